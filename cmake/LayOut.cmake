@@ -1,0 +1,22 @@
+# Copies the shipped files into the program folder.
+# Data files (databases, INI files, map caches, opened maps) are copied only when missing,
+# so a user's data is never overwritten; other shipped files are refreshed when they differ.
+file(GLOB_RECURSE shipped RELATIVE ${SRC} ${SRC}/*)
+foreach(rel IN LISTS shipped)
+  get_filename_component(name ${rel} NAME)
+  if(name STREQUAL ".keep")
+    get_filename_component(dir ${rel} DIRECTORY)
+    file(MAKE_DIRECTORY ${DST}/${dir})
+    continue()
+  endif()
+  set(is_data FALSE)
+  if(rel MATCHES "\\.(ini|INI|add|db|txt)$" OR rel MATCHES "^VGI/OpenedFile/")
+    set(is_data TRUE)
+  endif()
+  if(is_data AND EXISTS ${DST}/${rel})
+    continue()
+  endif()
+  get_filename_component(dir ${DST}/${rel} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  file(COPY_FILE ${SRC}/${rel} ${DST}/${rel} ONLY_IF_DIFFERENT)
+endforeach()

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+namespace db {
+
+// One SQLite connection. It is opened on the thread that uses it and dies there; interrupt()
+// is the only member another thread may call. Every connection runs in WAL mode with a busy
+// timeout and has the program's functions registered: Unicode upper/lower, a Unicode
+// case-insensitive LIKE (two and three arguments) and the Slovak collation "SK".
+// Movable, not copyable.
+class Connection
+{
+public:
+    enum class OpenMode {
+        ExistingOnly,  // fails when the file does not exist
+        Create,        // creates the file when missing
+        ReadOnly,      // existing file, no writes
+    };
+
+    explicit Connection(const QString& path, OpenMode mode = OpenMode::ExistingOnly);
+    ~Connection();
+    Connection(Connection&& other) noexcept;
+    Connection& operator=(Connection&& other) noexcept;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Runs statements that yield no rows (several may be separated by ';').
+    void exec(const QString& sql);
+    // Aborts the statement running on this connection; safe from any thread.
+    void interrupt();
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    bool tableExists(const QString& name, const QString& schema = QStringLiteral("main"));
+    // True while a statement of this connection is stepped and not reset.
+    bool hasActiveStatement() const;
+    QString path() const { return mPath; }
+    sqlite3* handle() const { return mDb; }
+
+    // Name of the Slovak collation registered on every connection.
+    static constexpr const char* kSlovakCollation = "SK";
+
+private:
+    void close() noexcept;
+    sqlite3* mDb = nullptr;
+    QString mPath;
+};
+
+} // namespace db

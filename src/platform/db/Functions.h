@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+namespace db {
+
+// Registers on one connection: upper(x), lower(x) (Unicode), like(p, x) and like(p, x, esc)
+// (Unicode, case-insensitive) and the Slovak collation. Each connection gets its own collator.
+void registerFunctions(sqlite3* db);
+
+// Case-insensitive Unicode LIKE: '%' any run, '_' one character, escape optional (0 = none).
+bool likeMatch(const QString& pattern, const QString& text, QChar escape = QChar());
+
+} // namespace db

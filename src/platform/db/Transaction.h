@@ -1,0 +1,27 @@
+#pragma once
+
+namespace db {
+
+class Connection;
+
+// BEGIN in the constructor, ROLLBACK in the destructor unless commit() ran. Never throws from
+// the destructor. IMMEDIATE takes the write lock at once (for writers that must not fail later
+// with SQLITE_BUSY half-way).
+class Transaction
+{
+public:
+    enum class Kind { Deferred, Immediate };
+    explicit Transaction(Connection& conn, Kind kind = Kind::Immediate);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    void rollback();
+
+private:
+    Connection& mConn;
+    bool mOpen = true;
+};
+
+} // namespace db
