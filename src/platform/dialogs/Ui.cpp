@@ -1,0 +1,70 @@
+#include "platform/dialogs/Ui.h"
+
+namespace dialogs {
+
+namespace {
+RecordingUi& fallback()
+{
+    static RecordingUi r;
+    return r;
+}
+Ui* gUi = nullptr;
+} // namespace
+
+Ui& ui()
+{
+    return gUi ? *gUi : fallback();
+}
+
+Ui* setUi(Ui* ui)
+{
+    Ui* previous = gUi;
+    gUi = ui;
+    return previous;
+}
+
+void RecordingUi::error(const QString& message, const QString& code)
+{
+    shown.append({QStringLiteral("error"), message, code});
+}
+
+void RecordingUi::warning(const QString& message)
+{
+    shown.append({QStringLiteral("warning"), message, {}});
+}
+
+void RecordingUi::information(const QString& title, const QString& message)
+{
+    shown.append({QStringLiteral("information"), message, title});
+}
+
+void RecordingUi::exceptionBox(const QString& message)
+{
+    shown.append({QStringLiteral("exception"), message, {}});
+}
+
+bool RecordingUi::question(const QString& title, const QString& message)
+{
+    shown.append({QStringLiteral("question"), message, title});
+    return questionAnswers.isEmpty() ? false : questionAnswers.takeFirst();
+}
+
+QString RecordingUi::openFileName(const QString& caption, const QString&, const QString&)
+{
+    shown.append({QStringLiteral("file"), caption, {}});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+QString RecordingUi::saveFileName(const QString& caption, const QString&, const QString&)
+{
+    shown.append({QStringLiteral("file"), caption, {}});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+QString RecordingUi::existingDirectory(const QString& caption, const QString&)
+{
+    shown.append({QStringLiteral("file"), caption, {}});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+} // namespace dialogs

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace dialogs {
+
+// The one interface through which the windows show every modal error, warning, notice,
+// question and file choice. The program installs the real one at start-up (it shows TFErrorMsg,
+// TFWarnMsg, message boxes and file dialogs); tests install a RecordingUi that records what was
+// shown and answers as scripted. GUI thread only: workers report by queued signals and the
+// window shows the message.
+class Ui
+{
+public:
+    virtual ~Ui() = default;
+
+    // Error dialog with its solution code ("001".."017", "???", "07").
+    virtual void error(const QString& message, const QString& code) = 0;
+    // Yellow notice dialog (no code).
+    virtual void warning(const QString& message) = 0;
+    // Plain message box with an OK button.
+    virtual void information(const QString& title, const QString& message) = 0;
+    // The platform's standard exception box (an uncaught exception's text).
+    virtual void exceptionBox(const QString& message) = 0;
+    // Yes/No question; true for Yes.
+    virtual bool question(const QString& title, const QString& message) = 0;
+    // File and folder choice; an empty string when the user cancels.
+    virtual QString openFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
+    virtual QString existingDirectory(const QString& caption, const QString& dir) = 0;
+};
+
+// The process-wide instance. Until one is installed, a RecordingUi that answers "No"/cancel
+// is used, so code without a window never blocks on a dialog.
+Ui& ui();
+// Installs ui (not owned; nullptr returns to the default). Returns the previous one.
+Ui* setUi(Ui* ui);
+
+// Records every message and answers from scripted queues (default: No / cancel).
+class RecordingUi : public Ui
+{
+public:
+    struct Shown {
+        QString kind;     // "error", "warning", "information", "exception", "question", "file"
+        QString message;  // the text (for files: the caption)
+        QString code;     // error code, or the title
+    };
+
+    void error(const QString& message, const QString& code) override;
+    void warning(const QString& message) override;
+    void information(const QString& title, const QString& message) override;
+    void exceptionBox(const QString& message) override;
+    bool question(const QString& title, const QString& message) override;
+    QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
+    QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
+    QString existingDirectory(const QString& caption, const QString& dir) override;
+
+    QList<Shown> shown;
+    QList<bool> questionAnswers;  // consumed front first; empty -> false
+    QStringList fileAnswers;      // consumed front first; empty -> ""
+
+    // Installs this recorder for its lifetime.
+    class Scope;
+};
+
+class RecordingUi::Scope
+{
+public:
+    explicit Scope(RecordingUi& ui) : mPrevious(setUi(&ui)) {}
+    ~Scope() { setUi(mPrevious); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+private:
+    Ui* mPrevious;
+};
+
+} // namespace dialogs
