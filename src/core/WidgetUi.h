@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/dialogs/Ui.h"
+
+// The program's real dialog interface: errors in TFErrorMsg, notices in TFWarnMsg, questions and
+// plain messages in message boxes, file and folder choices in the file dialogs. Installed by
+// ordvin at start-up (dialogs::setUi); GUI thread only. Each dialog is modal over the active window.
+class WidgetUi : public dialogs::Ui
+{
+public:
+    void error(const QString& message, const QString& code) override;
+    void warning(const QString& message) override;
+    void information(const QString& title, const QString& message) override;
+    void exceptionBox(const QString& message) override;
+    bool question(const QString& title, const QString& message) override;
+    QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
+    QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
+    QString existingDirectory(const QString& caption, const QString& dir) override;
+
+    // Message-box text: a bare carriage return (some catalogue texts have one) becomes a line break.
+    static QString displayText(const QString& text);
+};
