@@ -1,0 +1,25 @@
+#include "database/Savepoint.h"
+
+#include "platform/db/Connection.h"
+
+Savepoint::Savepoint(db::Connection& conn)
+    : mConn(conn)
+{
+    mConn.exec(QStringLiteral("SAVEPOINT ordavin_sp"));
+}
+
+Savepoint::~Savepoint()
+{
+    if (!mOpen)
+        return;
+    try {
+        mConn.exec(QStringLiteral("ROLLBACK TO ordavin_sp; RELEASE ordavin_sp"));
+    } catch (...) {
+    }
+}
+
+void Savepoint::release()
+{
+    mConn.exec(QStringLiteral("RELEASE ordavin_sp"));
+    mOpen = false;
+}
