@@ -1,6 +1,9 @@
 #include "database/TDM.h"
 #include "database/Savepoint.h"
 
+#include "core/FileNames.h"
+#include "core/MessageTexts.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Script.h"
 #include "platform/dialogs/Ui.h"
@@ -24,8 +27,6 @@ const QStringList kDeleteOrder = {
     "KN_DON", "KN_UMP", "KN_DRV", "KN_BNP", "KN_CIB", "KN_KatUdaje", "KN_PKK",
 };
 
-const QString kErrorText6 = QStringLiteral("Subor neexistuje: 'CreateTables.sql'! ");
-
 } // namespace
 
 const QStringList& TDM::tableNames()
@@ -48,7 +49,7 @@ QStringList TDM::missingTables(db::Connection& conn)
 
 QString TDM::createTablesScriptPath()
 {
-    return os::ProgramFolder::file(QStringLiteral("Database/Default/CreateTables.sql"));
+    return os::ProgramFolder::file(files::CreateTablesSql);
 }
 
 QString TDM::readCreateTablesScript()
@@ -69,7 +70,7 @@ bool TDM::CreateTables(db::Connection& conn)
         return true;
     const QString script = readCreateTablesScript();
     if (script.trimmed().isEmpty()) {
-        dialogs::ui().error(kErrorText6, QStringLiteral("006"));
+        dialogs::ui().error(getErrorText(6), QStringLiteral("006"));
         return false;
     }
     runCreateTablesScript(conn, script);
