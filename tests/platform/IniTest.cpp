@@ -1,0 +1,115 @@
+#include "platform/ini/IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(IniFile, ReadsCrLfFilesWithNamesInAnyCase)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("BasedConfig.ini");
+    writeAll(path, "\xEF\xBB\xBF; comment\r\n[Hladat]\r\nvalue=True\r\n[ ukazatMiesto ]\r\n Value =false\r\n"
+                   "[Diakritika]\rvalue=Latin2\r");
+    ini::IniFile ini(path);
+    EXPECT_EQ(ini.value("HLADAT", "VALUE"), "True");
+    EXPECT_EQ(ini.value("UkazatMiesto", "value"), "false");
+    EXPECT_EQ(ini.value("diakritika", "value"), "Latin2");
+    EXPECT_EQ(ini.value("Hladat", "missing", "False"), "False");
+    EXPECT_EQ(ini.value("missing", "value", "False"), "False");
+    EXPECT_TRUE(ini.readBool("hladat", "value", false));
+    EXPECT_FALSE(ini.readBool("ukazatMiesto", "value", true));  // only "True" counts
+    EXPECT_TRUE(ini.readBool("VyznacitParcelu", "value", true)); // missing: the default
+    EXPECT_EQ(ini.sections(), QStringList({"Hladat", "ukazatMiesto", "Diakritika"}));
+    EXPECT_EQ(ini.keys("UKAZATMIESTO"), QStringList({"Value"}));
+}
+
+TEST(IniFile, MissingFileReadsAsEmptyAndWriteCreatesFolders)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("INI/deeper/Settings.ini");
+    ini::IniFile ini(path);
+    EXPECT_FALSE(ini.exists());
+    EXPECT_TRUE(ini.sections().isEmpty());
+    EXPECT_EQ(ini.value("Zobrazit", "Value", "False"), "False");
+
+    ini.writeBool("Zobrazit", "Value", true);
+    EXPECT_EQ(readAll(path), "[Zobrazit]\r\nValue=True\r\n");
+    EXPECT_TRUE(ini::IniFile(path).readBool("zobrazit", "value", false));
+}
+
+TEST(IniFile, ValuesRoundTripVerbatim)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.ini");
+    const QStringList values = {"a=b", "x;y", "1,2,3", "  lead and trail  ", "", "\"quoted\"",
+                                "Žltý kôň; č=ch", "C:\\maps\\a.vgi", "[not a section]"};
+    {
+        ini::IniFile ini(path);
+        for (int i = 0; i < values.size(); ++i)
+            ini.setValue("S", QString("k%1").arg(i), values[i]);
+    }
+    ini::IniFile again(path);
+    for (int i = 0; i < values.size(); ++i)
+        EXPECT_EQ(again.value("s", QString("K%1").arg(i), "missing"), values[i]) << i;
+    EXPECT_THROW(again.setValue("S", "k", "two\r\nlines"), ini::Error);
+    EXPECT_THROW(again.setValue("S", "a=b", "v"), ini::Error);
+}
+
+TEST(IniFile, WritesKeepForeignLinesAndReplaceInPlace)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Settings.ini");
+    writeAll(path, "orphan=1\n[Diakritika]\n; chosen by the user\nvalue=Latin2\n\n"
+                   "[Unknown]\nfoo=bar\n\n[SelectedDBGrid]\nValue=1\n");
+    ini::IniFile ini(path);
+    ini.setValue("DIAKRITIKA", "VALUE", "Windows1250");   // replaced in place, the key keeps its spelling
+    ini.setValue("diakritika", "other", "x");             // added to the section, before the blank
+    ini.setValue("PorovRok", "8001002011Large", "01.01.2011");
+    ini.removeKey("selecteddbgrid", "value");
+    EXPECT_EQ(readAll(path), "orphan=1\r\n[Diakritika]\r\n; chosen by the user\r\nvalue=Windows1250\r\n"
+                             "other=x\r\n\r\n[Unknown]\r\nfoo=bar\r\n\r\n[SelectedDBGrid]\r\n"
+                             "[PorovRok]\r\n8001002011Large=01.01.2011\r\n");
+    ini.eraseSection("unknown");
+    ini::IniFile again(path);
+    EXPECT_EQ(again.sections(), QStringList({"Diakritika", "SelectedDBGrid", "PorovRok"}));
+    EXPECT_EQ(again.value("Diakritika", "value"), "Windows1250");
+}
+
+TEST(IniFile, TwoObjectsOnOneFileKeepEachOthersWrites)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.ini");
+    ini::IniFile first(path);
+    ini::IniFile second(path);
+    first.setValue("A", "k", "1");
+    second.setValue("B", "k", "2");
+    ini::IniFile again(path);
+    EXPECT_EQ(again.value("a", "k"), "1");
+    EXPECT_EQ(again.value("b", "k"), "2");
+}
+
+TEST(IniFile, WriteFailureIsReported)
+{
+    QTemporaryDir dir;
+    writeAll(dir.filePath("file"), "x");
+    ini::IniFile ini(dir.filePath("file/sub/a.ini"));  // a file stands where a folder is needed
+    EXPECT_THROW(ini.setValue("A", "k", "1"), ini::Error);
+}
