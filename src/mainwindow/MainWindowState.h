@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The state of the main window and its unit: which area is open, which view is current, and the
+// flags that gate the views, the hotkeys and the mouse-wheel translation. Owned by TFZavo (one per
+// process); GUI thread only. Plain data, so tests can build and inspect it without widgets.
+struct MainWindowState
+{
+    // Unit state
+    QString currentDbName;     // dbName of the open area
+    QString currentAreaName;   // its Nazov, shown in the caption
+    QString currentViewCode;   // "NJ", "VL", "BP", "DT1".."DT4"
+    int sortChoice = 0;
+    QString sortLabel;         // label of the current incremental search
+    bool bookToggleLock = false;
+
+    // Window fields
+    bool prezernieUdajov = false;  // an area is loaded and the data views may be shown
+    bool childForm = false;        // a modal child window (the map) is open: no wheel translation
+    bool onAktivated = false;      // the start-up sequence has completed
+    bool modalJobRunning = false;  // an import or view build runs: hotkeys do nothing
+    QString tPopupMenusSender;
+    QString tieditButtonClicked;
+    QString helpFile;              // the help page opened from the menu
+
+    // The DBF table prefixes of an area folder, in the order the update reads them.
+    static const QStringList& dbfPrefixes()
+    {
+        static const QStringList prefixes{"pa", "ep", "cs", "bp", "uz", "vl", "pv"};
+        return prefixes;
+    }
+};

@@ -1,0 +1,147 @@
+#include "core/CGlobalVar.h"
+#include "core/MessageTexts.h"
+#include "mainwindow/StartUpGeometry.h"
+#include "mainwindow/TFZavo.h"
+#include "platform/dialogs/Ui.h"
+#include "support/TempProgramFolder.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
+#include <QLabel>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+TEST(StartUpGeometry, HeightIsThreeQuartersRoundedHalfToEvenAndMinimumIsThreeQuarters)
+{
+    struct Case { int screenHeight; int height; } cases[] = {{1080, 810}, {1082, 812}, {1078, 808}, {1000, 750}};
+    for (const Case& c : cases)
+        EXPECT_EQ(startup::startUpHeight({1920, c.screenHeight}), c.height) << c.screenHeight;
+    EXPECT_EQ(startup::minimumSizeFor({1920, 1080}), QSize(1440, 810));
+    EXPECT_EQ(startup::minimumSizeFor({1366, 767}), QSize(1024, 575));
+    EXPECT_EQ(startup::centredTopLeft({1920, 1080}, {1441, 811}), QPoint(240, 135));
+}
+
+TEST(StartUpGeometry, SideColumnAndStatusBarFollowTheLayoutRules)
+{
+    const startup::FormLayout l = startup::computeFormLayout(1200, 1000, 41, 33, 20);
+    EXPECT_EQ(l.treePanel, QRect(0, 0, 205, 440));
+    EXPECT_EQ(l.informPanel, QRect(0, 440, 205, 240));
+    EXPECT_EQ(l.organizaciaPanel, QRect(0, 680, 205, 150));
+    EXPECT_EQ(l.applicationPanel, QRect(0, 830, 205, 90));
+    EXPECT_EQ(l.statusbar, QRect(0, 920, 1200, 20));
+    EXPECT_EQ(l.buttons, QRect(205, 0, 997, 41));
+    EXPECT_EQ(l.dbGrid, QRect(205, 41, 997, 1000 - 41 - 33 - 20 - 53));
+    EXPECT_EQ(l.hladat.top(), l.dbGrid.bottom() + 1);
+    // round(H / 2) goes to the even neighbour: 1001 / 2 = 500.5 -> 500
+    EXPECT_EQ(startup::computeFormLayout(1200, 1001, 41, 33, 20).treePanel.height(), 440);
+    EXPECT_EQ(startup::computeFormLayout(1200, 1003, 41, 33, 20).treePanel.height(), 442);
+}
+
+class StartUp : public ::testing::Test
+{
+protected:
+    void SetUp() override { folder.write("Database/Default/Default.add", ""); }
+    dialogs::RecordingUi ui;
+    dialogs::RecordingUi::Scope scope{ui};
+    TempProgramFolder folder{false};
+};
+
+TEST_F(StartUp, RunsOnceAndLeavesTheWindowReady)
+{
+    TFZavo w;
+    w.show();
+    w.Panel_hladat->show();
+    ASSERT_TRUE(w.startUp());
+    EXPECT_TRUE(ui.shown.isEmpty());
+    EXPECT_TRUE(w.state().onAktivated);
+    EXPECT_TRUE(w.state().bookToggleLock);
+    EXPECT_FALSE(w.state().prezernieUdajov);
+    EXPECT_EQ(w.activePageIndex(), -1);
+    EXPECT_TRUE(w.Label_Panel_Path->text().startsWith("Cesta: /"));
+    EXPECT_EQ(w.minimumSize(), startup::minimumSizeFor(QGuiApplication::primaryScreen()->geometry().size()));
+    EXPECT_EQ(w.height(), startup::startUpHeight(QGuiApplication::primaryScreen()->geometry().size()));
+    EXPECT_EQ(w.Panel_Statusbar->width(), w.centralWidget()->width());
+    for (QShortcut* s : w.hotkeys)
+        EXPECT_NE(s, nullptr);
+    EXPECT_TRUE(CGlobalVar::instance().getDatabasesIndexFileName().startsWith(folder.path()));
+    EXPECT_TRUE(w.startUp());  // a second activation repeats nothing
+}
+
+TEST_F(StartUp, AFailureIsShownWithQuestionMarksAndEndsTheStartUp)
+{
+    QFile::remove(folder.file("Database/Default/Default.add"));
+    TFZavo w;
+    EXPECT_FALSE(w.startUp());
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].kind, "error");
+    EXPECT_EQ(ui.shown[0].code, "???");
+    EXPECT_EQ(ui.shown[0].message, getErrorText(1));
+    EXPECT_FALSE(w.state().onAktivated);
+}
+
+TEST_F(StartUp, MapSettingsCountOnlyAnExactTrue)
+{
+    struct Case { const char* ini; bool hladat, ukazat, vyznacit; } cases[] = {
+        {nullptr, false, false, false},
+        {"[Hladat]\r\nvalue=True\r\n[ukazatMiesto]\r\nvalue=true\r\n[VyznacitParcelu]\r\nvalue=False\r\n", true, false, false},
+        {"[hladat]\nValue=True\n[VyznacitParcelu]\nvalue=True\n", true, false, true},
+        {"[ukazatMiesto]\nvalue=True", false, true, false},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(folder.file("VGI/INI/BasedConfig.ini"));
+        if (c.ini)
+            folder.write("VGI/INI/BasedConfig.ini", c.ini);
+        TFZavo w;
+        w.readMapSettings();
+        const CGlobalVar& g = CGlobalVar::instance();
+        EXPECT_EQ(g.GetSettingHladat(), c.hladat) << (c.ini ? c.ini : "missing");
+        EXPECT_EQ(g.GetSettingUkazatMiesto(), c.ukazat) << (c.ini ? c.ini : "missing");
+        EXPECT_EQ(g.GetSettingVyznacitParcelu(), c.vyznacit) << (c.ini ? c.ini : "missing");
+    }
+}
+
+TEST_F(StartUp, HotKeysActOnlyWithDataAndNoModalJob)
+{
+    TFZavo w;
+    w.show();
+    ASSERT_TRUE(w.startUp());
+    w.Panel_hladat->show();
+    w.WMHotKey(5);
+    EXPECT_TRUE(w.Panel_hladat->isVisible()) << "no area loaded";
+
+    w.setViewing(true);
+    w.state().modalJobRunning = true;
+    w.WMHotKey(5);
+    EXPECT_TRUE(w.Panel_hladat->isVisible()) << "a modal job runs";
+
+    w.state().modalJobRunning = false;
+    w.WMHotKey(5);
+    EXPECT_FALSE(w.Panel_hladat->isVisible());
+    EXPECT_TRUE(w.Kataster1->isEnabled());
+}
+
+TEST_F(StartUp, ClosingAsksAndClosesOnlyOnYes)
+{
+    TFZavo w;
+    w.show();
+    ui.questionAnswers = {false};
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].kind, "question");
+    EXPECT_EQ(ui.shown[0].message, QStringLiteral("Ukončiť program?"));
+
+    ui.questionAnswers = {true};
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(StartUpMessages, MissingReportTemplatesAreListedAsErrorTextFiveShowsThem)
+{
+    EXPECT_EQ(TFZavo::reportTemplatesMessage({3, 7}),
+              getErrorText(5) + QStringLiteral("Rep3.pts, Rep7.pts  !!"));
+    EXPECT_EQ(TFZavo::reportTemplatesMessage({26}), getErrorText(5) + QStringLiteral("Rep26.pts  !!"));
+}
