@@ -2,6 +2,9 @@
 
 #include "core/Error.h"
 #include "platform/os/ProgramFolder.h"
+#include "platform/os/Trash.h"
+#include "platform/os/User.h"
+#include "platform/os/VersionBlock.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -13,6 +16,7 @@
 #include <QPainter>
 #include <QTableView>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -169,6 +173,14 @@ bool CKiszolgalo::DeleteDirectory(const QString& aDirectoryName, bool aContent)
     return deleteTree(toFs(path), aContent);
 }
 
+bool CKiszolgalo::DelTree(const QString& DirName)
+{
+    const QString path = insideProgramFolder(DirName);
+    if (path.isEmpty())
+        return false;
+    return os::tryMoveToTrash(path);
+}
+
 void CKiszolgalo::WriteFile(const QString& txtString, const QString& fileName)
 {
     static QMutex lock;
@@ -302,6 +314,48 @@ QString CKiszolgalo::getBooleanInString(bool bl)
 QString CKiszolgalo::getDateFormat()
 {
     return QStringLiteral("dd.MM.yyyy");
+}
+
+QString CKiszolgalo::getPcUserName()
+{
+    return os::userName();
+}
+
+QString CKiszolgalo::GetAppVersion()
+{
+    return os::VersionBlock::fileVersion();
+}
+
+void CKiszolgalo::VersionInformation(QStringList& ListBox, const QList<int>& whatICanGetInform)
+{
+    // Item number -> key of the version block and the name shown for it.
+    static const std::pair<const char*, const char*> items[11] = {
+        {"CompanyName", "Firma"},          {"FileDescription", "Informácie"},
+        {"FileVersion", "Súbor verzia"},   {"InternalName", "Vnútorne meno"},
+        {"LegalCopyright", "Copyright"},   {"LegalTradeMarks", "TradeMarks"},
+        {"OriginalFilename", "Origináln; meno"}, {"ProductName", "Obchodné meno"},
+        {"ProductVersion", "Verzia"},      {"Comments", "Komentáre"},
+        {"Author", "Vytvoril"},
+    };
+    ListBox.clear();
+    if (os::VersionBlock::fileVersion().isEmpty()) {
+        ListBox.append(QStringLiteral("No FileVersionInfo found"));
+        return;
+    }
+    for (int number = 1; number <= 11; ++number) {
+        for (int wanted : whatICanGetInform) {
+            if (wanted != number)
+                continue;
+            const QString value = os::VersionBlock::item(QString::fromLatin1(items[number - 1].first)).trimmed();
+            if (!value.isEmpty())
+                ListBox.append(StringPad(QString::fromUtf8(items[number - 1].second), QStringLiteral(" "), 14, true)
+                               + QStringLiteral(" = ") + value);
+        }
+    }
+    // A sorted list that ignores duplicates, compared without regard to case.
+    std::sort(ListBox.begin(), ListBox.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    ListBox.removeDuplicates();
 }
 
 QPolygon CKiszolgalo::headerTriangle(const QRect& Rect)

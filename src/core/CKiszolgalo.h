@@ -33,6 +33,9 @@ public:
     // (stopping at the first failure; a symbolic link is removed, never followed), then the folder.
     // False when anything could not be deleted or the folder lies outside the program folder.
     static bool DeleteDirectory(const QString& aDirectoryName, bool aContent);
+    // Moves a folder tree or a file inside the program folder to the desktop's trash. False on any
+    // failure, for a path outside the program folder, or when there is no trash to move it to.
+    static bool DelTree(const QString& DirName);
     // Appends txtString and CR LF to fileName (UTF-8), creating the file when missing. A failure
     // raises core::Error "CKiszolgalo.WriteFile <class> - <message>".
     static void WriteFile(const QString& txtString, const QString& fileName);
@@ -62,6 +65,14 @@ public:
     static int getPositonString(const QString& str, const QString& destStr, int posFrom, int posTo);
     static QString getBooleanInString(bool bl);
     static QString getDateFormat();
+    // The logged-on user's name.
+    static QString getPcUserName();
+    // The program's file version "major.minor.release.build"; "" without a version block.
+    static QString GetAppVersion();
+    // Fills ListBox (cleared, sorted, no duplicates) with "<display name padded to 14> = <value>"
+    // for each version item number 1..11 in whatICanGetInform that has a value; without a version
+    // block the one line "No FileVersionInfo found".
+    static void VersionInformation(QStringList& ListBox, const QList<int>& whatICanGetInform);
     // The red triangle that marks a selected sortable column's title: corners (right-a, a),
     // (right-3a, a), (right-2a, 3a) with a = height / 3, the rectangle moved up to top 0.
     static QPolygon headerTriangle(const QRect& Rect);

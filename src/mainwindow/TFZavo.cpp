@@ -10,6 +10,7 @@
 #include "mainwindow/StartUpGeometry.h"
 #include "platform/dialogs/Ui.h"
 #include "platform/ini/IniFile.h"
+#include "platform/os/Browser.h"
 #include "platform/os/ProgramFolder.h"
 
 #include <QApplication>
@@ -249,7 +250,8 @@ void TFZavo::setDatabasesIndexFile()
     QString folder = g.getDbFolderName();
     if (!folder.isEmpty())
         folder += u'/';
-    g.setDatabasesIndexFileName(os::ProgramFolder::path() + folder + QStringLiteral("adsqDatabases.adi"));
+    g.setDatabasesIndexFileName(os::ProgramFolder::path() + folder + CKiszolgalo::getPcUserName()
+                                + QStringLiteral("_adsqDatabases.adi"));
 }
 
 void TFZavo::setViewing(bool value)
@@ -325,7 +327,11 @@ int TFZavo::activePageIndex() const
 
 void TFZavo::fillApplicationPanel()
 {
+    // FileDescription, FileVersion, LegalCopyright, OriginalFilename, ProductName
+    QStringList lines;
+    CKiszolgalo::VersionInformation(lines, {2, 3, 5, 7, 8});
     ListBox_ApplicationInform->clear();
+    ListBox_ApplicationInform->addItems(lines);
 }
 
 void TFZavo::setBookToggleLock(bool value)
@@ -382,6 +388,8 @@ void TFZavo::BitBtn1Click()
 
 void TFZavo::Helo1Click()
 {
+    if (!mState.helpFile.isEmpty() && !os::openInBrowser(mState.helpFile))
+        dialogs::ui().warning(QStringLiteral("Pomocníka sa nepodarilo otvoriť: ") + mState.helpFile);
 }
 
 void TFZavo::stopReopenWorker()

@@ -1,6 +1,7 @@
 #include "core/WidgetUi.h"
 #include "mainwindow/TFZavo.h"
 #include "platform/os/ProgramFolder.h"
+#include "platform/os/SingleInstance.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -10,6 +11,10 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    os::SingleInstance singleCopy;
+    if (!singleCopy.tryAcquire())
+        return 0;  // another copy runs: end silently, no window, no message
+
     QApplication::setApplicationName(QStringLiteral("ordvin"));
     QApplication::setApplicationDisplayName(QStringLiteral("Ordavin"));
 

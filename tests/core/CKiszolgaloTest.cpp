@@ -3,6 +3,7 @@
 #include "core/Error.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -156,4 +157,43 @@ TEST(CKiszolgalo, CopyDirCopiesFilesOnlyAndRenamesOnCollision)
     EXPECT_TRUE(CKiszolgalo::CopyDir("tempDir/b.ini", "Reporty/x.ini"));
     EXPECT_EQ(readAll(folder.file("Reporty/x.ini")), "b");
     EXPECT_FALSE(CKiszolgalo::CopyDir("tempDir/missing.ini", "Reporty/y.ini"));
+}
+
+TEST(CKiszolgalo, VersionInformationListsPaddedSortedItems)
+{
+    QStringList lines{"stale"};
+    CKiszolgalo::VersionInformation(lines, {8, 2, 3, 5, 7, 3});
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_LE(lines.size(), 5);
+    QStringList sorted = lines;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(lines, sorted);
+    for (const QString& line : lines)
+        EXPECT_EQ(line.indexOf(" = "), 14) << line.toStdString();
+    EXPECT_TRUE(lines.contains("Súbor verzia   = " + CKiszolgalo::GetAppVersion()));
+    EXPECT_EQ(CKiszolgalo::GetAppVersion().count(u'.'), 3);
+}
+
+TEST(CKiszolgalo, DelTreeTrashesOnlyInsideTheProgramFolder)
+{
+    QTemporaryDir home;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+    {
+        TempProgramFolder folder(false);
+        folder.write("Database/12345678_1/a.add", "x");
+        EXPECT_TRUE(CKiszolgalo::DelTree("Database/12345678_1"));
+        EXPECT_FALSE(QFileInfo::exists(folder.file("Database/12345678_1")));
+        EXPECT_TRUE(QFileInfo::exists(home.filePath("data/Trash/files/12345678_1/a.add")));
+
+        QTemporaryDir outside;
+        EXPECT_FALSE(CKiszolgalo::DelTree(outside.path()));
+        EXPECT_TRUE(QFileInfo(outside.path()).isDir());
+        EXPECT_FALSE(CKiszolgalo::DelTree("Database/missing"));
+    }
+    if (oldData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldData);
 }
