@@ -1,0 +1,176 @@
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Statement.h"
+#include "platform/db/RowsModel.h"
+#include "platform/db/ThreadConnections.h"
+
+#include <QAbstractItemModelTester>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+void runOnThread(const std::function<void()>& work)
+{
+    QThread* t = QThread::create(work);
+    t->start();
+    t->wait();
+    delete t;
+}
+
+db::Rows sampleRows()
+{
+    db::Connection c(":memory:");
+    c.exec("CREATE TABLE p(CIS TEXT, VYM INTEGER, CEN REAL);"
+           "INSERT INTO p VALUES('12/3', 150, 2.5), ('7', NULL, 10.25), ('1', 3, NULL)");
+    return db::fetchAll(c, "SELECT CIS, VYM, CEN FROM p WHERE VYM IS NULL OR VYM > ? ORDER BY rowid",
+                        {qint64(100)});
+}
+
+QStringList gModelFailures;
+void recordModelFailures(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
+{
+    if (type != QtDebugMsg && ctx.category && QByteArray(ctx.category) == "qt.modeltest")
+        gModelFailures << msg;
+}
+
+} // namespace
+
+TEST(DbThreadConnections, OnePerThreadClosedWhenTheThreadEnds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.db");
+    db::Connection main(path, db::Connection::OpenMode::Create);
+    main.exec("CREATE TABLE t(x INTEGER)");
+
+    sqlite3* first = nullptr;
+    sqlite3* again = nullptr;
+    int during = 0;
+    runOnThread([&] {
+        db::Connection& c = db::ThreadConnections::get(path);
+        first = c.handle();
+        again = db::ThreadConnections::get(dir.filePath("./a.db")).handle();
+        during = db::ThreadConnections::count();
+        c.exec("INSERT INTO t VALUES(1)");
+    });
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, main.handle());
+    EXPECT_EQ(during, 1);
+    EXPECT_EQ(db::ThreadConnections::count(), 0);  // none opened on this thread
+
+    // The worker's connection closed with its thread: closing the main one, the last, removes
+    // the WAL file. The worker's write is there.
+    EXPECT_EQ(db::fetchAll(main, "SELECT count(*) FROM t").value(0, 0), QVariant(qint64(1)));
+    main = db::Connection(":memory:");
+    EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+
+    db::Connection& mine = db::ThreadConnections::get(path);
+    EXPECT_NE(mine.handle(), first);
+    db::ThreadConnections::close(path);
+    EXPECT_EQ(db::ThreadConnections::count(), 0);
+    EXPECT_THROW(db::ThreadConnections::get(dir.filePath("missing.db")), db::Error);
+}
+
+TEST(DbRows, CopiesResultsAndLeavesNoStatementOpen)
+{
+    db::Connection c(":memory:");
+    c.exec("CREATE TABLE p(CIS TEXT, VYM INTEGER)");
+    c.exec("INSERT INTO p VALUES('12/3', 150), ('7', NULL)");
+    const db::Rows rows = db::fetchAll(c, "SELECT CIS, VYM AS Vymera FROM p WHERE CIS <> ? ORDER BY CIS", {"x"});
+    EXPECT_FALSE(c.hasActiveStatement());
+    EXPECT_EQ(rows.columns, QStringList({"CIS", "Vymera"}));
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.value(0, "cis").toString(), "12/3");
+    EXPECT_EQ(rows.value(0, "VYMERA"), QVariant(qint64(150)));
+    EXPECT_TRUE(rows.value(1, 1).isNull());
+    EXPECT_THROW(rows.value(0, "missing"), db::Error);
+    EXPECT_THROW(db::fetchAll(c, "SELECT nothing FROM p"), db::Error);
+}
+
+TEST(DbQuery, WalksCopiedRecordsWithBoundParameters)
+{
+    db::Connection c(":memory:");
+    c.exec("CREATE TABLE v(MEN TEXT, POR INTEGER)");
+    db::Query ins("INSERT INTO v VALUES(:men, :por)");
+    for (const auto& [men, por] : {std::pair{"Novák", 1}, {"O'Brien; DROP TABLE v", 2}, {"Čierny", 3}}) {
+        ins.setParam(":men", men);
+        ins.setParam(":por", por);
+        EXPECT_EQ(ins.exec(c), 1);
+    }
+
+    db::Query q("SELECT MEN, POR FROM v WHERE POR >= ? ORDER BY POR");
+    q.setParams({2});
+    q.open(c);
+    EXPECT_FALSE(c.hasActiveStatement());
+    EXPECT_TRUE(q.isActive());
+    EXPECT_EQ(q.recordCount(), 2);
+    QStringList seen;
+    for (q.first(); !q.eof(); q.next())
+        seen << q.fieldByName("men").toString();
+    EXPECT_EQ(seen, QStringList({"O'Brien; DROP TABLE v", "Čierny"}));
+    EXPECT_EQ(q.fieldByName("POR").toInt(), 3);  // past the end the last record stays current
+    EXPECT_THROW(q.fieldByName("missing"), db::Error);
+
+    q.setParams({99});
+    q.open(c);
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.recordCount(), 0);
+    EXPECT_TRUE(q.fieldByName("MEN").isNull());
+    q.close();
+    EXPECT_FALSE(q.isActive());
+}
+
+TEST(DbRowsModel, PassesTheModelTesterAndServesTheColumnList)
+{
+    gModelFailures.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordModelFailures);
+    {
+        db::RowsModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+
+        model.setRows(sampleRows());  // no column list: every column under its own name
+        EXPECT_EQ(model.columnCount(), 3);
+        EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "VYM");
+
+        db::GridColumn area{"vym", "Výmera", 80, Qt::AlignRight | Qt::AlignVCenter, QColor(Qt::yellow), {}};
+        area.format = [](const QVariant& v) { return v.isNull() ? QStringLiteral("-") : v.toString() + " m²"; };
+        model.setColumns({area, {"CIS", "Parcela", 0, Qt::AlignLeft | Qt::AlignVCenter, {}, {}}});
+        ASSERT_EQ(model.columnCount(), 2);
+        ASSERT_EQ(model.rowCount(), 2);
+        EXPECT_EQ(model.index(0, 0).data().toString(), "150 m²");
+        EXPECT_EQ(model.index(1, 0).data().toString(), "-");
+        EXPECT_EQ(model.index(1, 0).data(Qt::EditRole), QVariant());
+        EXPECT_EQ(model.index(0, 1).data().toString(), "12/3");
+        EXPECT_EQ(model.index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                  Qt::AlignRight | Qt::AlignVCenter);
+        EXPECT_FALSE(model.index(0, 0).data(Qt::DecorationRole).isValid());
+        EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Výmera");
+        EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+        EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::SizeHintRole).toSize().width(), 80);
+        EXPECT_FALSE(model.headerData(1, Qt::Horizontal, Qt::BackgroundRole).isValid());
+        EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+        EXPECT_EQ(model.columnOf("cis"), 1);
+        EXPECT_EQ(model.value(1, "CIS").toString(), "7");
+
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        db::Rows fewer = sampleRows();
+        fewer.rows.removeLast();
+        model.setRows(fewer);
+        EXPECT_EQ(reset.count(), 1);
+        EXPECT_EQ(model.rowCount(), 1);
+
+        // Rows without a listed column are refused and the old rows stay.
+        db::Rows wrong{{"CIS"}, {{"1"}}};
+        EXPECT_THROW(model.setRows(wrong), db::Error);
+        EXPECT_EQ(model.rowCount(), 1);
+        model.clear();
+        EXPECT_EQ(model.rowCount(), 0);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(gModelFailures.isEmpty()) << gModelFailures.join('\n').toStdString();
+}
