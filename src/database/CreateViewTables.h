@@ -1,0 +1,61 @@
+#pragma once
+
+#include "database/ViewTables.h"
+
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <exception>
+
+namespace db {
+class Connection;
+}
+
+// The view-table job: builds the seven view tables in the scratch file attached to a connection.
+// A plain function on the caller's connection and thread, so it runs the same in the worker
+// thread and in tests.
+namespace viewtables {
+
+// Progress and stop of one build. The job calls the hooks on its own thread; cancel() may be
+// called from any thread (together with Connection::interrupt() for a running statement).
+class Feedback
+{
+public:
+    virtual ~Feedback() = default;
+    virtual void viewStarted(int number) {}
+    virtual void viewFinished(int number) {}
+    void cancel() { mCancelled.store(true); }
+    bool isCancelled() const { return mCancelled.load(); }
+
+private:
+    std::atomic<bool> mCancelled{false};
+};
+
+// A stop the user asked for: caught and not reported.
+class SilentAbort : public std::exception
+{
+public:
+    const char* what() const noexcept override { return "SilentAbort"; }
+};
+
+// Attaches the scratch file at path (created when missing) to conn as "views". The path is bound.
+void attachViews(db::Connection& conn, const QString& path);
+// Detaches "views" from conn when attached. conn must have no active statement.
+void detachViews(db::Connection& conn);
+bool isViewsAttached(db::Connection& conn);
+// The views (1..7) whose table exists in the attached scratch file.
+QList<int> builtViews(db::Connection& conn);
+
+// Builds view `number`: drops its old table, opens its query, creates the table and copies the
+// rows (the last two in one transaction). A failure is raised as
+// "<message> <class> - TFZavo.<builder>>> "; the old table is gone by then.
+void buildView(db::Connection& conn, int number, Order order = Order::Slovak);
+
+// Builds the seven views in order on conn (area database as main, scratch file attached),
+// reporting each view's start and end. Stops between views and inside a statement when
+// cancelled (SilentAbort). The first failure ends the build: earlier views stay built, the
+// failing view has no table, later views keep their previous tables.
+void createViewTables(db::Connection& conn, Feedback& feedback, Order order = Order::Slovak);
+
+} // namespace viewtables

@@ -1,0 +1,51 @@
+#include "database/TFormCreateThread.h"
+
+#include "core/Error.h"
+#include "platform/db/Connection.h"
+
+TFormCreateThread::TFormCreateThread(QString areaDatabasePath, QString viewsFilePath, QObject* parent)
+    : QThread(parent), mAreaDatabasePath(std::move(areaDatabasePath)), mViewsFilePath(std::move(viewsFilePath))
+{
+}
+
+TFormCreateThread::~TFormCreateThread()
+{
+    if (isRunning()) {
+        stop();
+        wait();
+    }
+}
+
+void TFormCreateThread::stop()
+{
+    mFeedback.cancel();
+    QMutexLocker lock(&mConnMutex);
+    if (mConn)
+        mConn->interrupt();
+}
+
+void TFormCreateThread::run()
+{
+    try {
+        db::Connection conn(mAreaDatabasePath);
+        {
+            QMutexLocker lock(&mConnMutex);
+            mConn = &conn;
+        }
+        struct Unpublish {
+            TFormCreateThread* t;
+            ~Unpublish()
+            {
+                QMutexLocker lock(&t->mConnMutex);
+                t->mConn = nullptr;
+            }
+        } unpublish{this};
+        viewtables::attachViews(conn, mViewsFilePath);
+        viewtables::createViewTables(conn, mFeedback);
+    } catch (const viewtables::SilentAbort&) {
+        // Stopped on request: nothing to report.
+    } catch (const std::exception& e) {
+        if (!mFeedback.isCancelled())
+            emit failed(core::errorMessage(e), core::errorClassName(e));
+    }
+}

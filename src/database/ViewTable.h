@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// One built view table: a table of the scratch file that the main connection attaches under
+// the schema "views". CGlobalVar hands out shared references to the current ones; the main
+// window binds its grid models to them. Immutable; any thread.
+class ViewTable
+{
+public:
+    ViewTable(int number, QString indexFileName);
+
+    // 1..7 in build order (users, flats, owners, parcels C, parcels E, all parcels, buildings).
+    int number() const { return mNumber; }
+    // Table name in the scratch file ("TTempBytyView").
+    QString tableName() const;
+    // views."TTempBytyView", for statements on the main connection.
+    QString qualifiedName() const;
+    // The scratch file that holds the table (the old per-user index file's place).
+    QString indexFileName() const { return mIndexFileName; }
+
+private:
+    int mNumber;
+    QString mIndexFileName;
+};

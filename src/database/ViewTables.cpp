@@ -1,0 +1,206 @@
+#include "database/ViewTables.h"
+
+#include "core/FileNames.h"
+#include "platform/db/Connection.h"
+#include "platform/os/ProgramFolder.h"
+
+#include <QRegularExpression>
+
+namespace viewtables {
+
+const std::array<ViewDef, kViewCount>& viewTables()
+{
+    static const std::array<ViewDef, kViewCount> tables{{
+        {1, "TTempUzivateliaView", "Užívaťelia", "adsqUzivateliaView", "createAdsTableUzivatelia"},
+        {2, "TTempBytyView", "Byty a nebytové priestory", "adsqBytyView", "createAdsTableByty"},
+        {3, "TTempVlastniciView", "Vlastníci", "adsqVlastniciView", "createAdsTableVlastnici"},
+        {4, "TTempParcelyCView", "Parcely C", "adsqParcCView", "createAdsTableparcelyC"},
+        {5, "TTempParcelyEView", "Parcely E", "adsqParcEView", "createAdsTableparcelyE"},
+        {6, "TTempVsetkyParcelyView", "Všetky Parcely", "adsqVsetkyParcView", "createAdsTableVsetkyParcely"},
+        {7, "TTempStavbyNaPozemkuView", "Stavby na pozemku", "adsqStavbyView", "createAdsTablestavbyNaPozemku"},
+    }};
+    return tables;
+}
+
+QList<Field> fields(int number)
+{
+    // Integer -> INTEGER, Float -> REAL, String -> TEXT (no width: owner names are not cut).
+    switch (number) {
+    case Uzivatelia:
+        return {{"CEL_PK", "INTEGER"}, {"ICO", "TEXT"}, {"NAJ", "TEXT"}};
+    case Byty:
+        return {{"CLV", "INTEGER"}, {"PCS", "INTEGER"}, {"PVZC", "INTEGER"}, {"PVZR", "INTEGER"},
+                {"CITMEN", "TEXT"},  {"VLA", "TEXT"},     {"BNP", "TEXT"},      {"BPCIB", "INTEGER"},
+                {"CIB", "TEXT"},     {"CNP", "TEXT"},     {"CIP", "REAL"},      {"PEC", "INTEGER"},
+                {"VYM", "REAL"},     {"CIV", "TEXT"}};
+    case Vlastnici:
+        return {{"ID_PK", "INTEGER"}, {"CLV", "TEXT"}, {"VLA", "TEXT"}, {"PVZC", "INTEGER"},
+                {"PVZR", "INTEGER"},  {"PCS", "INTEGER"}, {"ICO", "TEXT"}, {"RCI", "TEXT"},
+                {"CITMEN", "TEXT"}};
+    case ParcelyC:
+        return {{"PEC", "INTEGER"},      {"IDEP", "INTEGER"},     {"IDVL", "INTEGER"},
+                {"PVZC", "INTEGER"},     {"PVZR", "INTEGER"},     {"CPA_Kmen", "INTEGER"},
+                {"CPA_Podl", "INTEGER"}, {"CPA_Diel", "INTEGER"}, {"VYM", "REAL"},
+                {"CLV", "INTEGER"},      {"CLM", "INTEGER"},      {"CITMEN", "TEXT"},
+                {"CEL_PK", "INTEGER"},   {"ICO", "TEXT"},         {"NAJ", "TEXT"},
+                {"VLA", "TEXT"}};
+    case ParcelyE:
+    case VsetkyParcely:
+        return {{"PEC", "INTEGER"},      {"IDEP", "INTEGER"},     {"IDVL", "INTEGER"},
+                {"CPA_Kmen", "INTEGER"}, {"CPA_Podl", "INTEGER"}, {"CPA_Diel", "INTEGER"},
+                {"VYM", "REAL"},         {"CLV", "INTEGER"},      {"CLM", "INTEGER"},
+                {"CITMEN", "TEXT"},      {"CEL_PK", "INTEGER"},   {"ICO", "TEXT"},
+                {"NAJ", "TEXT"},         {"VLA", "TEXT"}};
+    case StavbyNaPozemku:
+        return {{"IDPA", "INTEGER"},     {"CPA_FK", "INTEGER"}, {"CPA_Kmen", "INTEGER"},
+                {"CPA_Podl", "INTEGER"}, {"CPA_Diel", "REAL"},  {"PEC", "INTEGER"},
+                {"VYM", "REAL"},         {"PKK", "TEXT"},       {"PACLV", "INTEGER"},
+                {"CLV", "INTEGER"},      {"IDVL", "INTEGER"},   {"VLA", "TEXT"},
+                {"CPAALL", "TEXT"}};
+    }
+    return {};
+}
+
+QString createTableSql(const QString& qualifiedName, const QList<Field>& fieldList)
+{
+    QStringList cols;
+    for (const Field& f : fieldList)
+        cols << QStringLiteral("\"%1\" %2").arg(QLatin1String(f.name), QLatin1String(f.type));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(qualifiedName, cols.join(QStringLiteral(", ")));
+}
+
+QString createTableSql(int number, const QString& schema)
+{
+    return createTableSql(qualifiedName(number, schema), fields(number));
+}
+
+QString qualifiedName(int number, const QString& schema)
+{
+    return QStringLiteral("%1.\"%2\"").arg(schema, QLatin1String(viewTables().at(number - 1).tableName));
+}
+
+namespace {
+
+// "CIT/MEN" of an owner row as text; null parts give a null share, as the old text form did.
+QString share(const QString& cit, const QString& men)
+{
+    return QStringLiteral("CAST(%1 AS TEXT) || '/' || CAST(%2 AS TEXT)").arg(cit, men);
+}
+
+// Rows of the register-C parcels with one row per distinct owner of the parcel's sheet (the
+// smallest owner key as IDVL) and the user of the parcel's user sheet; a parcel without owners
+// gives one row with the share "0/0".
+QString parcelsCSelect()
+{
+    return QStringLiteral(
+               "SELECT DISTINCT KN_PA.PEC, KN_PA.CPA_PK AS IDEP, MIN(d.ID_PK) AS IDVL, KN_PA.PVZC, KN_PA.PVZR, "
+               "KN_PA.CPA_Kmen, KN_PA.CPA_Podl, KN_PA.CPA_Diel, KN_PA.VYM, KN_PA.CLV, KN_PA.CLM, "
+               "%1 AS CITMEN, dd.CEL_PK, dd.ICO, dd.NAJ, d.VLA "
+               "FROM KN_PA LEFT JOIN KN_VL AS d ON d.CLV = KN_PA.CLV "
+               "LEFT JOIN KN_NJ AS dd ON KN_PA.CEL_FK = dd.CEL_PK "
+               "GROUP BY KN_PA.CPA_PK, KN_PA.CLV, KN_PA.PEC, KN_PA.PVZC, KN_PA.PVZR, KN_PA.CPA_Kmen, "
+               "KN_PA.CPA_Podl, KN_PA.CPA_Diel, KN_PA.VYM, KN_PA.CLM, CITMEN, dd.CEL_PK, dd.ICO, dd.NAJ, d.VLA")
+        .arg(share(QStringLiteral("COALESCE(d.CIT, 0)"), QStringLiteral("COALESCE(d.MEN, 0)")));
+}
+
+QString text(const char* column)
+{
+    return QStringLiteral("CAST(%1 AS TEXT)").arg(QLatin1String(column));
+}
+
+} // namespace
+
+QString selectSql(int number, Order order)
+{
+    const QString textOrder = order == Order::Slovak
+        ? QStringLiteral(" COLLATE ") + QLatin1String(db::Connection::kSlovakCollation) : QString();
+    switch (number) {
+    case Uzivatelia:
+        return QStringLiteral("SELECT DISTINCT CEL_PK, ICO, NAJ FROM KN_NJ ORDER BY CEL_PK");
+    case Byty:
+        return QStringLiteral(
+                   "SELECT DISTINCT KN_BP.CLV, KN_BP.PCS, KN_BP.PVZC, KN_BP.PVZR, %1 AS CITMEN, KN_VL.VLA, "
+                   "KN_BNP.BNP, KN_BP.CIB AS BPCIB, KN_CIB.CIB, KN_BP.CNP, KN_BP.CIP, KN_BP.PEC, KN_BP.VYM, "
+                   "KN_BP.CIV FROM KN_VL, KN_BP, KN_BNP, KN_CIB "
+                   "WHERE KN_VL.CLV = KN_BP.CLV AND KN_VL.PCS = KN_BP.PCS AND KN_BP.BNP = KN_BNP.BNP_ID "
+                   "AND KN_CIB.CIB_ID = KN_BP.CIB ORDER BY KN_BP.CLV")
+            .arg(share(QStringLiteral("KN_BP.CIT"), QStringLiteral("KN_BP.MEN")));
+    case Vlastnici:
+        return QStringLiteral("SELECT DISTINCT ID_PK, CLV, VLA, PVZC, PVZR, PCS, ICO, RCI, %1 AS CITMEN "
+                              "FROM KN_VL ORDER BY VLA%2")
+            .arg(share(QStringLiteral("CIT"), QStringLiteral("MEN")), textOrder);
+    case ParcelyC:
+        return parcelsCSelect() + QStringLiteral(" ORDER BY IDEP");
+    case ParcelyE:
+        return QStringLiteral(
+                   "SELECT DISTINCT KN_VL.ID_PK AS IDVL, KN_EP.ID_PK AS IDEP, KN_EP.CPA_Kmen, KN_EP.CPA_Podl, "
+                   "KN_EP.CPA_Diel, KN_EP.VYM, KN_EP.CLV, KN_EP.CLM, KN_VL.VLA, %1 AS CITMEN, "
+                   "'00000' AS CEL_PK, '' AS ICO, '' AS NAJ, 0 AS PEC FROM KN_EP, KN_VL "
+                   "WHERE KN_EP.CLV = KN_VL.CLV ORDER BY CPA_Kmen")
+            .arg(share(QStringLiteral("KN_VL.CIT"), QStringLiteral("KN_VL.MEN")));
+    case VsetkyParcely:
+        // The first branch lists PEC, IDVL, IDEP in this order; the union follows its names.
+        return QStringLiteral(
+                   "SELECT DISTINCT KN_PA.PEC, MIN(d.ID_PK) AS IDVL, KN_PA.CPA_PK AS IDEP, KN_PA.CPA_Kmen, "
+                   "KN_PA.CPA_Podl, KN_PA.CPA_Diel, KN_PA.VYM, KN_PA.CLV, KN_PA.CLM, %1 AS CITMEN, "
+                   "dd.CEL_PK, dd.ICO, dd.NAJ, d.VLA "
+                   "FROM KN_PA LEFT JOIN KN_VL AS d ON d.CLV = KN_PA.CLV "
+                   "LEFT JOIN KN_NJ AS dd ON KN_PA.CEL_FK = dd.CEL_PK "
+                   "GROUP BY KN_PA.CPA_PK, KN_PA.CLV, KN_PA.PEC, KN_PA.PVZC, KN_PA.PVZR, KN_PA.CPA_Kmen, "
+                   "KN_PA.CPA_Podl, KN_PA.CPA_Diel, KN_PA.VYM, KN_PA.CLM, CITMEN, dd.CEL_PK, dd.ICO, dd.NAJ, "
+                   "d.VLA "
+                   "UNION ALL "
+                   "SELECT DISTINCT 0 AS PEC, KN_VL.ID_PK AS IDVL, KN_EP.ID_PK AS IDEP, KN_EP.CPA_Kmen, "
+                   "KN_EP.CPA_Podl, KN_EP.CPA_Diel, KN_EP.VYM, KN_EP.CLV, KN_EP.CLM, %2 AS CITMEN, "
+                   "0 AS CEL_PK, '' AS ICO, '' AS NAJ, KN_VL.VLA FROM KN_EP, KN_VL "
+                   "WHERE KN_EP.CLV = KN_VL.CLV ORDER BY CPA_Kmen")
+            .arg(share(QStringLiteral("COALESCE(d.CIT, 0)"), QStringLiteral("COALESCE(d.MEN, 0)")),
+                 share(QStringLiteral("KN_VL.CIT"), QStringLiteral("KN_VL.MEN")));
+    case StavbyNaPozemku: {
+        const QString podl = text("KN_CS.CPA_Podl");
+        const QString diel = text("KN_CS.CPA_Diel");
+        const QString kmen = text("KN_CS.CPA_Kmen");
+        return QStringLiteral(
+                   "SELECT DISTINCT KN_CS.CPA_FK AS IDPA, KN_CS.CPA_FK, KN_CS.CPA_Kmen, KN_CS.CPA_Podl, "
+                   "KN_CS.CPA_Diel, KN_CS.PEC, KN_CS.VYM, KN_CS.PKK, KN_PA.CLV AS PACLV, KN_CS.CLV, "
+                   "KN_VL.ID_PK AS IDVL, KN_VL.VLA, "
+                   "CASE WHEN LENGTH(%1) > 0 AND LENGTH(%2) > 0 THEN %3 || '/' || %1 || '/' || %2 "
+                   "WHEN LENGTH(%1) > 0 AND NOT LENGTH(%2) > 0 THEN %3 || '/' || %1 "
+                   "ELSE %3 END AS CPAALL "
+                   "FROM KN_CS, KN_PA, KN_VL WHERE KN_CS.CPA_FK = KN_PA.CPA_PK "
+                   "AND KN_CS.CLV IN (SELECT CLV FROM KN_VL) AND KN_VL.CLV = KN_CS.CLV "
+                   "ORDER BY KN_CS.CPA_Kmen")
+            .arg(podl, diel, kmen);
+    }
+    }
+    return {};
+}
+
+QString sanitizedUserName(const QString& userName)
+{
+    QString out;
+    for (const QChar c : userName)
+        if (c.isLetterOrNumber() || c == u'-' || c == u'_')
+            out += c;
+    return out.isEmpty() ? QStringLiteral("user") : out;
+}
+
+QString viewsFileName(const QString& userName)
+{
+    return sanitizedUserName(userName) + QStringLiteral("_views.db");
+}
+
+bool isValidDbName(const QString& dbName)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9]{22}$"));
+    return re.match(dbName).hasMatch();
+}
+
+QString viewsFilePath(const QString& dbName, const QString& userName)
+{
+    if (!isValidDbName(dbName))
+        return {};
+    return os::ProgramFolder::file(QString(files::DatabaseFolder) + u'/' + dbName + u'/' + viewsFileName(userName));
+}
+
+} // namespace viewtables

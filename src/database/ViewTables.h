@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// The seven view tables behind the main window's data views: their names, captions, fields and
+// the fixed statements that fill them. The tables live in a scratch SQLite file per area and
+// user (Database/<dbName>/<user>_views.db) that the view-table worker writes on its own
+// connection and the main connection attaches under the schema name kViewsSchema. Pure data and
+// text builders: no connection, no GUI; any thread.
+namespace viewtables {
+
+inline constexpr int kViewCount = 7;
+inline constexpr const char* kViewsSchema = "views";
+
+// One view table. number is 1..7 in build order.
+struct ViewDef {
+    int number;
+    const char* tableName;      // table in the scratch file
+    const char* caption;        // check box caption of the loading window
+    const char* indexBaseName;  // base name of the old per-user index file
+    const char* builderName;    // name used in error context ("createAdsTableByty")
+};
+
+// The seven views in build order: users, flats, owners, parcels C, parcels E, all parcels,
+// buildings.
+const std::array<ViewDef, kViewCount>& viewTables();
+// Numbers of the views (1-based, build order).
+enum View { Uzivatelia = 1, Byty, Vlastnici, ParcelyC, ParcelyE, VsetkyParcely, StavbyNaPozemku };
+
+// Field of a view table: name and SQLite type ("INTEGER", "REAL", "TEXT").
+struct Field {
+    const char* name;
+    const char* type;
+};
+// The fields of view `number` in table order.
+QList<Field> fields(int number);
+// <schema>."<table>" of view `number`.
+QString qualifiedName(int number, const QString& schema = QLatin1String(kViewsSchema));
+// "CREATE TABLE <schema>."<table>" (...)".
+QString createTableSql(int number, const QString& schema = QLatin1String(kViewsSchema));
+// "CREATE TABLE <qualifiedName> (...)" for any field list.
+QString createTableSql(const QString& qualifiedName, const QList<Field>& fields);
+
+// Sort of the statements: Slovak collation on text sort keys (the program), or SQLite's binary
+// order (benchmark comparison with the sqlite3 tool).
+enum class Order { Slovak, Binary };
+// The view's fixed query over the KN_ tables, with its sort.
+QString selectSql(int number, Order order = Order::Slovak);
+
+// The user name reduced to letters, digits, '-' and '_' ("user" when nothing is left).
+QString sanitizedUserName(const QString& userName);
+// File name of the scratch file: "<user>_views.db".
+QString viewsFileName(const QString& userName);
+// Database/<dbName>/<user>_views.db below the program folder; empty when dbName is not a valid
+// area database name (so no path is ever built from it).
+QString viewsFilePath(const QString& dbName, const QString& userName);
+// True for a generated area database name: the eight-digit ICO and a fourteen-digit time stamp.
+bool isValidDbName(const QString& dbName);
+
+} // namespace viewtables

@@ -1,0 +1,231 @@
+#include "AreaFixture.h"
+
+#include "core/Error.h"
+#include "database/CControlFields.h"
+#include "database/CreateViewTables.h"
+#include "database/TFormCreateThread.h"
+#include "database/ViewTables.h"
+#include "database/windows/TFNacitajuUdaje.h"
+#include "platform/dialogs/Ui.h"
+#include "support/TempProgramFolder.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace viewtables;
+
+namespace {
+
+const QString kDbName = QStringLiteral("1234567801020304052024");
+
+struct Recorder : Feedback {
+    QStringList events;
+    void viewStarted(int n) override { events << QStringLiteral("bold %1").arg(n); }
+    void viewFinished(int n) override { events << QStringLiteral("tick %1").arg(n); }
+};
+
+struct Area {
+    TempProgramFolder folder;
+    QString area = fixture::createArea(kDbName);
+    QString views = viewsFilePath(kDbName, QStringLiteral("tester"));
+    db::Connection conn{area};
+    Area() { attachViews(conn, views); }
+};
+
+QStringList viewRows(db::Connection& conn, int view, const char* columns, const char* order)
+{
+    return fixture::rows(conn, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                   .arg(QLatin1String(columns), qualifiedName(view), QLatin1String(order)));
+}
+
+} // namespace
+
+TEST(ViewTables, SevenViewsHoldTheJoinedRowsOfTheArea)
+{
+    Area a;
+    Recorder rec;
+    createViewTables(a.conn, rec);
+
+    EXPECT_EQ(viewRows(a.conn, Uzivatelia, "CEL_PK, ICO, NAJ", "rowid"),
+              (QStringList{"3|87654321|Užívateľ Tri", "5|12345678|Užívateľ Päť"}));
+    EXPECT_EQ(viewRows(a.conn, Byty, "CLV, PCS, CITMEN, VLA, BNP, CIB, CNP", "PCS"),
+              (QStringList{"10|1|1/2|Hudák Ján|Byt||", "10|2|1/2|Čierny Peter|Nebytový priestor|Garáž|G1"}));
+    // Owners in Slovak order: "Č" after "C", "ch" after "h"; the share stays "1/2", never "1.0/2.0".
+    EXPECT_EQ(viewRows(a.conn, Vlastnici, "VLA, CLV, CITMEN", "rowid"),
+              (QStringList{"Cibula Anna|20|1/1", "Čierny Peter|10|1/2", "Dobrý Michal|40|3/4",
+                           "Hudák Ján|10|1/2", "Chudý Karol|30|1/1"}));
+    // One row per owner of the parcel's sheet; a parcel without owners has "0/0"; an unknown user
+    // leaves the user's fields empty.
+    EXPECT_EQ(viewRows(a.conn, ParcelyC, "IDEP, IDVL, CITMEN, VLA, CEL_PK, NAJ, PVZR", "IDEP, IDVL"),
+              (QStringList{"1001|1|1/2|Hudák Ján|5|Užívateľ Päť|2014", "1001|2|1/2|Čierny Peter|5|Užívateľ Päť|2014",
+                           "1002|∅|0/0|∅|∅|∅|0", "1003|3|1/1|Cibula Anna|∅|∅|0",
+                           "1004|5|3/4|Dobrý Michal|3|Užívateľ Tri|0"}));
+    EXPECT_EQ(viewRows(a.conn, ParcelyE, "IDEP, CPA_Kmen, CITMEN, VLA, CEL_PK, ICO, NAJ, PEC", "rowid"),
+              (QStringList{"1|50|1/1|Chudý Karol|0|||0"}));
+    // All parcels: the C rows and the E rows together, by stem.
+    EXPECT_EQ(viewRows(a.conn, VsetkyParcely, "CPA_Kmen, IDEP, CEL_PK, ICO", "rowid").size(), 6);
+    EXPECT_EQ(fixture::rows(a.conn, QStringLiteral("SELECT CPA_Kmen FROM views.TTempVsetkyParcelyView ORDER BY rowid")),
+              (QStringList{"9", "10", "10", "10", "50", "100"}));
+    EXPECT_EQ(viewRows(a.conn, VsetkyParcely, "IDEP, CEL_PK, ICO, PEC", "CPA_Kmen DESC, rowid").first(), "1003|∅|∅|0");
+    EXPECT_EQ(viewRows(a.conn, VsetkyParcely, "IDEP, CEL_PK, ICO, PEC", "CPA_Kmen DESC, rowid").at(1), "1|0||0");
+    // Buildings: only the one on a parcel C whose sheet has owners.
+    EXPECT_EQ(viewRows(a.conn, StavbyNaPozemku, "IDPA, CPAALL, PACLV, CLV, VLA", "IDVL"),
+              (QStringList{"1001|10/1/2|10|10|Hudák Ján", "1001|10/1/2|10|10|Čierny Peter"}));
+
+    QStringList expected;
+    for (int n = 1; n <= kViewCount; ++n)
+        expected << QStringLiteral("bold %1").arg(n) << QStringLiteral("tick %1").arg(n);
+    EXPECT_EQ(rec.events, expected);
+    EXPECT_TRUE(QFileInfo::exists(a.folder.file("Database/" + kDbName + "/tester_views.db")));
+}
+
+TEST(ViewTables, EmptyAreaGivesSevenEmptyTablesAndReloadsReplaceRows)
+{
+    TempProgramFolder folder;
+    const QString area = fixture::createArea(kDbName, false);
+    db::Connection conn(area);
+    attachViews(conn, viewsFilePath(kDbName, QStringLiteral("t")));
+    Recorder rec;
+    createViewTables(conn, rec);
+    EXPECT_EQ(builtViews(conn), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+    for (int n = 1; n <= kViewCount; ++n)
+        EXPECT_TRUE(viewRows(conn, n, "*", "rowid").isEmpty()) << n;
+
+    // A committed change is in the next load, without duplicated rows; long names are not cut.
+    conn.exec(QString::fromUtf8(fixture::kRows));
+    const QString longName = QString(300, u'Ž');
+    db::Statement upd(conn, QStringLiteral("UPDATE KN_VL SET VLA = ? WHERE ID_PK = 4"));
+    upd.bind(1, longName).exec();
+    createViewTables(conn, rec);
+    createViewTables(conn, rec);
+    const QStringList owners = viewRows(conn, Vlastnici, "VLA", "rowid");
+    ASSERT_EQ(owners.size(), 5);
+    EXPECT_EQ(owners.last(), longName);
+}
+
+TEST(ViewTables, FailureKeepsEarlierViewsAndLeavesTheFailingOneWithoutTable)
+{
+    Area a;
+    Recorder rec;
+    createViewTables(a.conn, rec);
+    a.conn.exec(QStringLiteral("DROP TABLE KN_BNP"));
+    try {
+        createViewTables(a.conn, rec);
+        FAIL() << "no error";
+    } catch (const core::Error& e) {
+        EXPECT_TRUE(e.message().contains("KN_BNP")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(" db::Error - TFZavo.createAdsTableByty>> ")) << e.message().toStdString();
+    }
+    EXPECT_EQ(builtViews(a.conn), (QList<int>{1, 3, 4, 5, 6, 7}));
+
+    // The next load creates the missing table once the area is sound again.
+    a.conn.exec(QStringLiteral("CREATE TABLE KN_BNP (BNP_ID INTEGER, BNP VARCHAR(100))"));
+    createViewTables(a.conn, rec);
+    EXPECT_EQ(builtViews(a.conn).size(), 7);
+}
+
+TEST(ViewTables, FailedParcelsCopyLogsTheKeyWhereItStopped)
+{
+    Area a;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(a.folder.path());
+    a.conn.exec(QStringLiteral("CREATE TABLE views.Strict (IDEP INTEGER CHECK (IDEP < 0), IDVL, CPA_Kmen, CPA_Podl, "
+                               "CPA_Diel, VYM, CLV, CLM, VLA, CITMEN, CEL_PK, ICO, NAJ, PEC)"));
+    try {
+        CControlFields::setAdsTableParcelyE(a.conn, selectSql(ParcelyE), QStringLiteral("views.Strict"));
+        ADD_FAILURE() << "no error";
+    } catch (const core::Error& e) {
+        EXPECT_TRUE(e.message().endsWith(" - db::Error >>CControlFields.setAdsTableParcelyE "))
+            << e.message().toStdString();
+    }
+    QDir::setCurrent(previous);
+    QFile log(a.folder.file("setAdsTableParcelyE.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), QByteArray("IDEP=1\r\n"));
+}
+
+TEST(ViewTables, ScratchFileNameIsSafe)
+{
+    TempProgramFolder folder;
+    EXPECT_EQ(viewsFileName(QStringLiteral("../ja n;")), QStringLiteral("jan_views.db"));
+    EXPECT_EQ(viewsFileName(QStringLiteral("/..")), QStringLiteral("user_views.db"));
+    EXPECT_TRUE(viewsFilePath(QStringLiteral("../../etc"), QStringLiteral("u")).isEmpty());
+    EXPECT_TRUE(viewsFilePath(kDbName, QStringLiteral("u")).endsWith("Database/" + kDbName + "/u_views.db"));
+}
+
+TEST(ViewTablesWorker, StopEndsTheBuildBetweenViewsWithoutError)
+{
+    TempProgramFolder folder;
+    const QString area = fixture::createArea(kDbName);
+    const QString views = viewsFilePath(kDbName, QStringLiteral("t"));
+    TFormCreateThread worker(area, views);
+    QSignalSpy failed(&worker, &TFormCreateThread::failed);
+    QObject::connect(&worker, &TFormCreateThread::viewStarted, &worker,
+                     [&](int n) { if (n == 2) worker.stop(); }, Qt::DirectConnection);
+    QSignalSpy done(&worker, &QThread::finished);
+    worker.start();
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_TRUE(worker.wasStopped());
+    EXPECT_EQ(failed.count(), 0);
+    db::Connection conn(area);
+    attachViews(conn, views);
+    EXPECT_FALSE(builtViews(conn).contains(3));
+}
+
+TEST(TFNacitajuUdaje, TicksEveryViewAndClosesWhenDone)
+{
+    TempProgramFolder folder;
+    const QString area = fixture::createArea(kDbName);
+    TFNacitajuUdaje w(area, viewsFilePath(kDbName, QStringLiteral("t")));
+    QSignalSpy finished(&w, &QDialog::finished);
+    w.open();
+    QTest::keyClick(&w, Qt::Key_Escape);  // refused: only the worker closes the window
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(finished.first().first().toInt(), int(QDialog::Accepted));
+    for (int n = 1; n <= 7; ++n) {
+        EXPECT_TRUE(w.checkBox(n)->isChecked()) << n;
+        EXPECT_TRUE(w.checkBox(n)->font().bold()) << n;
+        EXPECT_FALSE(w.checkBox(n)->isEnabled());
+    }
+    EXPECT_FALSE(w.wasAborted());
+}
+
+TEST(TFNacitajuUdaje, FailureIsShownWithCodeAndTheWindowCloses)
+{
+    TempProgramFolder folder;
+    dialogs::RecordingUi ui;
+    dialogs::RecordingUi::Scope scope(ui);
+    const QString area = fixture::createArea(kDbName);
+    {
+        db::Connection conn(area);
+        conn.exec(QStringLiteral("DROP TABLE KN_NJ"));
+    }
+    TFNacitajuUdaje w(area, viewsFilePath(kDbName, QStringLiteral("t")));
+    QSignalSpy finished(&w, &QDialog::finished);
+    w.open();
+    ASSERT_TRUE(finished.wait(20000));
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].code, QStringLiteral("???"));
+    EXPECT_TRUE(ui.shown[0].message.endsWith(
+        " - TFZavo.createAdsTableUzivatelia>>  core::Error - TFormCreateThread.DoHandleException>> "))
+        << ui.shown[0].message.toStdString();
+    EXPECT_TRUE(w.hasFailed());
+    EXPECT_FALSE(w.checkBox(1)->isChecked());
+}
+
+TEST(TFNacitajuUdaje, PrerusitStopsTheWorker)
+{
+    TempProgramFolder folder;
+    const QString area = fixture::createArea(kDbName);
+    TFNacitajuUdaje w(area, viewsFilePath(kDbName, QStringLiteral("t")));
+    w.open();
+    QTest::mouseClick(w.BitBtn_Prerusit, Qt::LeftButton);
+    EXPECT_TRUE(w.wasAborted());
+    EXPECT_FALSE(w.isVisible());
+}
