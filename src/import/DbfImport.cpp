@@ -1,0 +1,291 @@
+#include "import/DbfImport.h"
+
+#include "import/DbfFolder.h"
+
+#include "core/Error.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/os/ProgramFolder.h"
+#include "platform/text/CodePages.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <shapefil.h>
+#include <sqlite3.h>
+
+namespace importing {
+namespace {
+
+using P = Part;
+using T = Text;
+
+const Column kPA[] = {
+    {"CEN", "CEN", P::Whole, true, T::None, "0", false, true},
+    {"CEL_FK", "CEL", P::Whole, true, T::None, "0", true, true},
+    {"CLM", "CLM", P::Whole, true, T::None, "0", false, true},
+    {"CLV", "CLV", P::Whole, true, T::None, "0", true},
+    {"CPA_PK", "CPA", P::Whole, true, T::None, "0", true},
+    {"CPA_Kmen", "CPA", P::Kmen, true, T::None, "0", true},
+    {"CPA_Podl", "CPA", P::Podl, true, T::None, "0", true},
+    {"CPA_Diel", "CPA", P::Diel, true, T::None, "0", true},
+    {"DON", "DON"}, {"DRP", "DRP"}, {"DRV", "DRV"}, {"PKK", "PKK"}, {"PRP", "PRP"},
+    {"PVZC", "PVZ", P::PvzC}, {"PVZR", "PVZ", P::PvzR},
+    {"SPN", "SPN", P::Whole, true, T::None, "0", false, true},
+    {"UMP", "UMP", P::Whole, true, T::None, "0", false, true},
+    {"VYM", "VYM", P::Whole, true, T::None, "0", false, true},
+};
+const Column kEP[] = {
+    {"CLM", "CLM", P::Whole, true, T::None, "0", false, true},
+    {"CLV", "CLV", P::Whole, true, T::None, "0", true},
+    {"CPA", "CPA", P::Whole, true, T::None, "0", true},
+    {"CPA_Kmen", "CPA", P::Kmen, true, T::None, "0", true},
+    {"CPA_Podl", "CPA", P::Podl, true, T::None, "0", true},
+    {"CPA_Diel", "CPA", P::Diel, true, T::None, "0", true},
+    {"CPU", "CPU"}, {"DRP", "DRP"}, {"DRV", "DRV"},
+    {"NDP", "NDP", P::Whole, true, T::None, "0", false, true},
+    {"PCP", "PCP", P::Whole, true, T::None, "0", false, true},
+    {"PRP", "PRP", P::Whole, true, T::None, "0", false, true},
+    {"PVZC", "PVZ", P::PvzC}, {"PVZR", "PVZ", P::PvzR},
+    {"SPN", "SPN", P::Whole, true, T::None, "0", false, true},
+    {"UMP", "UMP", P::Whole, true, T::None, "0", false, true},
+    {"VYM", "VYM", P::Whole, true, T::None, "0", false, true},
+};
+const Column kCS[] = {
+    {"CLV", "CLV", P::Whole, true, T::None, "0", true},
+    {"CPA_FK", "CPA", P::Whole, true, T::None, "0", true},
+    {"CPA_Kmen", "CPA", P::Kmen, true, T::None, "0", true},
+    {"CPA_Podl", "CPA", P::Podl, true, T::None, "0", true},
+    {"CPA_Diel", "CPA", P::Diel, true, T::None, "0", true},
+    {"DRS", "DRS"}, {"PEC", "PEC"},
+    {"PKK", "PKK", P::Whole, false, T::TableOnlyLatin2ElseBlanked, ""},
+    {"PVZC", "PVZ", P::PvzC}, {"PVZR", "PVZ", P::PvzR},
+    {"VYM", "VYM"},
+};
+const Column kBP[] = {
+    {"BNP", "BNP", P::Whole, true, T::None, "0", true},
+    {"CIB", "CIB", P::Whole, true, T::None, "0", true},
+    {"CIP", "CIP", P::Whole, true, T::None, "0", false, true},
+    {"CIT", "CIT"},
+    {"CIV", "CIV", P::Whole, false, T::Blanked, "0"},
+    {"CLV", "CLV", P::Whole, true, T::None, "0", true},
+    {"CNP", "CNP", P::Whole, false, T::Blanked, "0"},
+    {"MEN", "MEN"},
+    {"PCS", "PCS", P::Whole, true, T::None, "0", true},
+    {"PEC", "PEC"},
+    {"PVZC", "PVZ", P::PvzC}, {"PVZR", "PVZ", P::PvzR},
+    {"VYM", "VYM"}, {"MSS", "MSS"},
+};
+const Column kUZ[] = {
+    {"CEL_PK", "CEL", P::Whole, true, T::None, "0", true},
+    {"ICO", "ICO", P::Whole, false, T::Converted, "0"},
+    {"NAJ", "UZI", P::Whole, false, T::Converted, ""},
+    {"PVZ", "PVZ"}, {"SEK", "SEK"}, {"SIP", "SIP"},
+    {"TID", "TID", P::Whole, true, T::TableOnlyLatin2ElseAsRead},
+};
+const Column kVL[] = {
+    {"CIT", "CIT"},
+    {"CLV", "CLV", P::Whole, true, T::None, "0", true},
+    {"ICO", "ICO", P::Whole, false, T::Converted, ""},
+    {"MEN", "MEN"},
+    {"PCS", "PCS", P::Whole, true, T::None, "0", true},
+    {"PVZC", "PVZ", P::PvzC, true, T::None, "0", false, false, 0, true},
+    {"PVZR", "PVZ", P::PvzR},
+    {"RCI", "RCI", P::Whole, false, T::Converted, ""},
+    {"TID", "TID"}, {"TVL", "TVL"},
+    {"VLA", "VLA", P::Whole, false, T::Latin2ElseAsRead, "", false, false, 300},
+    {"CPO", "CPO", P::Whole, false, T::Converted, ""},
+    {"DOP", "DOP", P::Whole, false, T::Converted, ""},
+    {"DRU", "DRU"},
+    {"MEV", "MEV", P::Whole, false, T::Converted, ""},
+    {"MNO", "MNO", P::Whole, false, T::Latin2ElseAsRead, ""},
+    {"MST", "MST", P::Whole, false, T::Converted, ""},
+    {"PRV", "PRV", P::Whole, false, T::Converted, ""},
+    {"PSC", "PSC", P::Whole, false, T::Converted, ""},
+    {"PRI", "PRI", P::Whole, false, T::Latin2ElseAsRead, ""},
+    {"ROD", "ROD", P::Whole, false, T::Converted, ""},
+    {"ROV", "ROV", P::Whole, false, T::Converted, ""},
+    {"STA", "STA"}, {"STB", "STB"},
+    {"STT", "STT", P::Whole, false, T::Converted, ""},
+    {"TIP", "TIP", P::Whole, false, T::Converted, ""},
+    {"TIZ", "TIZ", P::Whole, false, T::Converted, ""},
+    {"TUC", "TUC"},
+    {"ULC", "ULC", P::Whole, false, T::Converted, ""},
+    {"KPV", "KPV"},
+};
+const Column kPV[] = {
+    {"CDE", "CDE"},
+    {"CLV", "CLV", P::Whole, true, T::None, "0", true},
+    {"PCS", "PCS"},
+    {"POZ", "POZ", P::Whole, false, T::PozDbf, "0"},
+    {"PVZC", "PVZ", P::PvzC}, {"PVZR", "PVZ", P::PvzR},
+    {"DRF", "DRF"}, {"IDN", "IDN"}, {"IDT", "IDT"}, {"KPV", "KPV"},
+    {"IDU", "IDU", P::Whole, false, T::Converted, ""},
+};
+
+struct DbfTable
+{
+    const char* prefix;
+    const char* reader;   // the reader's name in error messages
+    const char* group;    // caption and stale log name
+    TableMapping mapping;
+};
+
+const DbfTable kTables[] = {
+    {"pa", "readPaDBF", "KN-PA", {"KN_PA", kPA}},
+    {"ep", "readEpDBF", "KN-EP", {"KN_EP", kEP}},
+    {"cs", "readCsDBF", "KN-CS", {"KN_CS", kCS}},
+    {"bp", "readBpDBF", "KN-BP", {"KN_BP", kBP}},
+    {"uz", "readUzDBF", "KN-NJ", {"KN_NJ", kUZ}},
+    {"vl", "readVlDBF", "KN-VL", {"KN_VL", kVL}},
+    {"pv", "readPvDBF", "KN-PV", {"KN_PV", kPV}},
+};
+
+struct DbfCloser
+{
+    void operator()(DBFInfo* h) const
+    {
+        if (h)
+            DBFClose(h);
+    }
+};
+using DbfHandle = std::unique_ptr<DBFInfo, DbfCloser>;
+
+DbfHandle openDbf(const QString& path)
+{
+    DbfHandle h(DBFOpen(QFile::encodeName(path).constData(), "rb"));
+    if (!h)
+        throw core::Error(QStringLiteral("Tabuľka %1 sa nedá otvoriť.").arg(path));
+    return h;
+}
+
+QString tablePath(const QString& folder, const char* prefix, const QString& code)
+{
+    const QString path = findDbfTable(folder, QLatin1String(prefix), code);
+    if (path.isEmpty())
+        throw core::Error(QStringLiteral("Tabuľka %1%2.DBF sa nenašla v priečinku %3.")
+                              .arg(QLatin1String(prefix), code, folder));
+    return path;
+}
+
+// Byte offset of every field inside a raw record (after the deletion flag).
+std::vector<int> fieldOffsets(DBFHandle h, std::vector<int>* widths)
+{
+    const int n = DBFGetFieldCount(h);
+    std::vector<int> offsets(n);
+    widths->assign(n, 0);
+    int at = 1;
+    for (int i = 0; i < n; ++i) {
+        int width = 0;
+        DBFGetFieldInfo(h, i, nullptr, &width, nullptr);
+        offsets[i] = at;
+        (*widths)[i] = width;
+        at += width;
+    }
+    return offsets;
+}
+
+// Reads one table into its KN_ table; returns nothing, counts through counter.
+void readTable(db::Connection& conn, const DbfTable& table, const DbfImportInput& input,
+               ImportProgress& progress, RowCounter& counter)
+{
+    // Old logs of this group are removed from the program folder (never elsewhere).
+    QFile::remove(os::ProgramFolder::file(QLatin1String(table.group) + QStringLiteral(".txt")));
+
+    const QString path = tablePath(input.folder, table.prefix, input.code);
+    DbfHandle h = openDbf(path);
+    const TableMapping& mapping = table.mapping;
+
+    std::vector<int> indexes;
+    for (const Column& c : mapping.columns) {
+        const int idx = DBFGetFieldIndex(h.get(), c.field);
+        if (idx < 0 && c.required)
+            throw core::Error(QStringLiteral("V tabuľke %1 chýba povinné pole %2.")
+                                  .arg(QFileInfo(path).fileName(), QLatin1String(c.field)));
+        indexes.push_back(idx);
+    }
+
+    // The rights table keeps POZ in its memo file.
+    const int pozIndex = mapping.table == QLatin1String("KN_PV") ? DBFGetFieldIndex(h.get(), "POZ") : -1;
+    std::unique_ptr<MemoFile> memo;
+    std::vector<int> widths;
+    std::vector<int> offsets;
+    if (pozIndex >= 0) {
+        const QString memoPath = findMemoFile(path);
+        if (memoPath.isEmpty())
+            throw core::Error(QStringLiteral("K tabuľke %1 sa nenašiel súbor poznámok .FPT.")
+                                  .arg(QFileInfo(path).fileName()));
+        memo = std::make_unique<MemoFile>(memoPath);
+        offsets = fieldOffsets(h.get(), &widths);
+    }
+
+    RowWriter writer(conn, mapping, input.latin2, false);
+    writer.setFieldIndexes(indexes);
+    const int records = DBFGetRecordCount(h.get());
+    int record = 0;
+    auto value = [&](int idx) -> QString {
+        if (idx == pozIndex) {
+            const char* raw = DBFReadTuple(h.get(), record);
+            if (!raw)
+                throw core::Error(QStringLiteral("Záznam %1 tabuľky %2 sa nedá prečítať.").arg(record + 1).arg(path));
+            return text::decodeWindows1250(memo->read(memoBlock(raw + offsets[idx], widths[idx])));
+        }
+        const char* s = DBFReadStringAttribute(h.get(), record, idx);
+        return s ? text::decodeWindows1250(QByteArrayView(s)) : QString();
+    };
+    auto noRequired = [](const Column&) { return QString(); };
+    for (record = 0; record < records; ++record) {
+        progress.throwIfCancelled();
+        if (!DBFIsRecordDeleted(h.get(), record))
+            writer.write(value, noRequired);
+        counter.add();
+    }
+}
+
+} // namespace
+
+ImportResult importDbf(db::Connection& conn, const DbfImportInput& input, ImportProgress& progress)
+{
+    ImportResult failed;
+    progress.areaCode(input.code);
+    if (!isAreaCode(input.code)) {
+        failed.message = QStringLiteral("Kód katastrálneho územia \"%1\" nemá šesť číslic.").arg(input.code);
+        return failed;
+    }
+
+    qint64 total = 0;
+    try {
+        for (const DbfTable& t : kTables)
+            total += DBFGetRecordCount(openDbf(tablePath(input.folder, t.prefix, input.code)).get());
+    } catch (const std::exception& e) {
+        failed.message = core::errorMessage(e) + QStringLiteral(" ") + core::errorClassName(e)
+                       + QStringLiteral("- <<TMyThread.getPocetViet>>");
+        return failed;
+    }
+    progress.total(total);
+
+    return runInTransaction(conn, progress, [&]() -> qint64 {
+        insertKatUdaje(conn, QString(), QString(), input.dataDate);
+        RowCounter counter(progress);
+        counter.setTotal(total);
+        for (const DbfTable& t : kTables) {
+            progress.caption(QStringLiteral("Načitanie tabulku:") + groupCaption(QLatin1String(t.group)));
+            try {
+                readTable(conn, t, input, progress, counter);
+            } catch (const SilentAbort&) {
+                throw;
+            } catch (const db::Error& e) {
+                if (e.code() == SQLITE_INTERRUPT)
+                    throw;
+                throw core::Error(core::withContext(core::Context::NameFirst, e,
+                                                    QStringLiteral("TFProcessReadDBF.") + QLatin1String(t.reader)));
+            } catch (const std::exception& e) {
+                throw core::Error(core::withContext(core::Context::NameFirst, e,
+                                                    QStringLiteral("TFProcessReadDBF.") + QLatin1String(t.reader)));
+            }
+        }
+        return counter.count();
+    });
+}
+
+} // namespace importing

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "import/ImportCommon.h"
+
+namespace db {
+class Connection;
+}
+
+namespace importing {
+
+struct FpuImportInput
+{
+    QString filePath;   // the FPU file; its first eight name characters are the area code
+    bool latin2 = true; // the code-page setting
+};
+
+// Imports an FPU exchange file into the area database of conn (the worker's own connection):
+// 1. the area code goes to the progress, the "..POCET" lines give the record total;
+// 2. in one transaction the fifteen tables are emptied, the groups' data rows are inserted into
+//    their KN_ tables (KN-UZ into KN_NJ), one KN_KatUdaje row per ".ZACIATOK Katastr" line;
+// 3. the code tables are filled, and the transaction commits.
+// A row whose field count differs from its item list is joined with the following lines; a row
+// that cannot be completed (too many fields, a keyword or header line, the end of the file) is an
+// error naming its line. Any error or a cancel rolls everything back.
+ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, ImportProgress& progress);
+
+// The mappings of the FPU groups (exposed for the benchmarks' column lists).
+std::span<const TableMapping> fpuMappings();
+
+} // namespace importing

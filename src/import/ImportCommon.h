@@ -1,0 +1,196 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace db {
+class Connection;
+class Statement;
+}
+
+// Shared pieces of the FPU and DBF imports: the result, the progress/stop object, strict
+// numbers, the column mappings into the KN_ tables and the code-table phase.
+namespace importing {
+
+enum class ImportStatus { Ok, Failed, Cancelled };
+
+// What an import ended with. Only Ok changed the area: a failed or cancelled import was rolled
+// back and the area keeps its previous rows.
+struct ImportResult
+{
+    ImportStatus status = ImportStatus::Failed;
+    QString message;          // the error text when failed
+    qint64 processed = 0;     // rows (DBF: records) handled
+};
+
+// A failure of an import with the text the user is shown.
+class ImportError : public std::runtime_error
+{
+public:
+    explicit ImportError(const QString& message)
+        : std::runtime_error(message.toStdString()), mMessage(message) {}
+    QString message() const { return mMessage; }
+
+private:
+    QString mMessage;
+};
+
+// The stop the user asked for; caught by the job and never reported as an error.
+class SilentAbort : public std::exception
+{
+public:
+    const char* what() const noexcept override { return "aborted"; }
+};
+
+// The link between an import job and whoever shows it. The job calls the virtual reports from
+// its own thread (an implementation passes them on by queued signals) and polls isCancelled()
+// between rows. cancel() may be called from any thread.
+class ImportProgress
+{
+public:
+    virtual ~ImportProgress() = default;
+
+    virtual void areaCode(const QString& code) {}
+    // Caption of Label1 (the whole text, "Načitanie tabulku: ...").
+    virtual void caption(const QString& text) {}
+    virtual void total(qint64 count) {}
+    // Rows processed and the remaining time in seconds (see remainingSeconds). Called for every
+    // row; an implementation that updates a window throttles it.
+    virtual void processed(qint64 count, qint64 remainingSeconds) {}
+    // Code-table phase: whether ProgressBar1 shows full.
+    virtual void barFull(bool full) {}
+
+    bool isCancelled() const { return mCancelled.load(std::memory_order_relaxed); }
+    void cancel() { mCancelled.store(true); }
+    void throwIfCancelled() const
+    {
+        if (isCancelled())
+            throw SilentAbort();
+    }
+
+private:
+    std::atomic<bool> mCancelled{false};
+};
+
+// Remaining time E × T / P − E in whole seconds, never negative; 0 while nothing is processed.
+qint64 remainingSeconds(qint64 elapsedMs, qint64 total, qint64 processed);
+// "hh:mm:ss"; a day or more shows only the hours within the day.
+QString formatRemainingTime(qint64 seconds);
+
+// Parses a number strictly: optional blanks around an optional sign and digits with at most one
+// '.' (whole numbers come back as qint64, others as double). Anything else, the empty text
+// included, gives an invalid QVariant.
+QVariant parseNumber(QStringView text);
+
+// Group captions shown after "Načitanie tabulku:".
+QString groupCaption(const QString& group);
+
+// How a column's value is made from its source field.
+enum class Part { Whole, Kmen, Podl, Diel, PvzC, PvzR };
+enum class Text {
+    None,                       // number column, no text treatment
+    AsRead,
+    Converted,                  // apostrophes to blanks, Latin 2 conversion, whatever the setting
+    Latin2ElseBlanked,          // converted with "Latin2", otherwise apostrophes to blanks only
+    Latin2ElseAsRead,           // converted with "Latin2", otherwise as read
+    TableOnlyLatin2ElseBlanked, // table-only conversion with "Latin2", otherwise blanked
+    TableOnlyLatin2ElseAsRead,  // table-only conversion with "Latin2", otherwise as read
+    Blanked,                    // apostrophes to blanks only
+    PozFpu,                     // FPU rights text (see the FPU import)
+    PozDbf,                     // DBF rights text (see the DBF import)
+};
+
+struct Column
+{
+    const char* column;            // KN_ column
+    const char* field;             // item code without "KN-" (FPU) or DBF field name
+    Part part = Part::Whole;
+    bool number = true;
+    Text text = Text::None;
+    const char* defaultValue = "0";
+    bool required = false;
+    bool comma = false;            // decimal comma becomes a point
+    int cut = 0;                   // text cut to its first n characters
+    bool lenient = false;          // a number part that is not a number gives 0
+};
+
+struct TableMapping
+{
+    const char* table;             // "KN_PA"
+    std::span<const Column> columns;
+};
+
+// INSERT text for a mapping (identifiers from the fixed mapping lists).
+QString insertSql(const TableMapping& mapping);
+
+// Fills and runs one insert from a mapping. The value getter returns the source field's text as
+// read, or a null QString when the field is absent from the source; an empty value takes the
+// column's default. A required column whose field is absent or empty raises
+// ImportError(missingRequired(field)) when requiredMustHaveValue is set.
+class RowWriter
+{
+public:
+    RowWriter(db::Connection& conn, const TableMapping& mapping, bool latin2, bool requiredMustHaveValue);
+    ~RowWriter();
+
+    // Field indexes per column (-1: absent), resolved once per table or group.
+    void setFieldIndexes(std::vector<int> indexes) { mIndexes = std::move(indexes); }
+    const TableMapping& mapping() const { return mMapping; }
+
+    // Writes one row; value(i) gives the text of field index i (i >= 0).
+    void write(const std::function<QString(int)>& value, const std::function<QString(const Column&)>& missingRequired);
+    qint64 rows() const { return mRows; }
+
+private:
+    QVariant columnValue(const Column& c, const QString& raw, const std::function<QString(const Column&)>& missingRequired);
+    const TableMapping& mMapping;
+    std::unique_ptr<db::Statement> mInsert;
+    std::vector<int> mIndexes;
+    bool mLatin2;
+    bool mRequiredMustHaveValue;
+    qint64 mRows = 0;
+};
+
+// Applies a text treatment to a value.
+QString treatText(Text treatment, const QString& value, bool latin2);
+
+// The code-table phase: fills the seven code tables on conn, each step with its caption, the
+// bar empty for the first two and the last and full for the four between.
+void fillCodeTables(db::Connection& conn, ImportProgress& progress);
+
+// Inserts one KN_KatUdaje row (DatabCreateDatum is the local time now).
+void insertKatUdaje(db::Connection& conn, const QString& cku, const QString& katNazov, const QString& fileDate);
+
+// Runs an import job inside one transaction on conn: the fifteen tables are emptied first, and
+// the job's rows and the code tables land only when everything succeeded. A failure or a cancel
+// rolls back, so the area keeps its previous rows.
+ImportResult runInTransaction(db::Connection& conn, ImportProgress& progress,
+                              const std::function<qint64()>& job);
+
+// Counts reports: calls processed() with the remaining time for every row.
+class RowCounter
+{
+public:
+    explicit RowCounter(ImportProgress& progress) : mProgress(progress) { mTimer.start(); }
+    void setTotal(qint64 total) { mTotal = total; }
+    void restart() { mTimer.restart(); }
+    void add();
+    qint64 count() const { return mCount; }
+    void reset() { mCount = 0; }
+
+private:
+    ImportProgress& mProgress;
+    QElapsedTimer mTimer;
+    qint64 mTotal = 0;
+    qint64 mCount = 0;
+};
+
+} // namespace importing

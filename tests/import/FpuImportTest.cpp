@@ -1,0 +1,261 @@
+#include "AreaFixture.h"
+
+#include "import/FpuImport.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <csignal>
+
+using namespace importing;
+
+namespace {
+
+// Every group, a continuation line, a blank line between rows, a group the program does not
+// import, CP852 bytes and apostrophes. Bytes as the cadastre writes them.
+const QByteArray kGoodFpu =
+    ".DATUM 15.01.2015\r\n"
+    ".CAS 10:00\r\n"
+    ".KATASTRALNE_UZEMIE 123456 Test\r\n"
+    ".ZACIATOK Katastralne uzemie Hronec\r\n"
+    "..SKUPINA KN-PA\r\n"
+    "..POCET 3\r\n"
+    "..POLOZKY KN-CPA;KN-VYM;KN-PVZ;KN-CLV\r\n"
+    "123456789;1500;12315;7\r\n"
+    "100010;25\r\n"                 // broken row, joined with the next line
+    "0;00215;8\r\n"
+    "\r\n"                          // blank line: joins the following row
+    "200010;30;00315;\r\n"          // empty last field: default
+    "..KONTROLA 3\r\n"
+    "..SKUPINA KN-EP\r\n"
+    "..POLOZKY KN-CPA;KN-PVZ;KN-CLV;KN-VYM\r\n"
+    "55000010;00115;;1,5\r\n"       // decimal comma in a number column is not a number -> replaced below
+    "..KONTROLA 1\r\n"
+    "..SKUPINA KN-XX\r\n"
+    "..POLOZKY KN-A;KN-B\r\n"
+    "x;y\r\n"
+    "..KONTROLA 1\r\n"
+    "..SKUPINA KN-CS\r\n"
+    "..POLOZKY KN-CPA;KN-PVZ;KN-PKK\r\n"
+    "123456789;12315;Gar\xA0\xA7'ka\r\n"
+    "..KONTROLA 1\r\n"
+    "..SKUPINA KN-BP\r\n"
+    "..POLOZKY KN-PVZ;KN-CIV;KN-CNP;KN-PCS\r\n"
+    "00115;;1'A;3\r\n"
+    "..KONTROLA 1\r\n"
+    "..SKUPINA KN-NJ\r\n"
+    "..POLOZKY KN-CEL;KN-ICO;KN-NAJ;KN-PVZ\r\n"
+    "5;12'34;N\xA0jomca 'X';12315\r\n"
+    "..KONTROLA 1\r\n"
+    "..SKUPINA KN-UZ\r\n"
+    "..POLOZKY KN-CEL;KN-NAJ\r\n"
+    "6;U\xA7\xA1vate\x96\r\n"
+    "..KONTROLA 1\r\n"
+    "..SKUPINA KN-VL\r\n"
+    "..POCET 1\r\n"
+    "..POLOZKY KN-CLV;KN-PCS;KN-PVZ;KN-VLA;KN-MNO;KN-ULC\r\n"
+    "7;1;12315;\xE6imon 'J\xA0n;Ko\x9Fovce;Hlavn\xA0'\r\n"
+    "..KONTROLA 1\r\n"
+    "..SKUPINA KN-PV\r\n"
+    "..POLOZKY KN-CLV;KN-PVZ;KN-POZ;KN-IDU\r\n"
+    "7;00115;\xD2" "al\xE7ie vlastn\xA1" "cke pr\xA0va;a'b\r\n"
+    "..KONTROLA 1\r\n"
+    ".DATUM 16.01.2015\r\n"
+    ".ZACIATOK Katastralne uzemie Druhe\r\n";
+
+class FpuImportTest : public AreaFixture
+{
+protected:
+    QString fpu(QByteArray content)
+    {
+        // The EP row's comma would be an error: the good file uses a point.
+        content.replace("55000010;00115;;1,5", "55000010;00115;;1.5");
+        return writeFile("data/KU123456.FPU", content);
+    }
+    void putPreviousRows()
+    {
+        conn->exec("INSERT INTO KN_PA (CLV) VALUES (4242); INSERT INTO KN_DRP VALUES (1, 'old')");
+    }
+    void expectPreviousRows()
+    {
+        EXPECT_EQ(count("KN_PA"), 1);
+        EXPECT_EQ(scalar("SELECT CLV FROM KN_PA").toLongLong(), 4242);
+        EXPECT_EQ(count("KN_DRP"), 1);
+        EXPECT_EQ(count("KN_KatUdaje"), 0);
+    }
+    QString text(const QString& sql) { return scalar(sql).toString(); }
+};
+
+struct Recorder : ImportProgress
+{
+    void areaCode(const QString& c) override { code = c; }
+    void caption(const QString& t) override { captions << t; }
+    void total(qint64 n) override { totalCount = n; }
+    void processed(qint64 n, qint64) override
+    {
+        last = n;
+        if (cancelAt > 0 && n >= cancelAt)
+            cancel();
+    }
+    QString code;
+    QStringList captions;
+    qint64 totalCount = -1;
+    qint64 last = 0;
+    qint64 cancelAt = 0;
+};
+
+} // namespace
+
+TEST_F(FpuImportTest, ImportsEveryGroupWithItsTreatments)
+{
+    putPreviousRows();
+    Recorder progress;
+    const ImportResult r = importFpu(*conn, {fpu(kGoodFpu), true}, progress);
+    ASSERT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
+    EXPECT_EQ(progress.code, "KU123456");
+    EXPECT_EQ(progress.totalCount, 4);
+    EXPECT_EQ(r.processed, 10);
+    EXPECT_EQ(progress.last, 10);
+
+    const std::pair<const char*, int> counts[] = {{"KN_PA", 3}, {"KN_EP", 1}, {"KN_CS", 1}, {"KN_BP", 1},
+                                                  {"KN_NJ", 2}, {"KN_VL", 1}, {"KN_PV", 1}, {"KN_KatUdaje", 2}};
+    for (const auto& [table, n] : counts)
+        EXPECT_EQ(count(table), n) << table;
+    EXPECT_GT(count("KN_DRP"), 1);
+    EXPECT_GT(count("KN_UMP"), 0);
+
+    // Parcel number and change number split; whole numbers stay whole.
+    EXPECT_EQ(text("SELECT CPA_Kmen||'/'||CPA_Podl||'/'||CPA_Diel||' '||PVZC||'/'||PVZR||' '||VYM||' '||CLV FROM KN_PA WHERE CPA_PK=123456789"),
+              "12345/678/9 123/15 1500 7");
+    EXPECT_EQ(text("SELECT VYM||' '||PVZC||'/'||PVZR||' '||CLV FROM KN_PA WHERE CPA_PK=100010"), "250 2/15 8");
+    EXPECT_EQ(text("SELECT CLV FROM KN_PA WHERE CPA_PK=200010"), "0");
+    EXPECT_EQ(text("SELECT CLV||' '||VYM FROM KN_EP"), "0 1.5");
+    EXPECT_EQ(text("SELECT PKK FROM KN_CS"), "Garáž ka");
+    EXPECT_EQ(text("SELECT CIV||'|'||CNP||'|'||PCS FROM KN_BP"), "0|1 A|3");
+    EXPECT_EQ(text("SELECT ICO||'|'||NAJ||'|'||PVZ FROM KN_NJ WHERE CEL_PK=5"), "12'34|Nájomca  X |12315");
+    EXPECT_EQ(text("SELECT NAJ FROM KN_NJ WHERE CEL_PK=6"), "Užívateľ");
+    EXPECT_EQ(text("SELECT VLA||'|'||MNO||'|'||ULC FROM KN_VL"), "Šimon  Ján|Kočovce|Hlavná ");
+    EXPECT_EQ(text("SELECT POZ||'|'||IDU FROM KN_PV"), "Ďalšie vlastnícke práva|a'b");
+    EXPECT_EQ(text("SELECT group_concat(CKU||'|'||KatNazov||'|'||FileCreateDatum, ';') FROM KN_KatUdaje"),
+              "KU123456|Hronec|15.01.2015;KU123456|Druhe|16.01.2015");
+    EXPECT_TRUE(progress.captions.contains(QStringLiteral("Načitanie tabulku: Práva pre osoby k nehnuteľnostiam")));
+    EXPECT_EQ(progress.captions.last(), QStringLiteral("Načitanie tabulku: Umiestnenie pozemku"));
+}
+
+TEST_F(FpuImportTest, WindowsSettingLeavesOnlyTheAlwaysConvertedFields)
+{
+    Recorder progress;
+    ASSERT_EQ(importFpu(*conn, {fpu(kGoodFpu), false}, progress).status, ImportStatus::Ok);
+    // VLA and NAJ lose only their apostrophes, MNO stays as read; ULC and POZ follow their rules.
+    EXPECT_EQ(text("SELECT VLA||'|'||MNO||'|'||ULC FROM KN_VL"), QString::fromUtf8("ćimon  J\u00A0n|Ko\u017Aovce|Hlavná "));
+    EXPECT_EQ(text("SELECT NAJ FROM KN_NJ WHERE CEL_PK=5"), QString::fromUtf8("N\u00A0jomca  X "));
+    EXPECT_EQ(text("SELECT CIV||'|'||CNP FROM KN_BP"), "0|1 A");
+}
+
+TEST_F(FpuImportTest, LongTextsAreCut)
+{
+    const QByteArray vla(400, 'v');
+    const QByteArray poz(1200, 'p');
+    QByteArray content = kGoodFpu;
+    content.replace("\xE6imon 'J\xA0n", vla);
+    content.replace("\xD2" "al\xE7ie vlastn\xA1" "cke pr\xA0va", poz);
+    for (bool latin2 : {true, false}) {
+        Recorder progress;
+        ASSERT_EQ(importFpu(*conn, {fpu(content), latin2}, progress).status, ImportStatus::Ok);
+        EXPECT_EQ(scalar("SELECT length(VLA) FROM KN_VL").toInt(), 300);
+        EXPECT_EQ(scalar("SELECT length(POZ) FROM KN_PV").toInt(), latin2 ? 999 : 1200);
+    }
+}
+
+// A failing file leaves the area as it was: rows and code tables of the previous import stay.
+TEST_F(FpuImportTest, FailedImportKeepsThePreviousRows)
+{
+    struct Case { const char* name; QByteArray from; QByteArray to; const char* message; };
+    const Case cases[] = {
+        {"too many fields", "123456789;1500;12315;7", "123456789;1500;12315;7;9", "Riadok 8:"},
+        {"row cut by the group's end", "200010;30;00315;", "200010;30", "Riadok 11:"},
+        {"row at the end of the file", ".ZACIATOK Katastralne uzemie Druhe\r\n",
+         ".ZACIATOK Katastralne uzemie Druhe\r\n..SKUPINA KN-PA\r\n..POLOZKY KN-CPA;KN-PVZ\r\n1", "neúplný"},
+        {"not a number", "123456789;1500;", "123456789;15x0;", "KN_PA.VYM"},
+        {"decimal comma", "1.5\r\n", "1,5\r\n", "KN_EP.VYM"},
+        {"required item missing", "KN-CPA;KN-VYM;KN-PVZ;KN-CLV", "KN-CPA;KN-VYM;KN-PVX;KN-CLV", "KN-PVZ"},
+        {"required item empty", "55000010;00115;;1.5", ";00115;;1.5", "chýba povinná položka KN-CPA v skupine KN-EP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn->exec("DELETE FROM KN_PA; DELETE FROM KN_DRP");
+        putPreviousRows();
+        QByteArray content = kGoodFpu;
+        content.replace("55000010;00115;;1,5", "55000010;00115;;1.5");
+        content.replace(c.from, c.to);
+        const QString path = writeFile("data/KU123456.FPU", content);
+        Recorder progress;
+        const ImportResult r = importFpu(*conn, {path, true}, progress);
+        EXPECT_EQ(r.status, ImportStatus::Failed);
+        if (c.message) {
+            EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.message))) << r.message.toStdString();
+        }
+        expectPreviousRows();
+    }
+}
+
+TEST_F(FpuImportTest, EmptyMiddleFieldOfRequiredItemIsZeroNotMissing)
+{
+    // ";;" becomes ";0;", so an empty PVZ in the middle of a row is the number 0.
+    QByteArray content = kGoodFpu;
+    content.replace("0;00215;8", "0;;8");
+    Recorder progress;
+    const ImportResult r = importFpu(*conn, {fpu(content), true}, progress);
+    ASSERT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
+    EXPECT_EQ(text("SELECT PVZC||'/'||PVZR FROM KN_PA WHERE CPA_PK=100010"), "0/0");
+}
+
+TEST_F(FpuImportTest, MissingFileAndCancelKeepThePreviousRows)
+{
+    putPreviousRows();
+    Recorder progress;
+    const ImportResult missing = importFpu(*conn, {folder.file("data/KU999999.FPU"), true}, progress);
+    EXPECT_EQ(missing.status, ImportStatus::Failed);
+    EXPECT_FALSE(missing.message.isEmpty());
+    expectPreviousRows();
+
+    Recorder cancelling;
+    cancelling.cancelAt = 2;
+    EXPECT_EQ(importFpu(*conn, {fpu(kGoodFpu), true}, cancelling).status, ImportStatus::Cancelled);
+    expectPreviousRows();
+}
+
+// The child half of the next test: imports and is killed by the signal after two rows.
+TEST(FpuImportKilled, Child)
+{
+    const QString dbPath = qEnvironmentVariable("ORDAVIN_KILL_DB");
+    if (dbPath.isEmpty())
+        GTEST_SKIP() << "run by FpuImportTest.ProcessKilledMidImportKeepsThePreviousRows";
+    struct Killer : ImportProgress
+    {
+        void processed(qint64 n, qint64) override
+        {
+            if (n == 2)
+                std::raise(SIGKILL);
+        }
+    } progress;
+    db::Connection conn(dbPath);
+    importFpu(conn, {qEnvironmentVariable("ORDAVIN_KILL_FPU"), true}, progress);
+    FAIL() << "the import was not killed";
+}
+
+TEST_F(FpuImportTest, ProcessKilledMidImportKeepsThePreviousRows)
+{
+    putPreviousRows();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ORDAVIN_KILL_DB", dbPath);
+    env.insert("ORDAVIN_KILL_FPU", fpu(kGoodFpu));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FpuImportKilled.Child"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    conn = std::make_unique<db::Connection>(dbPath);
+    expectPreviousRows();
+    EXPECT_EQ(scalar("PRAGMA integrity_check").toString(), "ok");
+}
