@@ -1,4 +1,4 @@
-#include "AreaFixture.h"
+#include "ViewAreaFixture.h"
 
 #include "core/Error.h"
 #include "database/CControlFields.h"
@@ -31,7 +31,7 @@ struct Recorder : Feedback {
 
 struct Area {
     TempProgramFolder folder;
-    QString area = fixture::createArea(kDbName);
+    QString area = viewfixture::createArea(kDbName);
     QString views = viewsFilePath(kDbName, QStringLiteral("tester"));
     db::Connection conn{area};
     Area() { attachViews(conn, views); }
@@ -39,7 +39,7 @@ struct Area {
 
 QStringList viewRows(db::Connection& conn, int view, const char* columns, const char* order)
 {
-    return fixture::rows(conn, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+    return viewfixture::rows(conn, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                                    .arg(QLatin1String(columns), qualifiedName(view), QLatin1String(order)));
 }
 
@@ -69,7 +69,7 @@ TEST(ViewTables, SevenViewsHoldTheJoinedRowsOfTheArea)
               (QStringList{"1|50|1/1|Chudý Karol|0|||0"}));
     // All parcels: the C rows and the E rows together, by stem.
     EXPECT_EQ(viewRows(a.conn, VsetkyParcely, "CPA_Kmen, IDEP, CEL_PK, ICO", "rowid").size(), 6);
-    EXPECT_EQ(fixture::rows(a.conn, QStringLiteral("SELECT CPA_Kmen FROM views.TTempVsetkyParcelyView ORDER BY rowid")),
+    EXPECT_EQ(viewfixture::rows(a.conn, QStringLiteral("SELECT CPA_Kmen FROM views.TTempVsetkyParcelyView ORDER BY rowid")),
               (QStringList{"9", "10", "10", "10", "50", "100"}));
     EXPECT_EQ(viewRows(a.conn, VsetkyParcely, "IDEP, CEL_PK, ICO, PEC", "CPA_Kmen DESC, rowid").first(), "1003|∅|∅|0");
     EXPECT_EQ(viewRows(a.conn, VsetkyParcely, "IDEP, CEL_PK, ICO, PEC", "CPA_Kmen DESC, rowid").at(1), "1|0||0");
@@ -87,7 +87,7 @@ TEST(ViewTables, SevenViewsHoldTheJoinedRowsOfTheArea)
 TEST(ViewTables, EmptyAreaGivesSevenEmptyTablesAndReloadsReplaceRows)
 {
     TempProgramFolder folder;
-    const QString area = fixture::createArea(kDbName, false);
+    const QString area = viewfixture::createArea(kDbName, false);
     db::Connection conn(area);
     attachViews(conn, viewsFilePath(kDbName, QStringLiteral("t")));
     Recorder rec;
@@ -97,7 +97,7 @@ TEST(ViewTables, EmptyAreaGivesSevenEmptyTablesAndReloadsReplaceRows)
         EXPECT_TRUE(viewRows(conn, n, "*", "rowid").isEmpty()) << n;
 
     // A committed change is in the next load, without duplicated rows; long names are not cut.
-    conn.exec(QString::fromUtf8(fixture::kRows));
+    conn.exec(QString::fromUtf8(viewfixture::kRows));
     const QString longName = QString(300, u'Ž');
     db::Statement upd(conn, QStringLiteral("UPDATE KN_VL SET VLA = ? WHERE ID_PK = 4"));
     upd.bind(1, longName).exec();
@@ -161,7 +161,7 @@ TEST(ViewTables, ScratchFileNameIsSafe)
 TEST(ViewTablesWorker, StopEndsTheBuildBetweenViewsWithoutError)
 {
     TempProgramFolder folder;
-    const QString area = fixture::createArea(kDbName);
+    const QString area = viewfixture::createArea(kDbName);
     const QString views = viewsFilePath(kDbName, QStringLiteral("t"));
     TFormCreateThread worker(area, views);
     QSignalSpy failed(&worker, &TFormCreateThread::failed);
@@ -180,7 +180,7 @@ TEST(ViewTablesWorker, StopEndsTheBuildBetweenViewsWithoutError)
 TEST(TFNacitajuUdaje, TicksEveryViewAndClosesWhenDone)
 {
     TempProgramFolder folder;
-    const QString area = fixture::createArea(kDbName);
+    const QString area = viewfixture::createArea(kDbName);
     TFNacitajuUdaje w(area, viewsFilePath(kDbName, QStringLiteral("t")));
     QSignalSpy finished(&w, &QDialog::finished);
     w.open();
@@ -201,7 +201,7 @@ TEST(TFNacitajuUdaje, FailureIsShownWithCodeAndTheWindowCloses)
     TempProgramFolder folder;
     dialogs::RecordingUi ui;
     dialogs::RecordingUi::Scope scope(ui);
-    const QString area = fixture::createArea(kDbName);
+    const QString area = viewfixture::createArea(kDbName);
     {
         db::Connection conn(area);
         conn.exec(QStringLiteral("DROP TABLE KN_NJ"));
@@ -222,7 +222,7 @@ TEST(TFNacitajuUdaje, FailureIsShownWithCodeAndTheWindowCloses)
 TEST(TFNacitajuUdaje, PrerusitStopsTheWorker)
 {
     TempProgramFolder folder;
-    const QString area = fixture::createArea(kDbName);
+    const QString area = viewfixture::createArea(kDbName);
     TFNacitajuUdaje w(area, viewsFilePath(kDbName, QStringLiteral("t")));
     w.open();
     QTest::mouseClick(w.BitBtn_Prerusit, Qt::LeftButton);

@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace fixture {
+namespace viewfixture {
 
 inline QString areaPath(const QString& dbName)
 {
@@ -76,4 +76,4 @@ inline QStringList rows(db::Connection& conn, const QString& sql)
     return out;
 }
 
-} // namespace fixture
+} // namespace viewfixture
