@@ -116,10 +116,17 @@ void TFZavo::buildComponents()
     ListBox_Organizacia = fill(Panel_ListBoxOrganizacia, new QListWidget, "ListBox_Organizacia");
     Panel_ApplicationInform = panel(form, "Panel_ApplicationInform");
     ListBox_ApplicationInform = fill(Panel_ApplicationInform, new QListWidget, "ListBox_ApplicationInform");
+    // Read-only panels: nothing to select or focus; black text, even rows on silver.
     for (QListWidget* lb : {ListBox_Inform, ListBox_Organizacia, ListBox_ApplicationInform}) {
-        lb->setEnabled(false);
-        lb->setFont(QFont(QStringLiteral("Monospace"), 8));
+        lb->setSelectionMode(QAbstractItemView::NoSelection);
+        lb->setFocusPolicy(Qt::NoFocus);
+        lb->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QPalette pal = lb->palette();
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::Text, Qt::black);
+        lb->setPalette(pal);
     }
+    ListBox_ApplicationInform->setFont(QFont(QStringLiteral("Monospace"), 8));
 
     Panel_Buttons = panel(form, "Panel_Buttons");
     auto* buttonsLayout = new QHBoxLayout(Panel_Buttons);
@@ -331,7 +338,10 @@ void TFZavo::fillApplicationPanel()
     QStringList lines;
     CKiszolgalo::VersionInformation(lines, {2, 3, 5, 7, 8});
     ListBox_ApplicationInform->clear();
-    ListBox_ApplicationInform->addItems(lines);
+    for (int i = 0; i < lines.size(); ++i) {
+        auto* item = new QListWidgetItem(lines[i], ListBox_ApplicationInform);
+        item->setBackground(i % 2 == 0 ? QColor(192, 192, 192) : QColor(Qt::white));
+    }
 }
 
 void TFZavo::setBookToggleLock(bool value)

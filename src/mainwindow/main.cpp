@@ -1,13 +1,11 @@
 #include "core/WidgetUi.h"
-#include "mainwindow/TFZavo.h"
+#include "mainwindow/Ordvin.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/os/SingleInstance.h"
 
 #include <QApplication>
-#include <QTimer>
 
-// ordvin: one running copy per user; the data modules, then the main window; the start-up
-// sequence once the window is shown. A failed start-up ends the program with exit code 1.
+// ordvin: one running copy per user. It takes no arguments.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -17,25 +15,11 @@ int main(int argc, char** argv)
 
     QApplication::setApplicationName(QStringLiteral("ordvin"));
     QApplication::setApplicationDisplayName(QStringLiteral("Ordavin"));
-
     os::ProgramFolder::makeCurrent();  // logs under bare names land in the program folder
 
     WidgetUi widgetUi;
     dialogs::setUi(&widgetUi);
-
-    // The data modules are created here, in this order, before the main window:
-    // TDM (the area database), TDM_VectorGraf (the map's), TDMDefault (the catalogue).
-
-    int rc = 0;
-    {
-        TFZavo FZavo;
-        FZavo.show();
-        QTimer::singleShot(0, &FZavo, [&FZavo] {
-            if (!FZavo.startUp())
-                QCoreApplication::exit(1);
-        });
-        rc = app.exec();
-    }
+    const int rc = runOrdvin();
     dialogs::setUi(nullptr);
     return rc;
 }

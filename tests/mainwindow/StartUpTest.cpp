@@ -1,5 +1,6 @@
 #include "core/CGlobalVar.h"
 #include "core/MessageTexts.h"
+#include "mainwindow/Ordvin.h"
 #include "mainwindow/StartUpGeometry.h"
 #include "mainwindow/TFZavo.h"
 #include "platform/dialogs/Ui.h"
@@ -144,4 +145,12 @@ TEST(StartUpMessages, MissingReportTemplatesAreListedAsErrorTextFiveShowsThem)
     EXPECT_EQ(TFZavo::reportTemplatesMessage({3, 7}),
               getErrorText(5) + QStringLiteral("Rep3.pts, Rep7.pts  !!"));
     EXPECT_EQ(TFZavo::reportTemplatesMessage({26}), getErrorText(5) + QStringLiteral("Rep26.pts  !!"));
+}
+
+TEST_F(StartUp, TheProgramEndsWithCodeOneAfterAFailedStartUp)
+{
+    QFile::remove(folder.file("Database/Default/Default.add"));
+    EXPECT_EQ(runOrdvin(), 1);
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].code, "???");
 }

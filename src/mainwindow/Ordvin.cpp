@@ -1,0 +1,20 @@
+#include "mainwindow/Ordvin.h"
+
+#include "mainwindow/TFZavo.h"
+
+#include <QApplication>
+#include <QTimer>
+
+int runOrdvin()
+{
+    // The data modules are created here, in this order, before the main window:
+    // TDM (the area database), TDM_VectorGraf (the map's), TDMDefault (the catalogue).
+
+    TFZavo FZavo;
+    FZavo.show();
+    QTimer::singleShot(0, &FZavo, [&FZavo] {
+        if (!FZavo.startUp())
+            QCoreApplication::exit(1);
+    });
+    return QApplication::exec();
+}
