@@ -19,5 +19,8 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# Files that gain Q_OBJECT after the first configure are missed by an incremental AUTOMOC run;
+# dropping the autogen stamps makes moc rescan (it only regenerates what changed).
+if [ -d "$ROOT/build" ]; then find "$ROOT/build" -path '*_autogen/timestamp' -delete; fi
 cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build "$ROOT/build" -j "$(nproc)"
