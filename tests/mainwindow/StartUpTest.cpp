@@ -13,6 +13,8 @@
 #include <QShortcut>
 #include <QLabel>
 #include <QListWidget>
+#include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(StartUpGeometry, HeightIsThreeQuartersRoundedHalfToEvenAndMinimumIsThreeQuarters)
@@ -122,6 +124,12 @@ TEST_F(StartUp, HotKeysActOnlyWithDataAndNoModalJob)
     w.WMHotKey(5);
     EXPECT_FALSE(w.Panel_hladat->isVisible());
     EXPECT_TRUE(w.Kataster1->isEnabled());
+
+    // the real key reaches the window as an application-wide shortcut
+    w.Panel_hladat->show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(w.Panel_hladat->isVisible());
 }
 
 TEST_F(StartUp, ClosingAsksAndClosesOnlyOnYes)
