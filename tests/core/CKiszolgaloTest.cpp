@@ -32,6 +32,9 @@ TEST(CKiszolgalo, SplitDelimeter1KeepsItsQuirks)
         {"  x\t;y ", {"x", "y"}},
         {"", {}},
     };
+    QStringList withNul;
+    CKiszolgalo::SplitDelimeter1(u';', QString("a;b") + QChar(0) + QString(";c"), withNul);
+    EXPECT_EQ(withNul, (QStringList{"a", "b"}));
     for (const Case& c : cases) {
         QStringList out{"stale"};
         CKiszolgalo::SplitDelimeter1(u';', QString::fromUtf8(c.input), out);
