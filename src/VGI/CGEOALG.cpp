@@ -1,7 +1,7 @@
 #include "VGI/CGEOALG.h"
 
 #include "VGI/FastGEO.h"
-#include "VGI/VgiRound.h"
+#include "platform/math/Rounding.h"
 #include "core/Error.h"
 #include "platform/db/Statement.h"
 
@@ -47,7 +47,7 @@ void CGEOALG::countScaleAndScaleLeftSide(double canvasScale, double& scale, doub
             m /= 2;
         } while (s >= 1);
         scaleLefSide = s * 2;
-        scale = vgi::roundHalfEven(m * 2);
+        scale = math::roundHalfEven(m * 2);
     } else {
         scaleLefSide = 1 / canvasScale;
         scale = 1;
@@ -83,9 +83,9 @@ void CGEOALG::getLineCircle(QPoint p1, QPoint p2, QPoint origo, int r, QPoint& r
         return StrictlyBetween(p1.x(), p2.x(), px) && StrictlyBetween(p1.y(), p2.y(), py);
     };
     if (accepted(ax, ay))
-        result = QPoint(vgi::roundToInt(ax), vgi::roundToInt(ay));
+        result = QPoint(math::roundToInt(ax), math::roundToInt(ay));
     else if (count == 2 && accepted(bx, by))
-        result = QPoint(vgi::roundToInt(bx), vgi::roundToInt(by));
+        result = QPoint(math::roundToInt(bx), math::roundToInt(by));
 }
 
 double CGEOALG::DistanceD(double x1, double y1, double x2, double y2) const

@@ -1,6 +1,6 @@
 #include "VGI/COnePXHowMuchCM.h"
 
-#include "VGI/VgiRound.h"
+#include "platform/math/Rounding.h"
 
 #include <cmath>
 
@@ -23,7 +23,7 @@ int COnePXHowMuchCM::getPicX(double pointY) const
     const double sY = prepocitanaSumaY;
     if (!(sY > 0))
         return 0;
-    return IMaxY - vgi::roundToInt((IMaxY * sY - (Ymax - pointY)) / sY);
+    return IMaxY - math::roundToInt((IMaxY * sY - (Ymax - pointY)) / sY);
 }
 
 int COnePXHowMuchCM::getPicY(double pointX) const
@@ -31,7 +31,7 @@ int COnePXHowMuchCM::getPicY(double pointX) const
     const double sX = prepocitanaSumaX;
     if (!(sX > 0))
         return 0;
-    return vgi::roundToInt((IMaxX * sX - (Xmax - pointX)) / sX);
+    return math::roundToInt((IMaxX * sX - (Xmax - pointX)) / sX);
 }
 
 double COnePXHowMuchCM::getPointY(double picX) const
@@ -43,7 +43,7 @@ double COnePXHowMuchCM::getPointY(double picX) const
 double COnePXHowMuchCM::getPointX(double picY) const
 {
     const double sX = prepocitanaSumaX;
-    return vgi::roundHalfEven(picY * sX - IMaxX * sX + Xmax);
+    return math::roundHalfEven(picY * sX - IMaxX * sX + Xmax);
 }
 
 void COnePXHowMuchCM::addToListOfTRPoints(double ymin, double xmin, double ymax, double xmax)

@@ -1,28 +1,11 @@
 #include "VGI/CGEOALG.h"
 #include "VGI/FastGEO.h"
-#include "VGI/VgiRound.h"
+#include "platform/math/Rounding.h"
 
 #include <gtest/gtest.h>
 #include <QImage>
 #include <cmath>
 #include <limits>
-
-TEST(VgiRound, HalvesGoToTheEvenNeighbour)
-{
-    struct Case { double in; int out; } cases[] = {
-        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {-1.5, -2}, {2.4999, 2}, {2.5001, 3}, {-0.4, 0},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(vgi::roundToInt(c.in), c.out) << c.in;
-}
-
-TEST(VgiRound, NonFiniteAndHugeValuesStayDefined)
-{
-    EXPECT_EQ(vgi::roundToInt(std::numeric_limits<double>::quiet_NaN()), 0);
-    EXPECT_EQ(vgi::roundToInt(std::numeric_limits<double>::infinity()), 1 << 30);
-    EXPECT_EQ(vgi::roundToInt(-std::numeric_limits<double>::infinity()), -(1 << 30));
-    EXPECT_EQ(vgi::roundToInt(1e300), 1 << 30);
-}
 
 TEST(FastGEO, SegmentCircleCrossingCases)
 {

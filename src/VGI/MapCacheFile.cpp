@@ -1,0 +1,115 @@
+#include "VGI/MapCacheFile.h"
+
+#include "core/Error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QThread>
+
+MapCacheFile::MapCacheFile(const QString& filePath, QObject* parent)
+    : QObject(parent), mFilePath(filePath)
+{
+}
+
+MapCacheFile::~MapCacheFile()
+{
+    stopLoading();
+    if (mLoader)
+        mLoader->wait();
+}
+
+bool MapCacheFile::fileExists() const
+{
+    return QFileInfo(mFilePath).isFile();
+}
+
+void MapCacheFile::Init()
+{
+    if (mLoader)
+        return;
+    mLoaded.store(false, std::memory_order_release);
+    if (!QFileInfo::exists(mFilePath)) {
+        mLoaded.store(true, std::memory_order_release);
+        return;
+    }
+    mLoader.reset(QThread::create([this] { load(); }));
+    mLoader->setObjectName(QStringLiteral("MapCacheLoader"));
+    mLoader->start();
+}
+
+void MapCacheFile::waitLoaded() const
+{
+    if (mLoader && !mLoaded.load(std::memory_order_acquire))
+        mLoader->wait();
+}
+
+void MapCacheFile::stopLoading()
+{
+    mStop.store(true, std::memory_order_release);
+}
+
+void MapCacheFile::load()
+{
+    QString failure;
+    try {
+        std::unique_ptr<QIODevice> device;
+        if (mDeviceFactory) {
+            device = mDeviceFactory(mFilePath);
+        } else {
+            device = std::make_unique<QFile>(mFilePath);
+        }
+        if (!device->isOpen() && !device->open(QIODevice::ReadOnly))
+            throw core::Error(QStringLiteral("Súbor %1 sa nedá otvoriť: %2").arg(mFilePath, device->errorString()));
+        while (!mStop.load(std::memory_order_acquire)) {
+            const QByteArray raw = device->readLine();
+            if (raw.isEmpty()) {
+                if (!device->atEnd())
+                    throw core::Error(QStringLiteral("Súbor %1 sa nedá čítať: %2").arg(mFilePath, device->errorString()));
+                break;
+            }
+            QByteArray bytes = raw;
+            while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+                bytes.chop(1);
+            if (bytes.isEmpty())
+                continue;
+            QMutexLocker lock(&mMutex);
+            addLine(QString::fromUtf8(bytes));
+        }
+    } catch (const std::exception& e) {
+        failure = core::errorMessage(e);
+    }
+    if (!failure.isEmpty() || mStop.load(std::memory_order_acquire))
+        mPartial.store(true, std::memory_order_release);
+    mLoaded.store(true, std::memory_order_release);
+    if (!failure.isEmpty() && !mStop.load(std::memory_order_acquire))
+        emit loadFailed(failure);
+}
+
+bool MapCacheFile::writeLines(const QStringList& lines, const char* operation)
+{
+    if (mPartial.load(std::memory_order_acquire) && fileExists())
+        return false;  // the file holds more than was read: keep it whole
+    if (lines.isEmpty()) {
+        if (QFileInfo::exists(mFilePath) && !QFile::remove(mFilePath))
+            throw core::Error(QStringLiteral("Súbor %1 sa nedá zmazať. >>%2").arg(mFilePath, QLatin1String(operation)));
+        return true;
+    }
+    QSaveFile file(mFilePath);
+    if (!file.open(QIODevice::WriteOnly))
+        throw core::Error(QStringLiteral("%1 - QSaveFile >>%2").arg(file.errorString(), QLatin1String(operation)));
+    for (const QString& line : lines) {
+        file.write(line.toUtf8());
+        file.write("\r\n", 2);
+    }
+    if (!file.commit())
+        throw core::Error(QStringLiteral("%1 - QSaveFile >>%2").arg(file.errorString(), QLatin1String(operation)));
+    return true;
+}
+
+void MapCacheFile::deleteFile()
+{
+    if (QFileInfo::exists(mFilePath) && !QFile::remove(mFilePath))
+        throw core::Error(QStringLiteral("Súbor %1 sa nedá zmazať.").arg(mFilePath));
+    mPartial.store(false, std::memory_order_release);
+}

@@ -1,0 +1,450 @@
+#include "VGI/TFileOpen.h"
+
+#include "core/CKiszolgalo.h"
+#include "core/Error.h"
+#include "core/FileNames.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
+#include "platform/math/Rounding.h"
+#include "platform/os/ProgramFolder.h"
+#include "platform/text/CodePages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+bool startsWith(std::string_view s, std::string_view prefix)
+{
+    return s.size() >= prefix.size() && std::memcmp(s.data(), prefix.data(), prefix.size()) == 0;
+}
+
+// Whole numbers: optional sign and decimal digits, nothing else.
+bool parseInt(std::string_view s, int& out)
+{
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    if (s.empty() || s.front() == '+')
+        return false;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// Reals with "." whatever the locale; finite values only.
+bool parseReal(std::string_view s, double& out)
+{
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    if (s.empty() || s.front() == '+')
+        return false;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+// Tokens other than the text of "&T" are 8-bit text of the platform's code page.
+QString ansi(std::string_view s)
+{
+    return text::decodeWindows1250(QByteArrayView(s.data(), qsizetype(s.size())));
+}
+
+// A piece of a parcel number: decimal digits only (an empty piece counts as 0).
+bool parcelPart(const QString& s, qint64& out)
+{
+    if (s.isEmpty()) {
+        out = 0;
+        return true;
+    }
+    if (s.size() > 15)
+        return false;
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    out = s.toLongLong();
+    return true;
+}
+
+// A name from the catalogue that becomes a folder: one plain folder name.
+bool isPlainFolderName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QChar(0));
+}
+
+} // namespace
+
+// The lookup connection with its prepared statements.
+struct TFileOpen::Lookup
+{
+    std::unique_ptr<db::Connection> conn;
+    bool ckuKnown = false;
+    QString cku;
+    std::unique_ptr<db::Statement> pa, paDiel, ep, epDiel;
+
+    db::Statement& statement(bool kn_pa, bool diel)
+    {
+        auto& slot = kn_pa ? (diel ? paDiel : pa) : (diel ? epDiel : ep);
+        if (!slot) {
+            const QString table = kn_pa ? QStringLiteral("KN_PA") : QStringLiteral("KN_EP");
+            QString sql = QStringLiteral("SELECT DISTINCT VYM FROM %1 WHERE CPA_Kmen = ?1 AND CPA_Podl = ?2").arg(table);
+            if (diel)
+                sql += QStringLiteral(" AND CPA_Diel = ?3");
+            slot = std::make_unique<db::Statement>(*conn, sql);
+        }
+        return *slot;
+    }
+};
+
+TFileOpen::TFileOpen(const MapModelContext& context)
+    : mContext(context), mMap(std::make_unique<TObjektMapa>())
+{
+    mMap->setContext(context);
+    mTokens.reserve(32);
+}
+
+TFileOpen::~TFileOpen()
+{
+    setAdsDisConnection1();
+}
+
+void TFileOpen::setMenoSuboru(const QString& menoSuboru)
+{
+    mMap->setMenoSuboru(menoSuboru);
+}
+
+std::unique_ptr<TObjektMapa> TFileOpen::takeMap()
+{
+    auto map = std::move(mMap);
+    mMap = std::make_unique<TObjektMapa>();
+    mMap->setContext(mContext);
+    return map;
+}
+
+void TFileOpen::setAdsConnection1()
+{
+    core::withErrorContext(core::Context::ClassFirstTight, QStringLiteral("TFileOpen.setAdsConnection1"), [&] {
+        setAdsDisConnection1();
+        // The area code comes from the file name: characters 3 to 8 must be six digits, so no
+        // other name can select a catalogue row.
+        const QString code = mMap->getMenoSuboru().mid(2, 6);
+        static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
+        if (!sixDigits.match(code).hasMatch())
+            return;
+        const QString catalogue = os::ProgramFolder::file(files::DefaultCatalogue);
+        if (!QFileInfo(catalogue).isFile())
+            return;
+        QString dbName;
+        {
+            db::Connection cat(catalogue, db::Connection::OpenMode::ReadOnly);
+            db::Statement q(cat, QStringLiteral(
+                "SELECT dbName FROM databases WHERE CKU LIKE ?1 "
+                "GROUP BY dbName, CKU, Rok, Nazov, selected, dbObec, dbOkres LIMIT 1"));
+            q.bind(1, QStringLiteral("%KU") + code + QLatin1Char('%'));
+            if (q.step())
+                dbName = q.text(0).trimmed();
+        }
+        if (!isPlainFolderName(dbName))
+            return;
+        const QString path = os::ProgramFolder::file(QString::fromLatin1(files::DatabaseFolder) + QLatin1Char('/') + dbName
+                                                     + QLatin1Char('/') + dbName + files::DictionaryExtension);
+        if (!QFileInfo(path).isFile())
+            return;
+        auto lookup = std::make_unique<Lookup>();
+        lookup->conn = std::make_unique<db::Connection>(path, db::Connection::OpenMode::ReadOnly);
+        mConnection.store(lookup->conn.get(), std::memory_order_release);
+        mLookup = std::move(lookup);
+    });
+}
+
+void TFileOpen::setAdsDisConnection1()
+{
+    mConnection.store(nullptr, std::memory_order_release);
+    mLookup.reset();
+}
+
+void TFileOpen::interruptLookup()
+{
+    if (db::Connection* c = mConnection.load(std::memory_order_acquire))
+        c->interrupt();
+}
+
+bool TFileOpen::hasLookupConnection() const
+{
+    return bool(mLookup);
+}
+
+QString TFileOpen::setVymera(const QString& text)
+{
+    if (!mLookup)
+        return QString();
+    Lookup& lk = *mLookup;
+    if (!lk.ckuKnown) {  // the database's own area code; it cannot change while a file is read
+        db::Statement q(*lk.conn, QStringLiteral("SELECT CKU FROM KN_KatUdaje LIMIT 1"));
+        if (q.step())
+            lk.cku = q.text(0);
+        lk.ckuKnown = true;
+    }
+    const QString& meno = mMap->getMenoSuboru();
+    if (lk.cku.isEmpty() || lk.cku.mid(2, 6) != meno.mid(2, 6) || meno.size() < 8)
+        return QString();
+    return core::withErrorContext(core::Context::ClassFirstTight, QStringLiteral("TFileOpen.setVymera"), [&]() -> QString {
+        const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            return QString();
+        const QStringList parts = words.last().split(QLatin1Char('/'));
+        qint64 kmen = 0, podl = 0, diel = 0;
+        if (!parcelPart(parts.value(0), kmen) || !parcelPart(parts.value(1), podl) || !parcelPart(parts.value(2), diel))
+            return QString();
+        const bool eFirst = meno.toUpper().startsWith(QLatin1String("UO"));
+        for (bool kn_pa : {!eFirst, eFirst}) {
+            db::Statement& q = lk.statement(kn_pa, diel != 0);
+            q.bind(1, kmen).bind(2, podl);
+            if (diel != 0)
+                q.bind(3, diel);
+            const bool found = q.step();
+            const QString vym = found ? q.text(0) : QString();
+            q.reset();
+            if (found)
+                return vym;
+        }
+        return QString();
+    });
+}
+
+void TFileOpen::fail(const QString& what) const
+{
+    throw core::Error(QStringLiteral("Riadok %1: %2").arg(mLineNumber).arg(what));
+}
+
+std::string_view TFileOpen::token(size_t i) const
+{
+    if (i >= mTokens.size())
+        fail(QStringLiteral("chýba údaj č. %1").arg(i));
+    return mTokens[i];
+}
+
+double TFileOpen::realAt(size_t i) const
+{
+    double v = 0;
+    const std::string_view t = token(i);
+    if (!parseReal(t, v))
+        fail(QStringLiteral("\"%1\" nie je platné číslo").arg(ansi(t)));
+    return v;
+}
+
+int TFileOpen::intAt(size_t i) const
+{
+    int v = 0;
+    const std::string_view t = token(i);
+    if (!parseInt(t, v))
+        fail(QStringLiteral("\"%1\" nie je platné celé číslo").arg(ansi(t)));
+    return v;
+}
+
+// 1. On a line with "&T", the blanks between its first two apostrophes become "-".
+// 2. Every two blanks become ";", left to right without overlap.
+// 3. Tokens are the runs of characters other than codes 1 to 32.
+void TFileOpen::prepare(std::string_view line)
+{
+    mLine.assign(line.data(), line.size());
+    if (mLine.find("&T") != std::string::npos) {
+        const size_t a = mLine.find('\'');
+        const size_t b = a == std::string::npos ? a : mLine.find('\'', a + 1);
+        if (b != std::string::npos)
+            for (size_t i = a + 1; i < b; ++i)
+                if (mLine[i] == ' ')
+                    mLine[i] = '-';
+    }
+    if (mLine.find("  ") != std::string::npos) {
+        std::string out;
+        out.reserve(mLine.size());
+        for (size_t i = 0; i < mLine.size(); ++i) {
+            if (mLine[i] == ' ' && i + 1 < mLine.size() && mLine[i + 1] == ' ') {
+                out.push_back(';');
+                ++i;
+            } else {
+                out.push_back(mLine[i]);
+            }
+        }
+        mLine.swap(out);
+    }
+    mTokens.clear();
+    const char* p = mLine.data();
+    const char* end = p + mLine.size();
+    auto isSep = [](char c) { return unsigned(c) - 1u < 32u; };
+    while (p < end) {
+        while (p < end && isSep(*p))
+            ++p;
+        const char* start = p;
+        while (p < end && !isSep(*p))
+            ++p;
+        if (p > start)
+            mTokens.emplace_back(start, size_t(p - start));
+    }
+}
+
+void TFileOpen::attachPolygon()
+{
+    if (isLL) {
+        mObjekt.addObjektPolygonList(std::move(mPolygon));
+        mPolygon = TObjektPolygon();
+        isLL = false;
+    }
+}
+
+void TFileOpen::handObjectToMap()
+{
+    mMap->addToObjektVrstvaList(std::move(mObjekt));
+    mObjekt = TObjektVrstva();
+}
+
+void TFileOpen::getValuesFromFile(std::string_view line)
+{
+    ++mLineNumber;
+    if (mEnded)
+        return;  // after "&K": the map is complete, nothing may be attached twice
+    prepare(line);
+    if (mTokens.empty())
+        return;  // a blank line
+    const std::string_view t0 = mTokens[0];
+
+    if (t0 == "&V")
+        mMap->setKatasterMeno(ansi(token(1)));
+    if (t0 == "&R") {
+        const double ymin = realAt(1), xmin = realAt(2), ymax = realAt(3), xmax = realAt(4);
+        mMap->setRozsahVykresu(ymin, xmin, ymax, xmax);
+        mMap->setMierka(intAt(5));
+    }
+    if (t0 == "&B") {
+        const std::string_view t1 = token(1);
+        const size_t r = t1.find("ROZSAH=");
+        if (r != std::string_view::npos)
+            mMap->setRozsah(ansi(t1.substr(r + 7)));
+        if (t1.find("AKTUAL=") != std::string_view::npos)
+            token(2);  // its value spans two tokens
+    }
+    if (t0 == "&O") {
+        // The finished object reaches the map before the new one's fields are read, so a bad
+        // number keeps it in the part of the map read so far.
+        attachPolygon();
+        if (vrstvaCislo != QLatin1String("NULL"))
+            handObjectToMap();
+        mObjekt = TObjektVrstva();
+        mObjekt.setMenoVrstvy(ansi(token(1)));
+        mObjekt.setCisloObjektu(intAt(2));
+        vrstvaCislo = ansi(mTokens[2]);
+    }
+
+    if (t0 == "&L")
+        isL = true;
+    else
+        isL = isL && !mLine.empty() && mLine.front() == ';';
+    if (isL) {
+        const std::string_view t1 = token(1);
+        if (t1 == "L") {
+            addPoint(2, !isLL);
+        } else {
+            attachPolygon();
+        }
+        if (t1 == "P") {
+            attachPolygon();
+            addPoint(2, true);
+        }
+        if (t0 == ";NL") {
+            attachPolygon();
+            addPoint(1, true);
+        }
+    }
+
+    if (t0 == "&T") {
+        attachPolygon();
+        readText();
+    }
+    if (t0 == "&K") {
+        attachPolygon();
+        handObjectToMap();
+        mEnded = true;
+    }
+}
+
+// Makes a point from tokens yToken (Y) and yToken + 1 (X) with the attributes from token 4 on,
+// stamps the current drawing key and appends it, to a new polygon when asked.
+void TFileOpen::addPoint(size_t yToken, bool newPolygon)
+{
+    if (newPolygon) {
+        mPolygon = TObjektPolygon();
+        isLL = true;
+    }
+    TObjektPoint point;
+    point.setPoint(realAt(yToken), realAt(yToken + 1));
+    readPointAttributes(point);
+    point.setKreslKluc(kreslKluc);
+    mPolygon.addToObjektPointList(point);
+}
+
+// The first prefix that a token begins with decides; the first value that cannot be read ends
+// the line's attributes without a word, keeping those read before it.
+void TFileOpen::readPointAttributes(TObjektPoint& point)
+{
+    for (size_t i = 4; i < mTokens.size(); ++i) {
+        const std::string_view t = mTokens[i];
+        if (t.size() < 2 || t[1] != '=')
+            continue;
+        const std::string_view v = t.substr(2);
+        int n = 0;
+        double d = 0;
+        switch (t[0]) {
+        case 'B': if (!parseInt(v, n)) return; point.setBazovyBod(n); break;
+        case 'C': if (!parseInt(v, n)) return; point.setZostavajuciBod(n); break;
+        case 'G': if (!parseInt(v, n)) return; point.setPovodVzniku(n); break;
+        case 'K': if (!parseInt(v, n)) return; kreslKluc = n; break;
+        case 'S': if (!parseInt(v, n)) return; point.setCisloZnaku(n); break;
+        case 'U': if (!parseReal(v, d)) return; point.setAngle(d); break;
+        case 'M': if (!parseReal(v, d)) return; point.setMierkovyFaktor(d); break;
+        default: break;
+        }
+    }
+}
+
+void TFileOpen::readText()
+{
+    TObjektText text;
+    for (size_t i = 4; i < mTokens.size(); ++i) {
+        const std::string_view t = mTokens[i];
+        int n = 0;
+        double d = 0;
+        if (startsWith(t, "D=")) {
+            if (!parseInt(t.substr(2), n)) break;
+            text.setVztaznyBodText(n);
+        } else if (startsWith(t, "F=")) {
+            if (!parseInt(t.substr(2), n)) break;
+            text.setFontTextu(n);
+        } else if (startsWith(t, "H")) {
+            // Any token that begins with "H" is the height: the part after its first "H=",
+            // or, without one, the token from its second character on.
+            const size_t at = t.find("H=");
+            if (!parseReal(at == std::string_view::npos ? t.substr(1) : t.substr(at + 2), d)) break;
+            text.setVyskaTextu(d);
+        } else if (startsWith(t, "K=")) {
+            if (!parseInt(t.substr(2), n)) break;
+            text.setFarbaTextu(n);
+        } else if (startsWith(t, "U=")) {
+            if (!parseReal(t.substr(2), d)) break;
+            text.setUholTextu(math::roundToInt(d));
+        }
+    }
+    TObjektPoint anchor;
+    anchor.setPoint(realAt(1), realAt(2));
+    text.setPoint(anchor);
+    std::string raw(token(3));
+    std::erase_if(raw, [](char c) { return c == '"' || c == '\''; });
+    QString decoded = text::decodeCp852(QByteArrayView(raw.data(), qsizetype(raw.size())));
+    decoded.replace(QLatin1Char('-'), QLatin1Char(' '));
+    text.setText(decoded);
+    text.setVymera(setVymera(decoded));
+    mObjekt.addObjektTextList(std::move(text));
+}

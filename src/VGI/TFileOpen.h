@@ -1,0 +1,80 @@
+#pragma once
+
+#include "VGI/TObjektMapa.h"
+
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db { class Connection; class Statement; }
+
+// The VGI parser: turns the lines of one map file into a TObjektMapa and looks up the area of
+// every parcel whose number stands in a map text, in the area database that belongs to the map.
+// One instance reads one file, on one thread (the reader's); it owns the map it fills until the
+// reader takes it. interruptLookup() alone may be called from another thread.
+//
+// A reader calls, in order: setMenoSuboru, setAdsConnection1, getValuesFromFile for every line,
+// setAdsDisConnection1 (also after a failure), then takeMap.
+class TFileOpen
+{
+public:
+    explicit TFileOpen(const MapModelContext& context = MapModelContext());
+    ~TFileOpen();
+    TFileOpen(const TFileOpen&) = delete;
+    TFileOpen& operator=(const TFileOpen&) = delete;
+
+    // The map's file name without folder and extension; it keys the caches and binds the map to
+    // its area ("KN123456" belongs to the area "KU123456").
+    void setMenoSuboru(const QString& menoSuboru);
+    // Opens the lookup connection on the area database of the map, read-only, when the
+    // catalogue has the area and its database exists; otherwise texts get no area.
+    void setAdsConnection1();
+    // Reads one line (8-bit, without its line end). A line without tokens is skipped. Raises
+    // core::Error on a line that cannot be read; the map keeps what was read before it.
+    void getValuesFromFile(std::string_view line);
+    void setAdsDisConnection1();
+    // Aborts a running look-up; safe from any thread.
+    void interruptLookup();
+
+    bool hasLookupConnection() const;
+    // The area of the parcel whose number ends the text; "" when there is none.
+    QString setVymera(const QString& text);
+
+    TObjektMapa& map() { return *mMap; }
+    std::unique_ptr<TObjektMapa> takeMap();
+    qint64 lineNumber() const { return mLineNumber; }
+
+private:
+    struct Lookup;
+
+    void prepare(std::string_view line);
+    [[noreturn]] void fail(const QString& what) const;
+    std::string_view token(size_t i) const;
+    double realAt(size_t i) const;
+    int intAt(size_t i) const;
+    void attachPolygon();
+    void handObjectToMap();
+    void addPoint(size_t yToken, bool newPolygon);
+    void readPointAttributes(TObjektPoint& point);
+    void readText();
+
+    MapModelContext mContext;
+    std::unique_ptr<TObjektMapa> mMap;
+    TObjektVrstva mObjekt;
+    TObjektPolygon mPolygon;
+    QString vrstvaCislo = QStringLiteral("NULL");
+    bool isL = false;
+    bool isLL = false;
+    bool mEnded = false;  // "&K" was read: later records belong to no object
+    int kreslKluc = 1;
+    qint64 mLineNumber = 0;
+
+    std::string mLine;                   // the prepared line
+    std::vector<std::string_view> mTokens;
+
+    std::unique_ptr<Lookup> mLookup;
+    std::atomic<db::Connection*> mConnection{nullptr};
+};
