@@ -2,7 +2,7 @@
 
 #include "platform/math/Rounding.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace startup {
 
@@ -27,20 +27,30 @@ FormLayout computeFormLayout(int W, int H, int buttonsHeight, int hladatHeight, 
     const int right = SideColumnWidth;
     // 1.-3. the button panel, the grid panel below it and the search panel below that
     l.buttons = QRect(right, 0, W - 203, buttonsHeight);
-    const int G = std::abs(H - buttonsHeight - hladatHeight - statusbarHeight - 53);
+    // Heights are clamped at 0: a window too small for the panels gets empty ones, not the
+    // mirrored size an absolute value would give.
+    const int G = std::max(0, H - buttonsHeight - hladatHeight - statusbarHeight - 53);
     l.dbGrid = QRect(right, l.buttons.bottom() + 1, W - 203, G);
     l.hladat = QRect(right, l.dbGrid.bottom() + 1, W - 203, hladatHeight);
     // 4. the side column
-    const int treeHeight = math::roundToInt(H / 2.0) - 60;
+    const int treeHeight = std::max(0, math::roundToInt(H / 2.0) - 60);
     const int T = (H - statusbarHeight - treeHeight - 60) / 3;
+    const int informHeight = std::max(0, T + 80);
+    const int organizaciaHeight = std::max(0, T - 10);
+    const int applicationHeight = std::max(0, T - 70);
     l.treePanel = QRect(0, 0, SideColumnWidth, treeHeight);
-    l.informPanel = QRect(0, l.treePanel.bottom() + 1, SideColumnWidth, T + 80);
-    l.organizaciaPanel = QRect(0, l.informPanel.bottom() + 1, SideColumnWidth, T - 10);
-    l.applicationPanel = QRect(0, l.organizaciaPanel.bottom() + 1, SideColumnWidth, T - 70);
+    l.informPanel = QRect(0, treeHeight, SideColumnWidth, informHeight);
+    l.organizaciaPanel = QRect(0, l.informPanel.y() + informHeight, SideColumnWidth, organizaciaHeight);
+    l.applicationPanel = QRect(0, l.organizaciaPanel.y() + organizaciaHeight, SideColumnWidth, applicationHeight);
     // 5. the status bar below the side column, over the whole width
-    const int statusTop = treeHeight + (T + 80) + (T - 10) + (T - 70);
+    const int statusTop = treeHeight + informHeight + organizaciaHeight + applicationHeight;
     l.statusbar = QRect(0, statusTop, W, statusbarHeight);
     return l;
+}
+
+int gridRows(int G, int rowPixels)
+{
+    return rowPixels > 0 ? std::max(1, G / rowPixels) : 1;
 }
 
 } // namespace startup

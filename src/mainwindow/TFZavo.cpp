@@ -6,6 +6,8 @@
 #include "core/Error.h"
 #include "core/FileNames.h"
 #include "core/MessageTexts.h"
+#include "mainwindow/BookImages.h"
+#include "mainwindow/MainMenu.h"
 #include "mainwindow/MouseWheelFilter.h"
 #include "mainwindow/StartUpGeometry.h"
 #include "platform/dialogs/Ui.h"
@@ -14,8 +16,11 @@
 #include "platform/os/ProgramFolder.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -28,7 +33,10 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,6 +51,16 @@ constexpr int FrameAllowance = 60;
 constexpr int ButtonsHeight = 41;
 constexpr int HladatHeight = 33;
 constexpr int StatusbarHeight = 20;
+
+// Settings.ini: the visible button panel, and the address of the update page (ours, empty by
+// default).
+const QLatin1String ZobrazitSection("Zobrazit");
+const QLatin1String ValueKey("Value");
+const QLatin1String UpdateSection("Aktualizacie");
+const QLatin1String UpdateAddressKey("Adresa");
+
+constexpr int GlyphSize = 20;
+constexpr int BookImageSize = 20;
 
 // Names of the seven hotkey keys in the order of their views.
 constexpr std::array<Qt::Key, 7> HotKeyKeys{Qt::Key_U, Qt::Key_V, Qt::Key_B, Qt::Key_C,
@@ -136,7 +154,9 @@ void TFZavo::buildComponents()
     for (int i = 0; i < 7; ++i) {
         viewButtons[i] = new QPushButton(QString::fromUtf8(captions[i]), Panel_Buttons);
         viewButtons[i]->setObjectName(QStringLiteral("BitBtn%1").arg(i + 2));
+        viewButtons[i]->setIconSize(QSize(GlyphSize, GlyphSize));
         buttonsLayout->addWidget(viewButtons[i]);
+        connect(viewButtons[i], &QPushButton::clicked, this, [this, i] { showView(i); });
     }
     buttonsLayout->addStretch();
     Panel_Buttons->hide();
@@ -178,20 +198,200 @@ void TFZavo::buildComponents()
     statusLayout->addSpacing(20);
     statusLayout->addWidget(Label_Panel_Path, 1);
 
-    QMenu* subor = menuBar()->addMenu(QStringLiteral("Súbor"));
-    Koniec1 = subor->addAction(QStringLiteral("Koniec"));
-    Koniec1->setObjectName(QStringLiteral("Koniec1"));
-    connect(Koniec1, &QAction::triggered, this, &QWidget::close);
-    QMenu* informacia = menuBar()->addMenu(QStringLiteral("Informácia"));
-    Kataster1 = informacia->addAction(QStringLiteral("Kataster"));
-    Kataster1->setObjectName(QStringLiteral("Kataster1"));
-    Kataster1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    Kataster1->setEnabled(false);
-    Helo1 = menuBar()->addAction(QStringLiteral("Pomocník"));
-    Helo1->setObjectName(QStringLiteral("Helo1"));
-    connect(Helo1, &QAction::triggered, this, &TFZavo::Helo1Click);
+    // The title of the view in use and the book image share the place of the button panel,
+    // which covers them while it is shown.
+    Image_BookImage = new QToolButton(form);
+    Image_BookImage->setObjectName(QStringLiteral("Image_BookImage"));
+    Image_BookImage->setAutoRaise(true);
+    Image_BookImage->setIconSize(QSize(BookImageSize, BookImageSize));
+    Label_WhatSelected = new QLabel(form);
+    Label_WhatSelected->setObjectName(QStringLiteral("Label_WhatSelected"));
+    QFont titleFont = Label_WhatSelected->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    Label_WhatSelected->setFont(titleFont);
+    Label_WhatSelected->hide();
+    CheckBox_RichTlac = new QCheckBox(form);
+    CheckBox_RichTlac->setObjectName(QStringLiteral("CheckBox_RichTlac"));
+    CheckBox_RichTlac->hide();
+    connect(CheckBox_RichTlac, &QCheckBox::toggled, this, &TFZavo::CheckBox_RichTlacClick);
+    Panel_Buttons->raise();
 
+    MainMenu menu;
+    menu.build(menuBar());
+    VGISbor1 = menu.VGISbor1;
+    Openwebpage1 = menu.Openwebpage1;
+    Koniec1 = menu.Koniec1;
+    Organizcie1 = menu.Organizcie1;
+    Diakritika1 = menu.Diakritika1;
+    Kataster1 = menu.Kataster1;
+    Oprograme1 = menu.Oprograme1;
+    SpeedButtons1 = menu.SpeedButtons1;
+    Helo1 = menu.Helo1;
+    for (QAction* a : menu.actions())
+        connect(a, &QAction::triggered, this, [this, a] { runCommand(MainMenu::commandOf(a)); });
+
+    Timer_TimeUpdate = new QTimer(this);
+    Timer_TimeUpdate->setObjectName(QStringLiteral("Timer_TimeUpdate"));
+    Timer_TimeUpdate->setInterval(1000);
+    connect(Timer_TimeUpdate, &QTimer::timeout, this, &TFZavo::Timer_TimeUpdateTimer);
+    Timer_TimeUpdateTimer();
+
+    buildNavigation();
+    registerCommands();
+    updateCommandStates();
+    setViewButtonGlyphs(7);
+    setBookImage();
     PageControl1->setCurrentWidget(mBlankPage);
+}
+
+void TFZavo::buildNavigation()
+{
+    navigation::build(TV);
+    TV->setExpandsOnDoubleClick(true);
+    connect(TV, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { TVDblClick(item); });
+    connect(TV, &QTreeWidget::itemExpanded, this, [this] { navigation::refreshImages(TV); });
+    connect(TV, &QTreeWidget::itemCollapsed, this, [this] { navigation::refreshImages(TV); });
+}
+
+void TFZavo::registerCommands()
+{
+    // The commands of the parts that are built. The others keep their nodes, items and buttons
+    // disabled until their handler is set here.
+    setCommandHandler(Command::Close, [this] { close(); });
+    setCommandHandler(Command::UpdateCheck, [this] { Openwebpage1Click(); });
+    setCommandHandler(Command::ToggleButtons, [this] { SpeedButtons1Click(); });
+    setCommandHandler(Command::Help, [this] { Helo1Click(); });
+}
+
+void TFZavo::setCommandHandler(Command command, std::function<void()> handler)
+{
+    if (handler)
+        mCommands[command] = std::move(handler);
+    else
+        mCommands.erase(command);
+    updateCommandStates();
+}
+
+void TFZavo::updateCommandStates()
+{
+    if (!TV || !Koniec1)
+        return;  // still building
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        const auto command = Command(item->data(0, navigation::CommandRole).toInt());
+        item->setDisabled(command != Command::None && !hasCommand(command));
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i));
+    };
+    for (int i = 0; i < TV->topLevelItemCount(); ++i)
+        walk(TV->topLevelItem(i));
+    for (QAction* a : {VGISbor1, Openwebpage1, Koniec1, Organizcie1, Diakritika1, Kataster1, Oprograme1,
+                       SpeedButtons1, Helo1}) {
+        const Command command = MainMenu::commandOf(a);
+        a->setEnabled(hasCommand(command) && (!navigation::needsArea(command) || mState.prezernieUdajov));
+    }
+    static constexpr std::array<Command, 7> views{Command::ShowUsers, Command::ShowOwners, Command::ShowFlats,
+                                                  Command::ShowParcelsC, Command::ShowParcelsE,
+                                                  Command::ShowAllParcels, Command::ShowBuildings};
+    for (int i = 0; i < 7; ++i)
+        viewButtons[i]->setEnabled(hasCommand(views[i]));
+}
+
+void TFZavo::runCommand(Command command)
+{
+    const auto it = mCommands.find(command);
+    if (command == Command::None || it == mCommands.end())
+        return;
+    if (navigation::needsArea(command) && !mState.prezernieUdajov)
+        return;
+    emit commandStarted(command);
+    try {
+        it->second();
+    } catch (const std::exception& e) {
+        dialogs::ui().exceptionBox(core::errorMessage(e));
+    }
+}
+
+void TFZavo::TVDblClick(QTreeWidgetItem* item)
+{
+    if (!item || item->isDisabled())
+        return;
+    runCommand(Command(item->data(0, navigation::CommandRole).toInt()));
+}
+
+void TFZavo::showView(int k)
+{
+    if (k < 0 || k >= 7 || !mState.prezernieUdajov)
+        return;
+    showViewForHotKey(k);
+    BitBtn1Click();
+    setViewButtonGlyphs(k);
+}
+
+void TFZavo::setViewButtonGlyphs(int k)
+{
+    static const QIcon open(bookimages::openBook(GlyphSize));
+    static const QIcon closed(bookimages::closedBook(GlyphSize));
+    for (int i = 0; i < 7; ++i)
+        viewButtons[i]->setIcon(i == k ? open : closed);
+}
+
+void TFZavo::setBookImage()
+{
+    const bool anyShown = std::any_of(dataGrids.begin(), dataGrids.end(),
+                                      [](const QWidget* grid) { return grid && !grid->isHidden(); });
+    Image_BookImage->setIcon(anyShown ? bookimages::openBook(BookImageSize) : bookimages::closedBook(BookImageSize));
+    Image_BookImage->setProperty("openBook", anyShown);
+}
+
+void TFZavo::setViewTitle(const QString& text, bool visible)
+{
+    Label_WhatSelected->setText(text);
+    Label_WhatSelected->setVisible(!CheckBox_RichTlac->isChecked() && visible);
+}
+
+void TFZavo::SpeedButtons1Click()
+{
+    // The check box mirrors the panel; the menu item's own check state follows it.
+    const bool shown = CheckBox_RichTlac->isChecked();
+    CGlobalVar::instance().setIniDirPath(os::ProgramFolder::file(files::IniFolder) + u'/');
+    QDir().mkpath(os::ProgramFolder::file(files::IniFolder));
+    SpeedButtons1->setChecked(!shown);
+    CheckBox_RichTlac->setChecked(!shown);  // shows or hides the panel
+    Image_BookImage->setEnabled(shown);
+    try {
+        ini::IniFile(os::ProgramFolder::file(files::SettingsIni))
+            .setValue(ZobrazitSection, ValueKey, shown ? QStringLiteral("False") : QStringLiteral("True"));
+    } catch (const ini::Error& e) {
+        // The panel is switched all the same; only the choice for the next start is lost.
+        qWarning("Settings.ini: %s", e.what());
+    }
+    setViewTitle(Label_WhatSelected->text(), true);
+}
+
+void TFZavo::CheckBox_RichTlacClick()
+{
+    Panel_Buttons->setVisible(CheckBox_RichTlac->isChecked());
+    setViewTitle(Label_WhatSelected->text(), true);
+}
+
+void TFZavo::Timer_TimeUpdateTimer()
+{
+    Timer_TimeUpdate->stop();
+    Label_Panel_Time->setText(QStringLiteral("Čas: ")
+                              + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+    Timer_TimeUpdate->start();
+}
+
+void TFZavo::Openwebpage1Click()
+{
+    const QString address = ini::IniFile(os::ProgramFolder::file(files::SettingsIni))
+                                .value(UpdateSection, UpdateAddressKey).trimmed();
+    const QUrl url(address, QUrl::StrictMode);
+    // Only a web address is handed on: nothing of the setting is run as a command.
+    if (address.isEmpty() || !url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        return;
+    (void)os::openInBrowser(url.toString());
 }
 
 bool TFZavo::startUp()
@@ -214,6 +414,8 @@ void TFZavo::runStartUpSteps()
     readMapSettings();                                                     // 3
     CGlobalVar::instance().setDatabasesIndexFileName(QString());           // 4
     mState.helpFile = os::ProgramFolder::file(files::HelpPage);            // 5
+    // The INI folder is made here once, so no later settings write fails for want of it.
+    QDir().mkpath(os::ProgramFolder::file(files::IniFolder));
     // 6: dates are formatted "dd.MM.yyyy" by the data layer itself (CKiszolgalo::getDateFormat).
     setDatabasesIndexFile();                                               // 7
     setViewing(false);                                                     // 8
@@ -264,7 +466,7 @@ void TFZavo::setDatabasesIndexFile()
 void TFZavo::setViewing(bool value)
 {
     mState.prezernieUdajov = value;
-    Kataster1->setEnabled(value);
+    updateCommandStates();
 }
 
 void TFZavo::setFormComponents()
@@ -281,6 +483,8 @@ void TFZavo::setFormComponents()
         place(Panel_ListBoxOrganizacia, l.organizaciaPanel);
         place(Panel_ApplicationInform, l.applicationPanel);
         place(Panel_Statusbar, l.statusbar);
+        Image_BookImage->setGeometry(l.buttons.x() + 6, l.buttons.y() + (l.buttons.height() - 28) / 2, 28, 28);
+        place(Label_WhatSelected, QRect(l.buttons.x() + 40, l.buttons.y(), l.buttons.width() - 46, l.buttons.height()));
         // The data views size their grids to the grid panel when they are built.
     });
 }
@@ -382,8 +586,7 @@ void TFZavo::WMHotKey(int index)
     if (index < 0 || index >= 7 || !mState.prezernieUdajov || mState.modalJobRunning
         || QApplication::activeModalWidget())
         return;
-    showViewForHotKey(index);
-    BitBtn1Click();
+    showView(index);
 }
 
 void TFZavo::showViewForHotKey(int)

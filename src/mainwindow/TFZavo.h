@@ -1,12 +1,16 @@
 #pragma once
 
 #include "mainwindow/MainWindowState.h"
+#include "mainwindow/NavigationTree.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
+#include <map>
 
 class QAction;
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -14,7 +18,10 @@ class QListWidget;
 class QPushButton;
 class QShortcut;
 class QStackedWidget;
+class QTimer;
+class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class MouseWheelFilter;
 
 // The main window: the navigation side column (tree and three information panels), the button
@@ -28,6 +35,11 @@ class MouseWheelFilter;
 //    seven Ctrl+Alt hotkeys; any failure is shown with the code "???" and startUp() returns false,
 //    after which the program ends;
 // 3. working; closing asks "Ukončiť program?" and closes only on Yes.
+//
+// Commands: every tree node, main-menu item and view button starts a Command through
+// runCommand(). The window keeps one handler per command (setCommandHandler); nodes, items and
+// buttons whose command has no handler are disabled, and commands that need an area do nothing
+// while none is loaded.
 class TFZavo : public QMainWindow
 {
     Q_OBJECT
@@ -61,6 +73,36 @@ public:
     // The page of PageControl1 that is shown; -1 for none.
     int activePageIndex() const;
 
+    // Commands
+    void setCommandHandler(Command command, std::function<void()> handler);
+    bool hasCommand(Command command) const { return mCommands.count(command) > 0; }
+    // Runs the command's handler: nothing without a handler, nothing for a command that needs
+    // an area while none is loaded. An exception reaches the exception box.
+    void runCommand(Command command);
+    // Enables the tree nodes, menu items and view buttons whose command has a handler.
+    void updateCommandStates();
+    // Double click on a navigation node: its command.
+    void TVDblClick(QTreeWidgetItem* item);
+    // A view button, hotkey or view node: shows view k (0 users .. 6 buildings, the glyph
+    // order), closes the search panel and puts the open book on the view's button.
+    void showView(int k);
+
+    // The open book on view button k, the closed book on the other six; 7 closes all.
+    void setViewButtonGlyphs(int k);
+    // The open book when one of the data grids is shown, else the closed one.
+    void setBookImage();
+    // The title of the current view; hidden while the button panel is shown.
+    void setViewTitle(const QString& text, bool visible);
+    // "Tlačidlá": shows or hides the button panel and keeps the choice in Settings.ini.
+    void SpeedButtons1Click();
+    // The hidden mirror of the button panel's state changed.
+    void CheckBox_RichTlacClick();
+    // The status-bar clock.
+    void Timer_TimeUpdateTimer();
+    // "Kontrola aktualizácií": the update page of the settings in the browser; nothing while
+    // no address is set.
+    void Openwebpage1Click();
+
     // Missing report templates "Rep<n>.pts" for the given numbers as error text 5 lists them.
     static QString reportTemplatesMessage(const QList<int>& missing);
 
@@ -84,12 +126,28 @@ public:
     QFrame* Panel_Statusbar = nullptr;
     QLabel* Label_Panel_Time = nullptr;
     QLabel* Label_Panel_Path = nullptr;
+    QLabel* Label_WhatSelected = nullptr;
+    QToolButton* Image_BookImage = nullptr;
+    QCheckBox* CheckBox_RichTlac = nullptr;  // never visible
+    QTimer* Timer_TimeUpdate = nullptr;
+    QAction* VGISbor1 = nullptr;
+    QAction* Openwebpage1 = nullptr;
     QAction* Koniec1 = nullptr;
+    QAction* Organizcie1 = nullptr;
+    QAction* Diakritika1 = nullptr;
     QAction* Kataster1 = nullptr;
+    QAction* Oprograme1 = nullptr;
+    QAction* SpeedButtons1 = nullptr;
     QAction* Helo1 = nullptr;
     std::array<QShortcut*, 7> hotkeys{};  // id1 .. id7
+    // The grids of the seven data views in the glyph order (null until the views are built).
+    std::array<QWidget*, 7> dataGrids{};
 
     static constexpr int PageCount = 14;
+
+signals:
+    // A command is about to run (after the gates).
+    void commandStarted(Command command);
 
 protected:
     void closeEvent(QCloseEvent* event) override;  // FormClose
@@ -97,6 +155,8 @@ protected:
 
 private:
     void buildComponents();
+    void buildNavigation();
+    void registerCommands();
     void registerHotKeys();
     void installWheelFilter();
     void runStartUpSteps();
@@ -108,4 +168,5 @@ private:
     MainWindowState mState;
     MouseWheelFilter* mWheelFilter = nullptr;
     QWidget* mBlankPage = nullptr;
+    std::map<Command, std::function<void()>> mCommands;
 };

@@ -123,7 +123,7 @@ TEST_F(StartUp, HotKeysActOnlyWithDataAndNoModalJob)
     w.state().modalJobRunning = false;
     w.WMHotKey(5);
     EXPECT_FALSE(w.Panel_hladat->isVisible());
-    EXPECT_TRUE(w.Kataster1->isEnabled());
+    EXPECT_EQ(w.Kataster1->isEnabled(), w.hasCommand(Command::AreaInformation));
 
     // the real key reaches the window as an application-wide shortcut
     w.Panel_hladat->show();

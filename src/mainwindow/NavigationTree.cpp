@@ -1,0 +1,159 @@
+#include "mainwindow/NavigationTree.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QTreeWidget>
+
+#include <functional>
+#include <map>
+
+namespace navigation {
+
+const QList<Node>& nodes()
+{
+    static const QList<Node> list{
+        {0, "Akcie", 1, 0},
+        {1, "Zmena katastrálného územia", 1, 1},
+        {1, "Aktualizácia zo súboru *.FPU", 1, 2},
+        {1, "Aktualizácia zo súboru *.DBF", 1, 3},
+        {1, "Prezeranie údajov", 11, 0},
+        {2, "Podľa užívateľov          CTRL+ALT+U", 11, 1},
+        {2, "Podľa vlastnikov          CTRL+ALT+V", 11, 2},
+        {2, "Podľa parciel", 111, 0},
+        {3, "Parcely registra \"C\"      CTRL+ALT+C", 111, 1},
+        {3, "Parcely registra \"E\"      CTRL+ALT+E", 111, 2},
+        {3, "Všetky parcely             CTRL+ALT+P", 111, 3},
+        {2, "Stavby na pozemku     CTRL+ALT+S", 11, 3},
+        {2, "Byty a nebyt. priest.  CTRL+ALT+B", 11, 4},
+        {2, "Prílohové údaje", 112, 0},
+        {3, "Druh pozemku", 112, 1},
+        {3, "Využívanie pozemku", 112, 2},
+        {3, "Druh chránenej nehnuteľnosti", 112, 3},
+        {3, "Právny vzťah", 112, 4},
+        {3, "Umiestnenie pozemku", 112, 5},
+        {3, "Druh priestoru", 112, 6},
+        {3, "Druh nebytového priestoru", 112, 7},
+        {1, "Zmena vlatníkov", 1, 4},
+        {0, "Export", 3, 0},
+        {1, "Export vlastníkov", 2, 1},
+        {1, "Export výmeru vlastníkov", 2, 2},
+        {0, "Číselniky a parametre", 3, 0},
+        {1, "Číselník katastrov", 3, 1},
+    };
+    return list;
+}
+
+Command commandFor(int stateIndex, int expandedImageIndex)
+{
+    static const std::map<std::pair<int, int>, Command> table{
+        {{1, 1}, Command::ChangeArea},
+        {{1, 2}, Command::UpdateFromFpu},
+        {{1, 3}, Command::UpdateFromDbf},
+        {{11, 1}, Command::ShowUsers},
+        {{11, 2}, Command::ShowOwners},
+        {{111, 1}, Command::ShowParcelsC},
+        {{111, 2}, Command::ShowParcelsE},
+        {{111, 3}, Command::ShowAllParcels},
+        {{11, 3}, Command::ShowBuildings},
+        {{11, 4}, Command::ShowFlats},
+        {{112, 1}, Command::CodeListDRP},
+        {{112, 2}, Command::CodeListPKK},
+        {{112, 3}, Command::CodeListDON},
+        {{112, 4}, Command::CodeListDRV},
+        {{112, 5}, Command::CodeListUMP},
+        {{112, 6}, Command::CodeListBNP},
+        {{112, 7}, Command::CodeListCIB},
+        {{1, 4}, Command::OwnerChange},
+        {{2, 1}, Command::ExportVlastnikov},
+        {{2, 2}, Command::ExportVymeraVlastnikov},
+        {{3, 1}, Command::OpenCatalogue},
+    };
+    if (expandedImageIndex == 0)
+        return Command::None;
+    const auto it = table.find({stateIndex, expandedImageIndex});
+    return it == table.end() ? Command::None : it->second;
+}
+
+bool needsArea(Command command)
+{
+    switch (command) {
+    case Command::None:
+    case Command::ChangeArea:
+    case Command::UpdateFromFpu:
+    case Command::UpdateFromDbf:
+    case Command::OpenCatalogue:
+    case Command::MapWindow:
+    case Command::UpdateCheck:
+    case Command::Close:
+    case Command::SelectOrganisation:
+    case Command::BasicSettings:
+    case Command::About:
+    case Command::ToggleButtons:
+    case Command::Help:
+        return false;
+    default:
+        return true;
+    }
+}
+
+int viewGlyph(Command command)
+{
+    switch (command) {
+    case Command::ShowUsers: return 0;
+    case Command::ShowOwners: return 1;
+    case Command::ShowFlats: return 2;
+    case Command::ShowParcelsC: return 3;
+    case Command::ShowParcelsE: return 4;
+    case Command::ShowAllParcels: return 5;
+    case Command::ShowBuildings: return 6;
+    default: return -1;
+    }
+}
+
+void build(QTreeWidget* tree)
+{
+    tree->clear();
+    QList<QTreeWidgetItem*> parents;  // the last item of each depth
+    for (const Node& n : nodes()) {
+        QTreeWidgetItem* item = n.depth == 0 ? new QTreeWidgetItem(tree)
+                                             : new QTreeWidgetItem(parents.at(n.depth - 1));
+        item->setText(0, QString::fromUtf8(n.text));
+        item->setData(0, StateIndexRole, n.stateIndex);
+        item->setData(0, ExpandedImageRole, n.expandedImageIndex);
+        item->setData(0, CommandRole, int(commandFor(n.stateIndex, n.expandedImageIndex)));
+        parents.resize(n.depth);
+        parents.append(item);
+    }
+    tree->expandAll();
+    refreshImages(tree);
+}
+
+int imageIndex(const QTreeWidgetItem* item)
+{
+    if (item->childCount() == 0)
+        return 2;
+    return item->isExpanded() ? 3 : 0;
+}
+
+QIcon image(int index)
+{
+    QStyle* style = QApplication::style();
+    switch (index) {
+    case 2: return style->standardIcon(QStyle::SP_FileIcon);
+    case 3: return style->standardIcon(QStyle::SP_DirOpenIcon);
+    default: return style->standardIcon(QStyle::SP_DirClosedIcon);
+    }
+}
+
+void refreshImages(QTreeWidget* tree)
+{
+    std::function<void(QTreeWidgetItem*)> walk = [&walk](QTreeWidgetItem* item) {
+        item->setIcon(0, image(imageIndex(item)));
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i));
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i));
+}
+
+} // namespace navigation

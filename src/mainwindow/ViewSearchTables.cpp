@@ -1,0 +1,187 @@
+#include "mainwindow/ViewSearchTables.h"
+
+#include <QRegularExpression>
+
+namespace viewsearch {
+
+namespace {
+
+const char* const Codes[ViewCount] = {"NJ", "VL", "BP", "DT1", "DT2", "DT3", "DT4"};
+const char* const Captions[ViewCount] = {"Užívatelia", "Vlastníci", "Byty a bytové priestory", "Parcely 'C'",
+                                         "Parcely 'E'", "Všetky parcely", "Stavby na pozemku"};
+
+const QStringList CisloParc{QStringLiteral("CPA_Kmen"), QStringLiteral("CPA_Podl"), QStringLiteral("CPA_Diel")};
+
+IndexTag tag(const char* name)
+{
+    const QString n = QString::fromLatin1(name);
+    return {n, n == QLatin1String("CisloParc") ? CisloParc : QStringList{n}};
+}
+
+QList<SortItem> parcelsCItems()
+{
+    return {
+        {QStringLiteral("Číslo parcely"), QStringLiteral("CisloParc"), QStringLiteral("Label12"), QStringLiteral("Parcelné číslo:")},
+        {QStringLiteral("Meno vlastníka"), QStringLiteral("VLA"), QStringLiteral("Label14"), QStringLiteral("Meno:")},
+        {QStringLiteral("Číslo listu vlastníctva"), QStringLiteral("CLV"), QStringLiteral("Label13"), QStringLiteral("List vlastníctva:")},
+        {QStringLiteral("Meno užívateľa"), QStringLiteral("NAJ"), QStringLiteral("Label17"), QStringLiteral("Meno (adresa) užívateľa:")},
+        {QStringLiteral("Číslo evidenčného listu"), QStringLiteral("CEL_PK"), QStringLiteral("Label15"), QStringLiteral("Evidenčný list:")},
+        {QStringLiteral("Súpisné číslo"), QStringLiteral("PEC"), QStringLiteral("Label19"), QStringLiteral("Súpisné číslo:")},
+    };
+}
+
+} // namespace
+
+QString viewCode(int k)
+{
+    return k >= 0 && k < ViewCount ? QString::fromLatin1(Codes[k]) : QString();
+}
+
+int viewOfCode(const QString& code)
+{
+    for (int k = 0; k < ViewCount; ++k)
+        if (code == QLatin1String(Codes[k]))
+            return k;
+    return -1;
+}
+
+QString viewCaption(int k)
+{
+    return k >= 0 && k < ViewCount ? QString::fromUtf8(Captions[k]) : QString();
+}
+
+int indexOfText(const QString& caption)
+{
+    for (int k = 0; k < ViewCount; ++k)
+        if (caption.compare(viewCaption(k), Qt::CaseInsensitive) == 0)
+            return k;
+    return -1;
+}
+
+QList<IndexTag> indexTags(int k)
+{
+    switch (k) {
+    case 0: return {tag("CEL_PK"), tag("NAJ")};
+    case 1: return {tag("CLV"), tag("VLA")};
+    case 2: return {tag("CLV"), tag("VLA"), tag("PEC")};
+    case 3:
+    case 4: return {tag("CisloParc"), tag("VLA"), tag("CLV"), tag("NAJ"), tag("CEL_PK"), tag("PEC")};
+    case 5: return {tag("CisloParc"), tag("VLA"), tag("CLV"), tag("CEL_PK"), tag("PEC")};
+    case 6: return {tag("CLV"), tag("CPA_Kmen"), tag("PEC")};
+    default: return {};
+    }
+}
+
+QString defaultIndex(int k)
+{
+    switch (k) {
+    case 0: return QStringLiteral("CEL_PK");
+    case 1:
+    case 2: return QStringLiteral("CLV");
+    case 3:
+    case 4:
+    case 5: return QStringLiteral("CisloParc");
+    case 6: return QStringLiteral("CPA_Kmen");
+    default: return {};
+    }
+}
+
+QList<SortItem> sortItems(int k)
+{
+    switch (k) {
+    case 0:
+        return {
+            {QStringLiteral("Podľa čísla katastra"), QStringLiteral("CEL_PK"), QStringLiteral("Label_CEL"), QStringLiteral("Číslo ev. listu")},
+            {QStringLiteral("Podla nájomníka"), QStringLiteral("NAJ"), QStringLiteral("Label9"), QStringLiteral("Priezvisko, meno a adresa nájomníka")},
+        };
+    case 1:
+        return {
+            {QStringLiteral("Čislu listu vlastníka"), QStringLiteral("CLV"), QStringLiteral("Label1"), QStringLiteral("Číslo list. vlat.:")},
+            {QStringLiteral("Meno vlastnika"), QStringLiteral("VLA"), QStringLiteral("Label2"), QStringLiteral("Priezvisko, meno a adresa vlastníka")},
+        };
+    case 2:
+        return {
+            {QStringLiteral("Číslo listu vlastníctva"), QStringLiteral("CLV"), QStringLiteral("Label18"), QStringLiteral("ČLV:")},
+            {QStringLiteral("Meno vlastníka"), QStringLiteral("VLA"), QStringLiteral("Label_Byty_VLA"), QStringLiteral("VLA:")},
+            {QStringLiteral("Súpisné číslo"), QStringLiteral("PEC"), QStringLiteral("Label28"), QStringLiteral("Súpisné číslo:")},
+        };
+    case 3: return parcelsCItems();
+    case 4:
+    case 5: return parcelsCItems().mid(0, 3);
+    case 6:
+        return {
+            {QStringLiteral("Číslo parcely"), QStringLiteral("CPA_Kmen"), QStringLiteral("Label33"), QStringLiteral("Číslo parcely")},
+            {QStringLiteral("Súpisné číslo"), QStringLiteral("PEC"), QStringLiteral("Label34"), QStringLiteral("Súpisné č.")},
+            {QStringLiteral("Číslo listu vlastníctva"), QStringLiteral("CLV"), QStringLiteral("Label37"), QStringLiteral("Čislo listu vlast.s")},
+        };
+    default: return {};
+    }
+}
+
+std::optional<SortItem> sortItem(int v, int k)
+{
+    const QList<SortItem> items = sortItems(v);
+    if (k < 1 || k > items.size())
+        return std::nullopt;
+    return items[k - 1];
+}
+
+std::optional<SearchRow> searchRow(const QString& code, int k)
+{
+    auto row = [](const char* label, const char* field, bool number) {
+        return SearchRow{QString::fromUtf8(label), QString::fromLatin1(field), number};
+    };
+    if (code == QLatin1String("VL")) {
+        if (k == 1) return row("Hladať podľa čísla katastra:", "CLV", true);
+        if (k == 0 || k == 2) return row("Hladať podľa vlastnika:", "VLA", false);
+    } else if (code == QLatin1String("NJ")) {
+        if (k == 0 || k == 1) return row("Hladať podľa čísla evid. list.:", "CEL_PK", true);
+        if (k == 2) return row("Hladať podľa najomníka:", "NAJ", false);
+    } else if (code == QLatin1String("DT1") || code == QLatin1String("DT2") || code == QLatin1String("DT3")) {
+        const bool registerC = code == QLatin1String("DT1");
+        switch (k) {
+        case 0:
+        case 1: return row("Hladať podľa číslo parcely:", "CPA_Kmen", true);
+        case 2: return row("Hladať podľa mena vlastníka:", "VLA", false);
+        case 3: return row("Hladať podľa čísla vlastníctva:", "CLV", true);
+        case 4: return registerC ? row("Hladať podľa mena užívateľa:", "NAJ", false)
+                                 : row("Hladať podľa mena užívateľa:", "", false);
+        case 5: return registerC ? row("Hladať podľa číslo evidenčného listu:", "CEL_PK", true)
+                                 : row("Hladať podľa číslo evidenčného listu:", "", false);
+        case 6:
+            if (registerC) return row("Hladať podľa súpisné čislo:", "PEC", true);
+            break;
+        default: break;
+        }
+    } else if (code == QLatin1String("DT4")) {
+        if (k == 0 || k == 1) return row("Hladať podľa číslo parcely:", "CPA_Kmen", true);
+        if (k == 2) return row("Hladať podľa súpisné čislá:", "PEC", true);
+        if (k == 3) return row("Hladať podľa číslo vlastníctva:", "CLV", true);
+    } else if (code == QLatin1String("BP")) {
+        if (k == 0 || k == 1) return row("Hladať podľa číslo listu vlastníctva:", "CLV", true);
+        if (k == 2) return row("Hladať podľa mena vlastníka:", "VLA", false);
+        if (k == 3) return row("Hladať podľa súpisné čísla:", "PEC", true);
+    }
+    return std::nullopt;
+}
+
+QStringList searchFields(int k)
+{
+    QStringList fields;
+    for (int choice = 0; choice <= 8; ++choice)
+        if (const auto r = searchRow(viewCode(k), choice); r && !r->field.isEmpty() && !fields.contains(r->field))
+            fields.append(r->field);
+    return fields;
+}
+
+bool isSearchNumber(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!digits.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    text.toInt(&ok, 10);
+    return ok;
+}
+
+} // namespace viewsearch

@@ -1,0 +1,224 @@
+#include "mainwindow/MainMenu.h"
+#include "mainwindow/NavigationTree.h"
+#include "mainwindow/StartUpGeometry.h"
+#include "mainwindow/TFZavo.h"
+#include "platform/dialogs/Ui.h"
+#include "platform/ini/IniFile.h"
+#include "support/TempProgramFolder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<QTreeWidgetItem*> allItems(QTreeWidget* tree)
+{
+    QList<QTreeWidgetItem*> items;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        items.append(item);
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i));
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i));
+    return items;
+}
+
+Command commandOf(const QTreeWidgetItem* item)
+{
+    return Command(item->data(0, navigation::CommandRole).toInt());
+}
+
+constexpr int LastCommand = int(Command::Help);
+
+} // namespace
+
+TEST(NavigationTree, PairsSelectTheirCommandsAndGroupsNone)
+{
+    struct Case { int state, image; Command command; } cases[] = {
+        {1, 1, Command::ChangeArea},       {1, 2, Command::UpdateFromFpu},    {1, 3, Command::UpdateFromDbf},
+        {11, 1, Command::ShowUsers},       {11, 2, Command::ShowOwners},      {111, 1, Command::ShowParcelsC},
+        {111, 2, Command::ShowParcelsE},   {111, 3, Command::ShowAllParcels}, {11, 3, Command::ShowBuildings},
+        {11, 4, Command::ShowFlats},       {112, 1, Command::CodeListDRP},    {112, 7, Command::CodeListCIB},
+        {1, 4, Command::OwnerChange},      {2, 1, Command::ExportVlastnikov}, {2, 2, Command::ExportVymeraVlastnikov},
+        {3, 1, Command::OpenCatalogue},    {1, 0, Command::None},             {11, 0, Command::None},
+        {111, 0, Command::None},           {112, 0, Command::None},           {3, 0, Command::None},
+        {112, 8, Command::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(navigation::commandFor(c.state, c.image), c.command) << c.state << "," << c.image;
+
+    // The tree: 27 nodes, every leaf carries a command, every group none; images 2/3/0.
+    QTreeWidget tree;
+    navigation::build(&tree);
+    const QList<QTreeWidgetItem*> items = allItems(&tree);
+    ASSERT_EQ(items.size(), navigation::nodes().size());
+    EXPECT_EQ(items[5]->text(0), QStringLiteral("Podľa užívateľov          CTRL+ALT+U"));
+    for (QTreeWidgetItem* item : items) {
+        EXPECT_EQ(item->childCount() == 0, commandOf(item) != Command::None) << item->text(0).toStdString();
+        EXPECT_EQ(navigation::imageIndex(item), item->childCount() == 0 ? 2 : 3);
+    }
+    items[0]->setExpanded(false);
+    EXPECT_EQ(navigation::imageIndex(items[0]), 0);
+}
+
+class Shell : public ::testing::Test
+{
+protected:
+    // Replaces every handler the window set with a recorder, keeping which commands have one.
+    void recordCommands()
+    {
+        for (int c = 1; c <= LastCommand; ++c)
+            if (w.hasCommand(Command(c)))
+                w.setCommandHandler(Command(c), [this, c] { ran.append(Command(c)); });
+    }
+
+    dialogs::RecordingUi ui;
+    dialogs::RecordingUi::Scope scope{ui};
+    TempProgramFolder folder{false};
+    TFZavo w;
+    QList<Command> ran;
+};
+
+TEST_F(Shell, EveryNodeAndMenuItemReachesItsCommandOrIsDisabled)
+{
+    recordCommands();
+    w.setViewing(true);
+    for (QTreeWidgetItem* item : allItems(w.TV)) {
+        const Command c = commandOf(item);
+        ran.clear();
+        w.TVDblClick(item);
+        if (c == Command::None) {
+            EXPECT_FALSE(item->isDisabled());
+            EXPECT_TRUE(ran.isEmpty()) << "group " << item->text(0).toStdString();
+        } else if (w.hasCommand(c)) {
+            EXPECT_FALSE(item->isDisabled());
+            EXPECT_EQ(ran, QList<Command>{c}) << item->text(0).toStdString();
+        } else {
+            EXPECT_TRUE(item->isDisabled()) << item->text(0).toStdString();
+            EXPECT_TRUE(ran.isEmpty());
+        }
+    }
+    for (QAction* a : w.menuBar()->findChildren<QAction*>()) {
+        if (a->menu() || a->objectName().isEmpty())
+            continue;  // the menus themselves
+        const Command c = MainMenu::commandOf(a);
+        ASSERT_NE(c, Command::None) << a->objectName().toStdString();
+        ran.clear();
+        EXPECT_EQ(a->isEnabled(), w.hasCommand(c)) << a->objectName().toStdString();
+        if (a->isEnabled()) {
+            a->trigger();
+            EXPECT_EQ(ran, QList<Command>{c}) << a->objectName().toStdString();
+        }
+    }
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(w.viewButtons[i]->isEnabled(),
+                  w.hasCommand(std::array{Command::ShowUsers, Command::ShowOwners, Command::ShowFlats,
+                                          Command::ShowParcelsC, Command::ShowParcelsE,
+                                          Command::ShowAllParcels, Command::ShowBuildings}[i]));
+}
+
+TEST_F(Shell, CommandsOnTheAreaWaitForAnAreaOthersRunAlways)
+{
+    for (Command c : {Command::ShowOwners, Command::CodeListDRP, Command::ExportVlastnikov, Command::ChangeArea,
+                      Command::UpdateFromFpu, Command::UpdateFromDbf, Command::OpenCatalogue})
+        w.setCommandHandler(c, [this, c] { ran.append(c); });
+    w.setViewing(false);
+    for (QTreeWidgetItem* item : allItems(w.TV))
+        w.TVDblClick(item);
+    EXPECT_EQ(ran, (QList<Command>{Command::ChangeArea, Command::UpdateFromFpu, Command::UpdateFromDbf,
+                                   Command::OpenCatalogue}));
+    ran.clear();
+    w.setViewing(true);
+    for (QTreeWidgetItem* item : allItems(w.TV))
+        if (commandOf(item) == Command::ShowOwners || commandOf(item) == Command::CodeListDRP)
+            w.TVDblClick(item);
+    EXPECT_EQ(ran, (QList<Command>{Command::ShowOwners, Command::CodeListDRP}));
+
+    // "Kataster" needs an area as well.
+    w.setCommandHandler(Command::AreaInformation, [] {});
+    EXPECT_TRUE(w.Kataster1->isEnabled());
+    w.setViewing(false);
+    EXPECT_FALSE(w.Kataster1->isEnabled());
+}
+
+TEST_F(Shell, ButtonPanelToggleWritesTheSettingAndSwapsTitleAndBook)
+{
+    w.show();
+    w.setViewTitle(QStringLiteral("Vlastníci"), true);
+    EXPECT_TRUE(w.Label_WhatSelected->isVisible());
+
+    w.SpeedButtons1->trigger();
+    ini::IniFile ini(folder.file("INI/Settings.ini"));
+    EXPECT_EQ(ini.value("Zobrazit", "Value"), "True");
+    EXPECT_TRUE(w.Panel_Buttons->isVisible());
+    EXPECT_TRUE(w.SpeedButtons1->isChecked());
+    EXPECT_TRUE(w.CheckBox_RichTlac->isChecked());
+    EXPECT_FALSE(w.Label_WhatSelected->isVisible());
+    EXPECT_FALSE(w.Image_BookImage->isEnabled());
+    EXPECT_EQ(w.Label_WhatSelected->text(), QStringLiteral("Vlastníci"));
+
+    w.SpeedButtons1->trigger();
+    ini.reload();
+    EXPECT_EQ(ini.value("Zobrazit", "Value"), "False");
+    EXPECT_FALSE(w.Panel_Buttons->isVisible());
+    EXPECT_FALSE(w.SpeedButtons1->isChecked());
+    EXPECT_TRUE(w.Label_WhatSelected->isVisible());
+    EXPECT_TRUE(w.Image_BookImage->isEnabled());
+
+    // A title set hidden stays hidden.
+    w.setViewTitle(QStringLiteral("Vlastníci"), false);
+    EXPECT_FALSE(w.Label_WhatSelected->isVisible());
+}
+
+TEST_F(Shell, BookImageFollowsTheShownGrids)
+{
+    QWidget grid(w.PageControl1);
+    grid.hide();
+    w.dataGrids[3] = &grid;
+    w.setBookImage();
+    EXPECT_FALSE(w.Image_BookImage->property("openBook").toBool());
+    grid.show();
+    w.setBookImage();
+    EXPECT_TRUE(w.Image_BookImage->property("openBook").toBool());
+    w.dataGrids[3] = nullptr;
+}
+
+TEST_F(Shell, StatusClockShowsDateAndTime)
+{
+    w.Timer_TimeUpdateTimer();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Čas: \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(w.Label_Panel_Time->text())
+                    .hasMatch())
+        << w.Label_Panel_Time->text().toStdString();
+    EXPECT_EQ(w.Timer_TimeUpdate->interval(), 1000);
+    EXPECT_TRUE(w.Timer_TimeUpdate->isActive());
+}
+
+TEST(StartUpGeometry, SmallWindowsClampHeightsAndRows)
+{
+    const startup::FormLayout l = startup::computeFormLayout(800, 300, 41, 33, 20);
+    EXPECT_EQ(l.dbGrid.height(), 153);
+    const startup::FormLayout tiny = startup::computeFormLayout(800, 120, 41, 33, 20);
+    EXPECT_EQ(tiny.dbGrid.height(), 0);
+    for (const QRect& r : {tiny.treePanel, tiny.informPanel, tiny.organizaciaPanel, tiny.applicationPanel})
+        EXPECT_GE(r.height(), 0);
+    EXPECT_EQ(tiny.statusbar.top(), tiny.treePanel.height() + tiny.informPanel.height()
+                                        + tiny.organizaciaPanel.height() + tiny.applicationPanel.height());
+    // trunc(G / row pixels), never below one panel
+    EXPECT_EQ(startup::gridRows(853, startup::GridRowPixels[0]), 25);
+    EXPECT_EQ(startup::gridRows(853, startup::GridRowPixels[3]), 6);
+    EXPECT_EQ(startup::gridRows(100, startup::GridRowPixels[2]), 1);
+    EXPECT_EQ(startup::gridRows(0, startup::GridRowPixels[6]), 1);
+}
