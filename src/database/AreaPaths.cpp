@@ -1,0 +1,38 @@
+#include "database/AreaPaths.h"
+
+#include "core/FileNames.h"
+#include "platform/os/ProgramFolder.h"
+
+namespace area {
+
+bool isValidDbName(const QString& dbName)
+{
+    if (dbName.isEmpty() || dbName.size() > 50)
+        return false;
+    if (dbName.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0)
+        return false;
+    for (QChar c : dbName) {
+        const ushort u = c.unicode();
+        const bool ok = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' || u == '-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+QString folder(const QString& dbName)
+{
+    return os::ProgramFolder::file(QString(files::DatabaseFolder) + u'/' + dbName);
+}
+
+QString databaseFile(const QString& dbName)
+{
+    return folder(dbName) + u'/' + dbName + QString(files::DictionaryExtension);
+}
+
+QString cataloguePath()
+{
+    return os::ProgramFolder::file(files::DefaultCatalogue);
+}
+
+} // namespace area
