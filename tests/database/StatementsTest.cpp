@@ -4,6 +4,7 @@
 #include "database/UCreateTable.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
@@ -163,6 +164,16 @@ TEST_F(Statements, VymeryVlastnikovListsEveryOwnersParcelByName)
     EXPECT_TRUE(rows.contains("O'Brien|7|700|31/5/2|E|vodná plocha"));
     conn.exec("UPDATE KN_PA SET CPA_Diel = NULL WHERE CPA_PK = 1002");
     EXPECT_TRUE(rowsOf(conn, CSQLCommand::getVymeryVlastnikov()).contains("Novák Ján|5|500|15/2|C|zastavaná plocha a nádvorie"));
+}
+
+// Parts written as reals or texts (as an import may bind them) still read back as whole numbers.
+TEST_F(Statements, WholeNumbersNeverGainADecimalPart)
+{
+    db::Statement st(conn, "UPDATE KN_PA SET CPA_Kmen = ?, CPA_Podl = ?, CPA_Diel = ? WHERE CPA_PK = 1003");
+    st.bind(1, 15.0).bind(2, QString("2")).bind(3, 3.0);
+    st.exec();
+    EXPECT_EQ(rowsOf(conn, getTlacParcela(1003, std::nullopt)).value(0).section('|', 2, 2), "15/2/3");
+    EXPECT_EQ(rowsOf(conn, CSQLCommand::getVymeryVlastnikov()).filter("15/2/3").size(), 2);
 }
 
 TEST_F(Statements, ZoznamStaviebRefusesUnknownOrderColumns)
