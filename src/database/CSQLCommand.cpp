@@ -1,4 +1,5 @@
 #include "database/CSQLCommand.h"
+#include "database/AreaPaths.h"
 
 #include <QRegularExpression>
 #include <stdexcept>
@@ -192,6 +193,13 @@ SqlCommand CSQLCommand::attachAreaDatabase(const QString& path, const QString& s
     SqlCommand c{QStringLiteral("ATTACH DATABASE :path AS %1").arg(attachedSchema(schema)), {}};
     c.bind(QStringLiteral(":path"), path);
     return c;
+}
+
+SqlCommand CSQLCommand::attachAreaDatabaseByName(const QString& dbName, const QString& schema)
+{
+    if (!area::isValidDbName(dbName))
+        throw std::invalid_argument("not a valid area database name: " + dbName.toStdString());
+    return attachAreaDatabase(area::databaseFile(dbName), schema);
 }
 
 SqlCommand CSQLCommand::detachAreaDatabase(const QString& schema)

@@ -50,6 +50,9 @@ public:
     // ATTACH and DETACH run outside a transaction, with no statement of the connection active.
     static SqlCommand attachAreaDatabase(const QString& path, const QString& schema);
     static SqlCommand detachAreaDatabase(const QString& schema);
+    // Attaches the area database of a catalogue row by its dbName; throws std::invalid_argument
+    // when dbName is not a valid area name, so no other path can be reached.
+    static SqlCommand attachAreaDatabaseByName(const QString& dbName, const QString& schema);
     // Owners and their parcels in the area database attached as schema whose change year PVZR
     // lies after yearTo and not after yearFrom (two-digit years): CisloParcely, CPA_Kmen,
     // CPA_Podl, CPA_Diel, parcela, CIT, MEN, RCI, VYM, VLA, CLV, PRI, MNO, ICO; ordered by stem,

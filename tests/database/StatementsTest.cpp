@@ -222,6 +222,9 @@ TEST_F(Statements, OwnerChangeReadsTwoAttachedAreas)
     CSQLCommand::detachAreaDatabase("zmenaNew").exec(conn);
     CSQLCommand::detachAreaDatabase("zmenaOld").exec(conn);
     EXPECT_THROW(CSQLCommand::attachAreaDatabase(older, "main"), std::invalid_argument);
+    EXPECT_THROW(CSQLCommand::attachAreaDatabaseByName("../Default", "zmenaOld"), std::invalid_argument);
+    EXPECT_EQ(CSQLCommand::attachAreaDatabaseByName("1234567801121712122026", "zmenaOld").params.value(0).second.toString(),
+              folder.file("Database/1234567801121712122026/1234567801121712122026.add"));
     EXPECT_THROW(CSQLCommand::getZmenaToVlastnikov("x; DROP TABLE KN_VL"), std::invalid_argument);
 }
 
