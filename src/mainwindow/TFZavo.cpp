@@ -10,6 +10,7 @@
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MouseWheelFilter.h"
 #include "mainwindow/StartUpGeometry.h"
+#include "mainwindow/ViewSearchSort.h"
 #include "platform/dialogs/Ui.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Browser.h"
@@ -175,6 +176,7 @@ void TFZavo::buildComponents()
     Panel_hladat = panel(form, "Panel_hladat");
     auto* searchLayout = new QHBoxLayout(Panel_hladat);
     searchLayout->setContentsMargins(4, 2, 4, 2);
+    searchLayout->setSpacing(10);  // Edit_hladat stands 10 pixels right of its label
     Label_hladat = new QLabel(Panel_hladat);
     Label_hladat->setObjectName(QStringLiteral("Label_hladat"));
     Edit_hladat = new QLineEdit(Panel_hladat);
@@ -237,6 +239,7 @@ void TFZavo::buildComponents()
     connect(Timer_TimeUpdate, &QTimer::timeout, this, &TFZavo::Timer_TimeUpdateTimer);
     Timer_TimeUpdateTimer();
 
+    searchSort = new ViewSearchSort(*this);
     buildNavigation();
     registerCommands();
     updateCommandStates();

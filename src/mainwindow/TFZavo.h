@@ -23,6 +23,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class MouseWheelFilter;
+class ViewSearchSort;
 
 // The main window: the navigation side column (tree and three information panels), the button
 // panel, the page control of the data views and code lists, the search panel and the status bar.
@@ -140,6 +141,8 @@ public:
     QAction* SpeedButtons1 = nullptr;
     QAction* Helo1 = nullptr;
     std::array<QShortcut*, 7> hotkeys{};  // id1 .. id7
+    // Incremental search and sorting of the data views.
+    ViewSearchSort* searchSort = nullptr;
     // The grids of the seven data views in the glyph order (null until the views are built).
     std::array<QWidget*, 7> dataGrids{};
 

@@ -1,0 +1,308 @@
+#include "mainwindow/ViewSearchSort.h"
+
+#include "core/CGlobalVar.h"
+#include "core/MessageTexts.h"
+#include "mainwindow/TFZavo.h"
+#include "platform/db/RowsModel.h"
+#include "platform/dialogs/Ui.h"
+
+#include <QAbstractItemView>
+#include <QCursor>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStackedWidget>
+
+using viewsearch::ViewCount;
+
+ViewSearchSort::ViewSearchSort(TFZavo& window) : QObject(&window), mWindow(window)
+{
+    setObjectName(QStringLiteral("ViewSearchSort"));
+    window.Label_hladat->setText(QStringLiteral("Hladať:"));
+    connect(window.Edit_hladat, &QLineEdit::textChanged, this, &ViewSearchSort::Edit_hladatChange);
+    window.Edit_hladat->installEventFilter(this);
+
+    PM_Triedit = new QMenu(&window);
+    PM_Triedit->setObjectName(QStringLiteral("PM_Triedit"));
+    for (int k = 1; k <= 8; ++k) {
+        QAction* a = PM_Triedit->addAction(QStringLiteral("a%1").arg(k));
+        a->setObjectName(QStringLiteral("a%1").arg(k * 10 + 3));  // a13 .. a83
+        connect(a, &QAction::triggered, this, [this, k] { sortItemClick(k); });
+    }
+}
+
+void ViewSearchSort::bindView(int k, db::RowsModel* model, QAbstractItemView* grid)
+{
+    View& v = mViews.at(k);
+    v.model = model;
+    v.grid = grid;
+    if (model && v.index.rowCount() > 0)
+        showRows(k, -1);
+}
+
+void ViewSearchSort::loadRows(int k, db::Rows rows)
+{
+    View& v = mViews.at(k);
+    v.index.load(std::move(rows), viewsearch::indexTags(k), viewsearch::searchFields(k), viewsearch::defaultIndex(k));
+    showRows(k, -1);
+}
+
+void ViewSearchSort::clearRows(int k)
+{
+    View& v = mViews.at(k);
+    v.index.clear();
+    if (v.model)
+        v.model->clear();
+}
+
+void ViewSearchSort::showRows(int k, int currentLoaded)
+{
+    View& v = mViews.at(k);
+    if (!v.model)
+        return;
+    v.model->setRows(v.index.orderedRows());
+    if (v.grid && v.index.rowCount() > 0)
+        moveTo(k, currentLoaded >= 0 ? v.index.positionOf(currentLoaded) : 0);
+}
+
+int ViewSearchSort::currentRow(int k) const
+{
+    const View& v = mViews.at(k);
+    return v.grid ? v.grid->currentIndex().row() : -1;
+}
+
+void ViewSearchSort::moveTo(int k, int position)
+{
+    View& v = mViews.at(k);
+    if (!v.grid || !v.model || position < 0)
+        return;
+    const QModelIndex i = v.model->index(position, 0);
+    v.grid->setCurrentIndex(i);
+    v.grid->scrollTo(i, QAbstractItemView::PositionAtTop);
+}
+
+int ViewSearchSort::viewOfPage(int page)
+{
+    switch (page) {
+    case 0: return 0;
+    case 1: return 1;
+    case 2: return 2;
+    case 3: return 3;
+    case 4: return 6;
+    case 12: return 4;
+    case 13: return 5;
+    default: return -1;
+    }
+}
+
+QString ViewSearchSort::sortButtonName(int k)
+{
+    static const char* const names[ViewCount] = {
+        "BitBtn_UzivatelTriedit", "BitBtn_VlastniciTriedit", "BitBtn_BytANebytPriestTriedit",
+        "BitBtn_ParcelyCTriedit", "BitBtn_ParcelyETriedit",  "BitBtn_VsetkyParcelyTriedit",
+        "BitBtn_StavbyTriedit"};
+    return k >= 0 && k < ViewCount ? QString::fromLatin1(names[k]) : QString();
+}
+
+// Search prompts -------------------------------------------------------------------------------
+
+bool ViewSearchSort::emptyTable(int v)
+{
+    if (v >= 0 && mViews.at(v).index.rowCount() > 0)
+        return false;
+    dialogs::ui().warning(getWarnText(10));
+    return true;
+}
+
+void ViewSearchSort::openPanel()
+{
+    setSearchLabel(mWindow.state().sortChoice);
+    mWindow.Panel_hladat->show();
+    mWindow.Edit_hladat->clear();
+    mWindow.Edit_hladat->setFocus();
+}
+
+void ViewSearchSort::openUsersSearch()
+{
+    if (emptyTable(0))
+        return;
+    mWindow.state().currentViewCode = viewsearch::viewCode(0);
+    openPanel();
+}
+
+void ViewSearchSort::openOwnersSearch()
+{
+    mWindow.state().currentViewCode = viewsearch::viewCode(1);
+    openPanel();
+}
+
+void ViewSearchSort::openFlatsSearch()
+{
+    if (emptyTable(2))
+        return;
+    openPanel();
+}
+
+void ViewSearchSort::openParcelsSearch()
+{
+    const int v = viewOfPage(mWindow.activePageIndex());
+    if (v != 3 && v != 4 && v != 5)
+        return;
+    if (emptyTable(v))
+        return;
+    openPanel();
+}
+
+void ViewSearchSort::openBuildingsSearch()
+{
+    openPanel();
+}
+
+void ViewSearchSort::setSearchLabel(int k)
+{
+    if (const auto row = viewsearch::searchRow(mWindow.state().currentViewCode, k))
+        mWindow.Label_hladat->setText(row->label);
+    // Edit_hladat follows the label at 10 pixels in the panel's layout.
+}
+
+void ViewSearchSort::Edit_hladatChange(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    const MainWindowState& s = mWindow.state();
+    const auto row = viewsearch::searchRow(s.currentViewCode, s.sortChoice);
+    const int v = viewsearch::viewOfCode(s.currentViewCode);
+    if (!row || row->field.isEmpty() || v < 0)
+        return;
+    if (row->numberOnly && !viewsearch::isSearchNumber(text)) {
+        mWindow.Edit_hladat->clear();  // fires this handler again with an empty text
+        dialogs::ui().warning(getWarnText(6));
+        return;
+    }
+    // The typed text, not the number, is matched: "01" finds nothing that "1" would.
+    const int position = mViews.at(v).index.locate(row->field, text);
+    if (position >= 0)
+        moveTo(v, position);  // without a match the current row stays
+}
+
+void ViewSearchSort::Edit_hladatKeyPress(int key)
+{
+    if (key != Qt::Key_Escape)
+        return;
+    if (!mWindow.Edit_hladat->text().isEmpty()) {
+        mWindow.Edit_hladat->clear();
+        return;
+    }
+    mWindow.Panel_hladat->hide();
+    const int v = viewsearch::indexOfText(mWindow.Label_WhatSelected->text());
+    if (v >= 0 && mViews.at(v).grid && !mViews.at(v).grid->isHidden())
+        mViews.at(v).grid->setFocus();
+}
+
+bool ViewSearchSort::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mWindow.Edit_hladat && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        Edit_hladatKeyPress(Qt::Key_Escape);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// Sorting --------------------------------------------------------------------------------------
+
+void ViewSearchSort::showSortMenu(const QStringList& captions)
+{
+    CGlobalVar::instance().setpmTrieditInteger(0);
+    const QList<QAction*> items = PM_Triedit->actions();
+    for (int i = 0; i < items.size(); ++i) {
+        const QString caption = captions.value(i);
+        items[i]->setText(caption);
+        items[i]->setVisible(!caption.isEmpty());
+    }
+    PM_Triedit->popup(QCursor::pos());
+}
+
+void ViewSearchSort::openSortMenu(int k)
+{
+    QStringList captions;
+    for (const viewsearch::SortItem& item : viewsearch::sortItems(k))
+        captions.append(item.caption);
+    showSortMenu(captions);
+    mWindow.state().tieditButtonClicked = sortButtonName(k);
+}
+
+void ViewSearchSort::PM_ParcelyCTrieditClick()
+{
+    const int v = viewsearch::viewOfCode(mWindow.state().currentViewCode);
+    if (v == 3 || v == 4 || v == 5)
+        openSortMenu(v);
+}
+
+void ViewSearchSort::sortItemClick(int k)
+{
+    CGlobalVar::instance().setpmTrieditInteger(k);
+    const QString& button = mWindow.state().tieditButtonClicked;
+    if (button == sortButtonName(6))
+        sortBuildingsView(k);
+    else if (button == sortButtonName(3))
+        sortParcelsCView(k);
+    else if (button == sortButtonName(4))
+        sortParcelsEView(k);
+    else if (button == sortButtonName(5))
+        sortParcelViews(k);
+    else if (button == sortButtonName(2))
+        sortFlatsView(k);
+    else if (button == sortButtonName(1))
+        sortOwnersView(k);
+    else if (button == sortButtonName(0))
+        sortUsersView(k);
+}
+
+void ViewSearchSort::applySort(int v, int k)
+{
+    MainWindowState& s = mWindow.state();
+    if (v >= 0) {
+        if (const auto item = viewsearch::sortItem(v, k)) {
+            View& view = mViews.at(v);
+            s.sortLabel = item->label;
+            const int current = currentRow(v);
+            const int currentLoaded = current >= 0 && current < int(view.index.order().size())
+                                          ? view.index.order()[current] : -1;
+            if (view.index.setActiveIndex(item->index))
+                showRows(v, currentLoaded);
+        }
+    }
+    s.sortChoice = k;
+    setSearchLabel(k);
+}
+
+void ViewSearchSort::sortUsersView(int k) { applySort(0, k); }
+void ViewSearchSort::sortOwnersView(int k) { applySort(1, k); }
+void ViewSearchSort::sortFlatsView(int k) { applySort(2, k); }
+
+void ViewSearchSort::sortParcelsCView(int k)
+{
+    applySort(mWindow.state().currentViewCode == viewsearch::viewCode(3) ? 3 : -1, k);
+}
+
+void ViewSearchSort::sortParcelsEView(int k)
+{
+    applySort(mWindow.state().currentViewCode == viewsearch::viewCode(4) ? 4 : -1, k);
+}
+
+void ViewSearchSort::sortParcelViews(int k)
+{
+    const int v = viewsearch::viewOfCode(mWindow.state().currentViewCode);
+    applySort(v == 3 || v == 4 || v == 5 ? v : -1, k);
+}
+
+void ViewSearchSort::sortBuildingsView(int k)
+{
+    if (k == 0)
+        return;
+    applySort(6, k);
+}

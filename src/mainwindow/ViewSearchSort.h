@@ -1,0 +1,101 @@
+#pragma once
+
+#include "mainwindow/ViewRowsIndex.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+
+class QAbstractItemView;
+class QMenu;
+class TFZavo;
+
+namespace db {
+class RowsModel;
+}
+
+// Incremental search and sorting of the seven data views for the main window: the search panel
+// (Panel_hladat with Label_hladat and Edit_hladat), the five search prompts, the sort menu
+// PM_Triedit with its items a13..a83 and the seven sort methods.
+//
+// The data views bind each view's grid and model here (bindView) and hand over the rows of every
+// load (loadRows); this class keeps a ViewRowsIndex per view, fills the model in the active
+// index's order and moves the grid's current row. It reads and writes the window's state
+// (currentViewCode, sortChoice, sortLabel, tieditButtonClicked). Owned by TFZavo; GUI thread.
+class ViewSearchSort : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ViewSearchSort(TFZavo& window);
+
+    // View k (0 users .. 6 buildings) shows model in grid (either may be null until built).
+    void bindView(int k, db::RowsModel* model, QAbstractItemView* grid);
+    // The rows of view k after a load: search keys computed, the view's first active index
+    // (CEL_PK, CLV, CLV, CisloParc x3, CPA_Kmen) made active, the model filled in that order.
+    void loadRows(int k, db::Rows rows);
+    // Empties view k (its model too).
+    void clearRows(int k);
+    const ViewRowsIndex& index(int k) const { return mViews.at(k).index; }
+    // The current row of view k's grid in the model; -1 without one.
+    int currentRow(int k) const;
+
+    // Search prompts
+    void openUsersSearch();
+    void openOwnersSearch();
+    void openFlatsSearch();
+    void openParcelsSearch();
+    void openBuildingsSearch();
+    // The search label for sort choice k of the current view.
+    void setSearchLabel(int k);
+    // Locates the text in the current view (every change of Edit_hladat).
+    void Edit_hladatChange(const QString& text);
+    // Esc in Edit_hladat: empties a text, or hides the panel and focuses the view's grid.
+    void Edit_hladatKeyPress(int key);
+
+    // Sort menu
+    // Sets the captions of PM_Triedit's eight items (an item shows only with a caption) and
+    // opens it at the mouse position; the choice arrives later through a13Click..a83Click.
+    void showSortMenu(const QStringList& captions);
+    // The sort command of view k's "Triediť" button (and of its popup's sort item).
+    void openSortMenu(int k);
+    // "Triedit podla..." of the parcels popup: the sort menu of the parcel view in use.
+    void PM_ParcelyCTrieditClick();
+    // Item k (1..8) of PM_Triedit was chosen.
+    void sortItemClick(int k);
+    QMenu* PM_Triedit = nullptr;
+
+    // Sort methods (item number k)
+    void sortUsersView(int k);
+    void sortOwnersView(int k);
+    void sortFlatsView(int k);
+    void sortParcelsCView(int k);
+    void sortParcelsEView(int k);
+    void sortParcelViews(int k);
+    void sortBuildingsView(int k);
+
+    // Name of the sort button of view k ("BitBtn_UzivatelTriedit", ...).
+    static QString sortButtonName(int k);
+    // The data view shown on a page of PageControl1; -1 for the code lists and none.
+    static int viewOfPage(int page);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct View
+    {
+        QPointer<db::RowsModel> model;
+        QPointer<QAbstractItemView> grid;
+        ViewRowsIndex index;
+    };
+    // Sorts view v by its item k; sets sortChoice and the search label in every case.
+    void applySort(int v, int k);
+    void showRows(int v, int currentLoaded);
+    void moveTo(int v, int position);
+    bool emptyTable(int v);
+    void openPanel();
+
+    TFZavo& mWindow;
+    std::array<View, viewsearch::ViewCount> mViews;
+};

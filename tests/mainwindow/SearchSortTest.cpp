@@ -1,0 +1,278 @@
+#include "core/CGlobalVar.h"
+#include "core/MessageTexts.h"
+#include "mainwindow/TFZavo.h"
+#include "mainwindow/ViewRowsIndex.h"
+#include "mainwindow/ViewSearchSort.h"
+#include "mainwindow/ViewSearchTables.h"
+#include "platform/db/RowsModel.h"
+#include "platform/dialogs/Ui.h"
+#include "support/TempProgramFolder.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace viewsearch;
+
+namespace {
+
+// Rows with every field any view sorts or searches by.
+db::Rows parcelRows()
+{
+    db::Rows r;
+    r.columns = {"CPA_Kmen", "CPA_Podl", "CPA_Diel", "VLA", "CLV", "NAJ", "CEL_PK", "PEC"};
+    auto row = [&](qint64 kmen, qint64 podl, qint64 diel, const char* vla, qint64 clv, const char* naj, qint64 cel,
+                   qint64 pec) {
+        r.rows.append(QVariantList{kmen, podl, diel, QString::fromUtf8(vla), clv, QString::fromUtf8(naj), cel, pec});
+    };
+    row(12, 0, 0, "Štefan Ján", 7, "Hudák", 30, 5);
+    row(2, 1, 0, "cierny Peter", 120, "Chmel", 4, 300);
+    row(12, 0, 1, "Čierny Ondrej", 15, "hora", 200, 41);
+    row(2, 0, 0, "NOVÁK Karol", 3, "Ábel", 12, 1000);
+    return r;
+}
+
+db::Rows usersRows()
+{
+    db::Rows r;
+    r.columns = {"CEL_PK", "ICO", "NAJ"};
+    for (qint64 cel : {123, 2, 12, 1})
+        r.rows.append(QVariantList{cel, QString(), QStringLiteral("Nájomca %1").arg(cel)});
+    return r;
+}
+
+QVariant cell(const db::RowsModel& m, int row, const QString& key)
+{
+    return m.value(row, key);
+}
+
+} // namespace
+
+TEST(SearchTable, LabelFieldAndNumberGatePerViewAndChoice)
+{
+    struct Case { const char* code; int k; const char* label; const char* field; bool number; };
+    const Case cases[] = {
+        {"VL", 0, "Hladať podľa vlastnika:", "VLA", false},
+        {"VL", 1, "Hladať podľa čísla katastra:", "CLV", true},
+        {"VL", 2, "Hladať podľa vlastnika:", "VLA", false},
+        {"NJ", 0, "Hladať podľa čísla evid. list.:", "CEL_PK", true},
+        {"NJ", 2, "Hladať podľa najomníka:", "NAJ", false},
+        {"DT1", 1, "Hladať podľa číslo parcely:", "CPA_Kmen", true},
+        {"DT1", 4, "Hladať podľa mena užívateľa:", "NAJ", false},
+        {"DT1", 6, "Hladať podľa súpisné čislo:", "PEC", true},
+        {"DT2", 3, "Hladať podľa čísla vlastníctva:", "CLV", true},
+        {"DT2", 4, "Hladať podľa mena užívateľa:", "", false},
+        {"DT3", 5, "Hladať podľa číslo evidenčného listu:", "", false},
+        {"DT4", 2, "Hladať podľa súpisné čislá:", "PEC", true},
+        {"DT4", 3, "Hladať podľa číslo vlastníctva:", "CLV", true},
+        {"BP", 0, "Hladať podľa číslo listu vlastníctva:", "CLV", true},
+        {"BP", 3, "Hladať podľa súpisné čísla:", "PEC", true},
+    };
+    for (const Case& c : cases) {
+        const auto row = searchRow(c.code, c.k);
+        ASSERT_TRUE(row.has_value()) << c.code << c.k;
+        EXPECT_EQ(row->label, QString::fromUtf8(c.label)) << c.code << c.k;
+        EXPECT_EQ(row->field, QString::fromLatin1(c.field)) << c.code << c.k;
+        EXPECT_EQ(row->numberOnly, c.number) << c.code << c.k;
+    }
+    for (auto [code, k] : {std::pair{"DT1", 7}, {"DT2", 6}, {"NJ", 3}, {"DT4", 4}, {"", 0}, {"VL", 3}})
+        EXPECT_FALSE(searchRow(code, k).has_value()) << code << k;
+
+    struct Gate { const char* text; bool ok; } gates[] = {
+        {"1", true}, {"12", true}, {"-5", true}, {"+7", true}, {"2147483647", true},
+        {"a", false}, {"12a", false}, {"2147483648", false}, {"$1A", false}, {" 1", false}, {"1.5", false}};
+    for (const Gate& g : gates)
+        EXPECT_EQ(isSearchNumber(g.text), g.ok) << g.text;
+}
+
+TEST(ViewRowsIndex, SortsBySlovakCollationAndNumbersAndLocatesInTheCurrentOrder)
+{
+    ViewRowsIndex index;
+    index.load(parcelRows(), indexTags(3), searchFields(3), defaultIndex(3));
+    // CisloParc: stem, subdivision, part, numerically
+    EXPECT_EQ(index.orderedRows().rows[0][0], 2);
+    EXPECT_EQ(index.orderedRows().rows[0][1], 0);
+    EXPECT_EQ(index.orderedRows().rows[1][1], 1);
+    EXPECT_EQ(index.orderedRows().rows[3][2], 1);
+    // first match in the current order; none keeps -1
+    EXPECT_EQ(index.locate("CPA_Kmen", "1"), 2);
+    EXPECT_EQ(index.locate("CPA_Kmen", "9"), -1);
+
+    ASSERT_TRUE(index.setActiveIndex("NAJ"));
+    QStringList naj;
+    for (const QVariantList& r : index.orderedRows().rows)
+        naj.append(r[5].toString());
+    // Slovak order: Á with A, "ch" after "h", case ignored
+    EXPECT_EQ(naj, (QStringList{"Ábel", "hora", "Hudák", "Chmel"}));
+
+    ASSERT_TRUE(index.setActiveIndex("VLA"));
+    EXPECT_EQ(index.locate("VLA", "novák"), index.positionOf(3));
+    EXPECT_EQ(index.locate("VLA", "ČIER"), index.positionOf(2));
+    EXPECT_EQ(index.locate("VLA", "cier"), index.positionOf(1));  // accents are not folded away
+    EXPECT_EQ(index.locate("VLA", "štefan j"), index.positionOf(0));
+    EXPECT_FALSE(index.setActiveIndex("XYZ"));
+}
+
+class SearchSort : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (int k = 0; k < ViewCount; ++k) {
+            grids[k].setModel(&models[k]);
+            grids[k].setParent(w.PageControl1->widget(k));
+            w.searchSort->bindView(k, &models[k], &grids[k]);
+        }
+        w.show();
+    }
+    ViewSearchSort& s() { return *w.searchSort; }
+    void typeSearch(const QString& text)
+    {
+        // one change per keystroke, as typing gives (keyClicks knows no letters beyond ASCII)
+        w.Edit_hladat->clear();
+        for (QChar c : text)
+            w.Edit_hladat->insert(QString(c));
+    }
+
+    dialogs::RecordingUi ui;
+    dialogs::RecordingUi::Scope scope{ui};
+    TempProgramFolder folder{false};
+    TFZavo w;
+    std::array<db::RowsModel, ViewCount> models;
+    std::array<QTableView, ViewCount> grids;
+};
+
+TEST_F(SearchSort, TypingMovesToTheFirstNumberMatchAndRefusesOtherText)
+{
+    s().loadRows(0, usersRows());
+    EXPECT_EQ(cell(models[0], 0, "CEL_PK"), 1);  // the users' first index is CEL_PK
+    w.state().currentViewCode = "VL";
+    w.state().sortChoice = 0;
+    s().openUsersSearch();
+    EXPECT_TRUE(w.Panel_hladat->isVisible());
+    EXPECT_EQ(w.state().currentViewCode, "NJ");
+    EXPECT_EQ(w.Label_hladat->text(), QStringLiteral("Hladať podľa čísla evid. list.:"));
+
+    const struct { const char* text; qint64 current; } steps[] = {{"1", 1}, {"12", 12}, {"123", 123}, {"2", 2}};
+    for (const auto& step : steps) {
+        typeSearch(step.text);
+        EXPECT_EQ(cell(models[0], s().currentRow(0), "CEL_PK"), step.current) << step.text;
+    }
+    typeSearch("9");  // no match: the current row stays
+    EXPECT_EQ(cell(models[0], s().currentRow(0), "CEL_PK"), 2);
+    EXPECT_TRUE(ui.shown.isEmpty());
+
+    for (const char* bad : {"a", "2147483648"}) {
+        ui.shown.clear();
+        w.Edit_hladat->setText(QString::fromLatin1(bad));
+        EXPECT_TRUE(w.Edit_hladat->text().isEmpty()) << bad;
+        ASSERT_EQ(ui.shown.size(), 1) << bad;
+        EXPECT_EQ(ui.shown[0].kind, "warning");
+        EXPECT_EQ(ui.shown[0].message, getWarnText(6));
+        EXPECT_EQ(cell(models[0], s().currentRow(0), "CEL_PK"), 2);
+    }
+}
+
+TEST_F(SearchSort, OwnersAreFoundByNameWithoutRegardToCase)
+{
+    db::Rows owners;
+    owners.columns = {"CLV", "VLA"};
+    owners.rows = {{qint64(5), QStringLiteral("Štefan Ján")}, {qint64(1), QStringLiteral("NOVÁK Karol")},
+                   {qint64(9), QStringLiteral("Čierny Peter")}, {qint64(3), QStringLiteral("cierny Ondrej")}};
+    s().loadRows(1, owners);
+    w.state().sortChoice = 0;
+    s().openOwnersSearch();
+    EXPECT_EQ(w.Label_hladat->text(), QStringLiteral("Hladať podľa vlastnika:"));
+    typeSearch(QStringLiteral("novák"));
+    EXPECT_EQ(cell(models[1], s().currentRow(1), "VLA"), QStringLiteral("NOVÁK Karol"));
+    typeSearch(QStringLiteral("čie"));
+    EXPECT_EQ(cell(models[1], s().currentRow(1), "VLA"), QStringLiteral("Čierny Peter"));
+}
+
+TEST_F(SearchSort, EverySortItemOfTheMenuReordersItsView)
+{
+    for (int v = 0; v < ViewCount; ++v) {
+        const QList<SortItem> items = sortItems(v);
+        ASSERT_EQ(items.size(), v == 0 || v == 1 ? 2 : v == 3 ? 6 : 3) << v;
+        s().loadRows(v, parcelRows());
+        w.state().currentViewCode = viewCode(v);
+        for (int k = 1; k <= items.size(); ++k) {
+            s().openSortMenu(v);
+            EXPECT_EQ(CGlobalVar::instance().getpmTrieditInteger(), 0);
+            const QList<QAction*> actions = s().PM_Triedit->actions();
+            for (int i = 0; i < 8; ++i) {
+                EXPECT_EQ(actions[i]->isVisible(), i < items.size());
+                if (i < items.size())
+                    EXPECT_EQ(actions[i]->text(), items[i].caption);
+            }
+            actions[k - 1]->trigger();
+            s().PM_Triedit->hide();
+            EXPECT_EQ(CGlobalVar::instance().getpmTrieditInteger(), k);
+            EXPECT_EQ(w.state().sortChoice, k);
+            EXPECT_EQ(w.state().sortLabel, items[k - 1].label);
+            EXPECT_EQ(s().index(v).activeIndex(), items[k - 1].index);
+            // the model shows the rows in the index's order
+            ViewRowsIndex expected;
+            expected.load(parcelRows(), indexTags(v), {}, items[k - 1].index);
+            EXPECT_EQ(models[v].rows().rows, expected.orderedRows().rows) << v << "/" << k;
+            if (const auto row = searchRow(viewCode(v), k))
+                EXPECT_EQ(w.Label_hladat->text(), row->label);
+        }
+    }
+    // the parcel popup's sort item in the register-E view: three items, the E table sorted
+    w.state().currentViewCode = "DT2";
+    s().PM_ParcelyCTrieditClick();
+    EXPECT_EQ(w.state().tieditButtonClicked, "BitBtn_ParcelyETriedit");
+    EXPECT_FALSE(s().PM_Triedit->actions()[3]->isVisible());
+    s().PM_Triedit->actions()[2]->trigger();
+    s().PM_Triedit->hide();
+    EXPECT_EQ(s().index(4).activeIndex(), "CLV");
+    EXPECT_EQ(w.Label_hladat->text(), QStringLiteral("Hladať podľa čísla vlastníctva:"));
+    // the parcels-C sort acts only in the register-C view
+    const QString before = s().index(3).activeIndex();
+    s().sortParcelsCView(2);
+    EXPECT_EQ(s().index(3).activeIndex(), before);
+    EXPECT_EQ(w.state().sortChoice, 2);
+}
+
+TEST_F(SearchSort, EscEmptiesThenClosesAndFocusesTheGrid)
+{
+    s().loadRows(1, parcelRows());
+    w.setViewTitle(viewCaption(1), true);
+    w.PageControl1->setCurrentIndex(1);
+    QApplication::setActiveWindow(&w);
+    s().openOwnersSearch();
+    w.Edit_hladat->setText("x");
+    QTest::keyClick(w.Edit_hladat, Qt::Key_Escape);
+    EXPECT_TRUE(w.Edit_hladat->text().isEmpty());
+    EXPECT_TRUE(w.Panel_hladat->isVisible());
+    QTest::keyClick(w.Edit_hladat, Qt::Key_Escape);
+    EXPECT_FALSE(w.Panel_hladat->isVisible());
+    EXPECT_TRUE(grids[1].hasFocus());
+}
+
+TEST_F(SearchSort, EmptyTablesStopTheUsersFlatsAndParcelPromptsOnly)
+{
+    w.PageControl1->setCurrentIndex(3);
+    for (auto prompt : {&ViewSearchSort::openUsersSearch, &ViewSearchSort::openFlatsSearch,
+                        &ViewSearchSort::openParcelsSearch}) {
+        ui.shown.clear();
+        (s().*prompt)();
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown[0].message, getWarnText(10));
+        EXPECT_FALSE(w.Panel_hladat->isVisible());
+    }
+    ui.shown.clear();
+    s().openOwnersSearch();
+    EXPECT_TRUE(w.Panel_hladat->isVisible());
+    w.BitBtn1Click();
+    s().openBuildingsSearch();
+    EXPECT_TRUE(w.Panel_hladat->isVisible());
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
