@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <shapefil.h>
+#include <cstdio>
 #include <sqlite3.h>
 
 namespace importing {
@@ -151,9 +152,33 @@ struct DbfCloser
 };
 using DbfHandle = std::unique_ptr<DBFInfo, DbfCloser>;
 
+// shapelib replaces the extension by ".dbf" or ".DBF" before it opens a table; this hook finds the
+// file that the folder really holds, whatever the case of its name.
+SAFile openNoCase(const char* filename, const char* access)
+{
+    if (FILE* f = std::fopen(filename, access))
+        return reinterpret_cast<SAFile>(f);
+    const QFileInfo info(QFile::decodeName(filename));
+    const QString found = findFileNoCase(info.path(), info.fileName());
+    if (found.isEmpty())
+        return nullptr;
+    return reinterpret_cast<SAFile>(std::fopen(QFile::encodeName(found).constData(), access));
+}
+
+const SAHooks& hooks()
+{
+    static const SAHooks h = [] {
+        SAHooks x;
+        SASetupDefaultHooks(&x);
+        x.FOpen = openNoCase;
+        return x;
+    }();
+    return h;
+}
+
 DbfHandle openDbf(const QString& path)
 {
-    DbfHandle h(DBFOpen(QFile::encodeName(path).constData(), "rb"));
+    DbfHandle h(DBFOpenLL(QFile::encodeName(path).constData(), "rb", const_cast<SAHooks*>(&hooks())));
     if (!h)
         throw core::Error(QStringLiteral("Tabuľka %1 sa nedá otvoriť.").arg(path));
     return h;
@@ -265,7 +290,7 @@ ImportResult importDbf(db::Connection& conn, const DbfImportInput& input, Import
     progress.total(total);
 
     return runInTransaction(conn, progress, [&]() -> qint64 {
-        insertKatUdaje(conn, QString(), QString(), input.dataDate);
+        insertKatUdaje(conn, QStringLiteral(""), QStringLiteral(""), input.dataDate);
         RowCounter counter(progress);
         counter.setTotal(total);
         for (const DbfTable& t : kTables) {

@@ -1,0 +1,267 @@
+#include "AreaFixture.h"
+
+#include "import/DbfFolder.h"
+#include "import/DbfImport.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <shapefil.h>
+
+using namespace importing;
+
+namespace {
+
+struct Field { const char* name; bool number; int width; };
+using Record = std::vector<QByteArray>;  // one value per field; "*" as first value marks it deleted
+
+// Writes a DBF table with shapelib under the given file name (any case).
+void writeTable(const QString& folder, const QString& fileName, const std::vector<Field>& fields,
+                const std::vector<Record>& records)
+{
+    const QString tmp = folder + "/tmp_table";
+    DBFHandle h = DBFCreate(QFile::encodeName(tmp).constData());
+    ASSERT_TRUE(h);
+    for (const Field& f : fields)
+        DBFAddField(h, f.name, f.number ? FTInteger : FTString, f.width, 0);
+    int row = 0;
+    for (const Record& r : records) {
+        const bool deleted = !r.empty() && r[0] == "*";
+        const size_t first = deleted ? 1 : 0;
+        for (size_t i = first; i < r.size(); ++i) {
+            const int field = int(i - first);
+            if (r[i].isEmpty())
+                DBFWriteNULLAttribute(h, row, field);
+            else if (fields[field].number)
+                DBFWriteIntegerAttribute(h, row, field, r[i].toInt());
+            else
+                DBFWriteStringAttribute(h, row, field, r[i].constData());
+        }
+        if (deleted)
+            DBFMarkRecordDeleted(h, row, 1);
+        ++row;
+    }
+    DBFClose(h);
+    QFile::remove(tmp + ".cpg");
+    ASSERT_TRUE(QFile::rename(tmp + ".dbf", folder + "/" + fileName));
+}
+
+void appendLe(QByteArray& b, quint32 v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+}
+void appendBe(QByteArray& b, quint32 v)
+{
+    for (int i = 3; i >= 0; --i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+}
+
+// The rights table, byte by byte: a FoxPro DBF with a memo field (POZ) whose texts live in an
+// FPT file of 64-byte blocks. memos[i] empty means the record has no memo.
+void writeRightsTable(const QString& dbfPath, const QString& fptPath, const std::vector<QByteArray>& memos)
+{
+    const Field fields[] = {{"CLV", true, 10}, {"PVZ", false, 10}, {"POZ", false, 10}, {"IDU", false, 20}};
+    QByteArray fpt(512, '\0');
+    const quint32 blockSize = 64;
+    fpt[6] = 0;
+    fpt[7] = char(blockSize);
+    std::vector<quint32> blocks;
+    for (const QByteArray& m : memos) {
+        if (m.isEmpty()) {
+            blocks.push_back(0);
+            continue;
+        }
+        blocks.push_back(quint32(fpt.size()) / blockSize);
+        appendBe(fpt, 1);
+        appendBe(fpt, quint32(m.size()));
+        fpt.append(m);
+        while (fpt.size() % blockSize)
+            fpt.append('\0');
+    }
+    const quint32 next = quint32(fpt.size()) / blockSize;
+    QByteArray head;
+    appendBe(head, next);
+    fpt.replace(0, 4, head);
+
+    const int recordLength = 1 + 10 + 10 + 10 + 20;
+    QByteArray dbf;
+    dbf.append(char(0xF5));
+    dbf.append(char(124)).append(char(1)).append(char(15));
+    appendLe(dbf, quint32(memos.size()), 4);
+    appendLe(dbf, 32 + 32 * 4 + 1, 2);
+    appendLe(dbf, recordLength, 2);
+    dbf.append(QByteArray(20, '\0'));
+    for (const Field& f : fields) {
+        QByteArray d(f.name);
+        d.resize(11, '\0');
+        d.append(f.number ? 'N' : (QByteArray(f.name) == "POZ" ? 'M' : 'C'));
+        d.append(QByteArray(4, '\0'));
+        d.append(char(f.width)).append('\0');
+        d.append(QByteArray(14, '\0'));
+        dbf.append(d);
+    }
+    dbf.append(char(0x0D));
+    for (size_t i = 0; i < memos.size(); ++i) {
+        const bool deleted = i == 3;
+        dbf.append(deleted ? '*' : ' ');
+        dbf.append(QByteArray::number(qulonglong(7 + i)).rightJustified(10, ' '));
+        dbf.append(QByteArray("00115").leftJustified(10, ' '));
+        dbf.append(blocks[i] ? QByteArray::number(blocks[i]).rightJustified(10, ' ') : QByteArray(10, ' '));
+        dbf.append(QByteArray(i == 0 ? "a'b" : "").leftJustified(20, ' '));
+    }
+    dbf.append(char(0x1A));
+    QFile d(dbfPath);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write(dbf);
+    QFile f(fptPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(fpt);
+}
+
+class DbfImportTest : public AreaFixture
+{
+protected:
+    void SetUp() override
+    {
+        AreaFixture::SetUp();
+        dir = folder.file("dbf");
+        QDir().mkpath(dir);
+        // Upper-case, lower-case and mixed names: matched without regard to case.
+        writeTable(dir, "PA123456.DBF", {{"CEL", true, 5}, {"CLV", true, 5}, {"CPA", false, 12}, {"VYM", false, 10}},
+                   {{"5", "7", "123456789", "12,5"}, {"*", "5", "8", "100010", "1"}, {"5", "9", "100020", ""}});
+        writeTable(dir, "ep123456.dbf", {{"CLV", true, 5}, {"CPA", false, 12}, {"PVZ", false, 8}, {"DRP", false, 6}},
+                   {{"3", "55000010", "12315", ""}});
+        writeTable(dir, "Cs123456.Dbf", {{"CLV", true, 5}, {"CPA", false, 12}, {"PKK", false, 20}},
+                   {{"3", "123456789", "Gar\xA0\xA7'ka"}});
+        writeTable(dir, "BP123456.DBF", {{"BNP", true, 3}, {"CIB", true, 3}, {"CLV", true, 5}, {"PCS", true, 5},
+                                         {"CIV", false, 10}, {"CNP", false, 10}, {"CIP", false, 8}},
+                   {{"1", "2", "3", "4", "1'A", "", "2,5"}});
+        writeTable(dir, "UZ123456.DBF", {{"CEL", true, 5}, {"UZI", false, 30}, {"ICO", false, 10}},
+                   {{"6", "U\xA7\xA1vate\x96 'X'", ""}});
+        writeVl({{"CLV", true, 5}, {"PCS", true, 5}, {"PVZ", false, 8}, {"VLA", false, 40}, {"MNO", false, 20},
+                 {"PRI", false, 20}, {"ULC", false, 20}});
+        writeRightsTable(dir + "/PV123456.DBF", dir + "/pv123456.fpt", {poz1, QByteArray(), poz3, poz1});
+    }
+    void writeVl(const std::vector<Field>& fields)
+    {
+        QFile::remove(dir + "/VL123456.DBF");
+        std::vector<Record> rows = {{"7", "1", "ab115", "\xE6imon 'J\xA0n", "Ko\x9Fovce", "\xD2" "al\xE7ie", "Hlavn\xA0'"}};
+        if (fields.front().name != QByteArray("CLV"))
+            rows = {{"1", "ab115", "\xE6imon 'J\xA0n", "Ko\x9Fovce", "\xD2" "al\xE7ie", "Hlavn\xA0'"}};
+        writeTable(dir, "VL123456.DBF", fields, rows);
+    }
+    ImportResult run(bool latin2)
+    {
+        struct P : ImportProgress {
+            void processed(qint64 n, qint64) override { last = n; }
+            qint64 last = 0;
+        } progress;
+        ImportResult r = importDbf(*conn, {dir, "123456", "16.03.2015", latin2}, progress);
+        lastProcessed = progress.last;
+        return r;
+    }
+    QString text(const QString& sql) { return scalar(sql).toString(); }
+
+    QString dir;
+    qint64 lastProcessed = 0;
+    const QByteArray poz1 = "\xD2" "al\xE7ie 'vlastn\xA1" "cke'\r\npr\xA0va";
+    const QByteArray poz3 = QByteArray("ab\r\n").repeated(300);
+};
+
+} // namespace
+
+TEST_F(DbfImportTest, ImportsTheSevenTablesWithTheirTreatments)
+{
+    const ImportResult r = run(true);
+    ASSERT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
+    const std::pair<const char*, int> counts[] = {{"KN_PA", 2}, {"KN_EP", 1}, {"KN_CS", 1}, {"KN_BP", 1},
+                                                  {"KN_NJ", 1}, {"KN_VL", 1}, {"KN_PV", 3}, {"KN_KatUdaje", 1}};
+    for (const auto& [table, n] : counts)
+        EXPECT_EQ(count(table), n) << table;
+    EXPECT_EQ(r.processed, 12);  // deleted records count as processed
+    EXPECT_EQ(lastProcessed, 12);
+    EXPECT_GT(count("KN_DRP"), 1);
+
+    // No PVZ field gives 0/0; the decimal comma of a listed field becomes a point.
+    EXPECT_EQ(text("SELECT CPA_Kmen||'/'||CPA_Podl||'/'||CPA_Diel||' '||PVZC||'/'||PVZR||' '||VYM||' '||CEL_FK FROM KN_PA WHERE CLV=7"),
+              "12345/678/9 0/0 12.5 5");
+    EXPECT_EQ(text("SELECT VYM FROM KN_PA WHERE CLV=9"), "0");
+    EXPECT_EQ(text("SELECT PVZC||'/'||PVZR||' '||DRP FROM KN_EP"), "123/15 0");
+    EXPECT_EQ(text("SELECT PKK FROM KN_CS"), "Garáž ka");
+    EXPECT_EQ(text("SELECT CIV||'|'||CNP||'|'||CIP FROM KN_BP"), "1 A|0|2.5");
+    EXPECT_EQ(text("SELECT NAJ||'|'||ICO FROM KN_NJ"), "Užívateľ  X |0");
+    // A PVZ whose number part is not a number gives PVZC 0.
+    EXPECT_EQ(text("SELECT PVZC||'/'||PVZR||'|'||VLA||'|'||MNO||'|'||PRI||'|'||ULC FROM KN_VL"),
+              "0/15|Šimon  Ján|Kočovce|Ďalšie|Hlavná ");
+    EXPECT_EQ(text("SELECT POZ||'|'||IDU FROM KN_PV WHERE CLV=7"), "Ďalšie  vlastnícke  práva|a b");
+    EXPECT_EQ(text("SELECT POZ FROM KN_PV WHERE CLV=8"), "0");
+    const QString poz = text("SELECT POZ FROM KN_PV WHERE CLV=9");
+    EXPECT_EQ(poz.size(), 999 - 249);  // 999 characters, then each CR LF pair a blank
+    EXPECT_FALSE(poz.contains(QStringLiteral("\r\n")));
+    EXPECT_TRUE(poz.endsWith(QStringLiteral("ab\r")));  // the cut split the last pair
+    EXPECT_EQ(text("SELECT coalesce(CKU,'')||'|'||KatNazov||'|'||FileCreateDatum FROM KN_KatUdaje"), "||16.03.2015");
+}
+
+TEST_F(DbfImportTest, WindowsSettingKeepsTheOwnersNamesAsRead)
+{
+    const ImportResult r = run(false);
+    ASSERT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
+    EXPECT_EQ(text("SELECT VLA||'|'||MNO||'|'||PRI||'|'||ULC FROM KN_VL"),
+              QString::fromUtf8("ćimon 'J\u00A0n|Ko\u017Aovce|Ňal\u00E7ie|Hlavná "));
+    EXPECT_EQ(text("SELECT PKK FROM KN_CS"), QString::fromUtf8("Gar\u00A0§ ka"));
+    EXPECT_EQ(text("SELECT NAJ FROM KN_NJ"), "Užívateľ  X ");
+}
+
+TEST_F(DbfImportTest, FailuresAndCancelKeepThePreviousRows)
+{
+    conn->exec("INSERT INTO KN_PA (CLV) VALUES (4242); INSERT INTO KN_DRP VALUES (1, 'old')");
+    auto expectPrevious = [&] {
+        EXPECT_EQ(count("KN_PA"), 1);
+        EXPECT_EQ(count("KN_DRP"), 1);
+        EXPECT_EQ(count("KN_KatUdaje"), 0);
+    };
+
+    // A required field missing from a table: the error names it.
+    writeVl({{"PCS", true, 5}, {"PVZ", false, 8}, {"VLA", false, 40}, {"MNO", false, 20}, {"PRI", false, 20}, {"ULC", false, 20}});
+    ImportResult r = run(true);
+    EXPECT_EQ(r.status, ImportStatus::Failed);
+    EXPECT_TRUE(r.message.startsWith("TFProcessReadDBF.readVlDBF ")) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains("CLV")) << r.message.toStdString();
+    expectPrevious();
+
+    // A missing table.
+    QFile::remove(dir + "/VL123456.DBF");
+    r = run(true);
+    EXPECT_EQ(r.status, ImportStatus::Failed);
+    EXPECT_TRUE(r.message.contains("vl123456.DBF")) << r.message.toStdString();
+    expectPrevious();
+
+    // A code that is not six digits never becomes part of a path.
+    struct Never : ImportProgress {} never;
+    r = importDbf(*conn, {dir, "../123", "", true}, never);
+    EXPECT_EQ(r.status, ImportStatus::Failed);
+    expectPrevious();
+}
+
+TEST_F(DbfImportTest, CancelKeepsThePreviousRows)
+{
+    conn->exec("INSERT INTO KN_PA (CLV) VALUES (4242)");
+    struct Cancelling : ImportProgress {
+        void processed(qint64 n, qint64) override { if (n == 5) cancel(); }
+    } progress;
+    EXPECT_EQ(importDbf(*conn, {dir, "123456", "", true}, progress).status, ImportStatus::Cancelled);
+    EXPECT_EQ(count("KN_PA"), 1);
+    EXPECT_EQ(count("KN_KatUdaje"), 0);
+}
+
+TEST(DbfFolder, NamesAndMemoPointers)
+{
+    EXPECT_TRUE(isAreaCode("012345"));
+    for (const char* bad : {"12345", "1234567", "12345a", "../123", "１２３４５６"})
+        EXPECT_FALSE(isAreaCode(QString::fromUtf8(bad))) << bad;
+    EXPECT_EQ(memoBlock("        12", 10), 12u);
+    EXPECT_EQ(memoBlock("          ", 10), 0u);
+    const char le[4] = {0x10, 0x02, 0, 0};
+    EXPECT_EQ(memoBlock(le, 4), 0x210u);
+}
