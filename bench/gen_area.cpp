@@ -40,7 +40,7 @@ struct Rng
 const char* const kFirstMale[] = {"Ján", "Ľudovít", "Ďurko", "Ondrej", "Štefan", "Jozef", "Ľubomír", "Pavol", "Tomáš", "Mikuláš"};
 const char* const kFirstFemale[] = {"Mária", "Ľubica", "Anna", "Zuzana", "Ôľga", "Katarína", "Božena", "Jana", "Dáša", "Helena"};
 const char* const kSurname[] = {"Kováč", "Hrivnák", "Ďurčo", "Šťastný", "Múdry", "Horváth", "Ŕačko", "Ľahký", "Novák", "Čierny",
-                                "Podhradský", "Baláž", "Ôsvald", "Šimko", "Žiak", "Kráľ", "Poláček", "Ďuriš"};
+                                "Podhradský", "Baláž", "Ôsvald", "Šimko", "Žiak", "Kráľ", "Poláček", "Ďuriš", "Vŕba", "Hôrka"};
 const char* const kStreet[] = {"Hlavná", "Školská", "Ružová", "Poľná", "Záhradná", "Štúrova", "Kôstková", "Ďumbierska", "Dlhá"};
 const char* const kTown[] = {"Ordavinovo", "Brezno", "Poltár", "Žiar nad Hronom", "Kôprovce", "Ďurkovce", "Ľubietová"};
 const char* const kKind[] = {"Rodinný dom", "Garáž", "Hospodárska budova", "Bytový dom", "Chata", "Iná budova"};

@@ -91,6 +91,7 @@ struct Recorder : ImportProgress
     void areaCode(const QString& c) override { code = c; }
     void caption(const QString& t) override { captions << t; }
     void total(qint64 n) override { totalCount = n; }
+    void barFull(bool full) override { bars << full; }
     void processed(qint64 n, qint64) override
     {
         last = n;
@@ -102,6 +103,7 @@ struct Recorder : ImportProgress
     qint64 totalCount = -1;
     qint64 last = 0;
     qint64 cancelAt = 0;
+    QList<bool> bars;
 };
 
 } // namespace
@@ -140,6 +142,23 @@ TEST_F(FpuImportTest, ImportsEveryGroupWithItsTreatments)
               "KU123456|Hronec|15.01.2015;KU123456|Druhe|16.01.2015");
     EXPECT_TRUE(progress.captions.contains(QStringLiteral("Načitanie tabulku: Práva pre osoby k nehnuteľnostiam")));
     EXPECT_EQ(progress.captions.last(), QStringLiteral("Načitanie tabulku: Umiestnenie pozemku"));
+    // KN-UZ keeps the caption of the group before it.
+    const qsizetype users = progress.captions.indexOf(QStringLiteral("Načitanie tabulku: Užívaťelia"));
+    ASSERT_GE(users, 0);
+    EXPECT_EQ(progress.captions.value(users + 1), progress.captions[users]);
+    // Code-table phase: the bar is empty for the first two tables and the last, full between.
+    EXPECT_EQ(progress.bars, (QList<bool>{false, false, true, true, true, true, false, true}));
+}
+
+TEST_F(FpuImportTest, FileWithoutCountStillImportsItsRows)
+{
+    Recorder progress;
+    const QString path = fpu("..SKUPINA KN-PA\n..POLOZKY KN-CPA;KN-PVZ\n123456789;12315\n1000;115\n..KONTROLA 2\n");
+    const ImportResult r = importFpu(*conn, {path, true}, progress);
+    ASSERT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
+    EXPECT_EQ(progress.totalCount, 0);
+    EXPECT_EQ(count("KN_PA"), 2);
+    EXPECT_EQ(count("KN_KatUdaje"), 0);
 }
 
 TEST_F(FpuImportTest, WindowsSettingLeavesOnlyTheAlwaysConvertedFields)
