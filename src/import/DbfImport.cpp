@@ -230,8 +230,10 @@ void readTable(db::Connection& conn, const DbfTable& table, const DbfImportInput
         indexes.push_back(idx);
     }
 
-    // The rights table keeps POZ in its memo file.
-    const int pozIndex = mapping.table == QLatin1String("KN_PV") ? DBFGetFieldIndex(h.get(), "POZ") : -1;
+    // The rights table keeps POZ in its memo file (a memo field); a character field is read as such.
+    int pozIndex = mapping.table == QLatin1String("KN_PV") ? DBFGetFieldIndex(h.get(), "POZ") : -1;
+    if (pozIndex >= 0 && DBFGetNativeFieldType(h.get(), pozIndex) != 'M')
+        pozIndex = -1;
     std::unique_ptr<MemoFile> memo;
     std::vector<int> widths;
     std::vector<int> offsets;
