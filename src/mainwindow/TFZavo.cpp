@@ -333,6 +333,7 @@ void TFZavo::showView(int k)
 
 void TFZavo::setViewButtonGlyphs(int k)
 {
+    mGlyph = k;
     static const QIcon open(bookimages::openBook(GlyphSize));
     static const QIcon closed(bookimages::closedBook(GlyphSize));
     for (int i = 0; i < 7; ++i)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/AreaUpdate.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/NavigationTree.h"
 
@@ -8,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -100,6 +102,26 @@ public:
     void CheckBox_RichTlacClick();
     // The status-bar clock.
     void Timer_TimeUpdateTimer();
+    // Updates of the open area from an FPU file or a DBF folder. Refused unless the open area's
+    // dbName is a valid one with its catalogue row selected; after the checks the views are
+    // hidden and the import window runs. Only a successful import rebuilds the views and shows
+    // "Informácie"; after a failed or cancelled one (the area kept its rows) the views come
+    // back as they were and a failure is shown.
+    void updateFromFpu();
+    void updateFromDbf();
+    // What the updates call outside this window: the import window (modal; its result says
+    // whether the area changed), the rebuild of the views and the "Informácie" dialog. The two
+    // update commands are enabled while an import window is set.
+    struct UpdateHooks
+    {
+        areaupdate::ImportRunner runImport;
+        std::function<void()> loadViews;
+        std::function<void()> showInformation;
+    };
+    void setUpdateHooks(UpdateHooks hooks);
+    // Brings the window in front of the others after a modal job.
+    void bringToFront();
+
     // "Kontrola aktualizácií": the update page of the settings in the browser; nothing while
     // no address is set.
     void Openwebpage1Click();
@@ -168,7 +190,26 @@ private:
     void showViewForHotKey(int index);
     void stopReopenWorker();
 
+    // What an update hides and shows again when its import fails.
+    struct ViewsSnapshot
+    {
+        std::array<bool, 7> gridShown{};
+        QString title;
+        bool titleShown = false;
+        int glyph = 7;
+        int page = -1;
+        QStringList areaPanel;
+        bool bookToggleLock = false;
+    };
+    std::optional<areaupdate::SelectedRow> selectedRowForUpdate();
+    ViewsSnapshot hideViewsForUpdate();
+    void restoreViews(const ViewsSnapshot& snapshot);
+    bool prepareUpdate();
+    void runUpdate(areaupdate::ImportJob job, const ViewsSnapshot& snapshot);
+
     MainWindowState mState;
+    UpdateHooks mUpdateHooks;
+    int mGlyph = 7;
     MouseWheelFilter* mWheelFilter = nullptr;
     QWidget* mBlankPage = nullptr;
     std::map<Command, std::function<void()>> mCommands;

@@ -1,0 +1,141 @@
+#include "mainwindow/AreaUpdate.h"
+
+#include "core/CUsersConsolWindowText.h"
+#include "core/FileNames.h"
+#include "core/MessageTexts.h"
+#include "platform/ini/IniFile.h"
+#include "platform/os/ProgramFolder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace areaupdate {
+
+namespace {
+
+const QLatin1String DialogDirSection("lastOpenedDbfPath");
+const QLatin1String DialogDirKey("value");
+
+QStringList blankTokens(const QString& line)
+{
+    return line.split(u' ', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+QString readWholeFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(f.readAll());
+}
+
+QString textBetween(const QString& text, const QString& from, const QString& to)
+{
+    const qsizetype start = text.indexOf(from);
+    if (start < 0)
+        return {};
+    const qsizetype begin = start + from.size();
+    const qsizetype end = text.indexOf(to, begin);
+    return end < 0 ? text.mid(begin) : text.mid(begin, end - begin);
+}
+
+QString fpuDataDate(const QString& text)
+{
+    return textBetween(text, QStringLiteral(".DATUM "), QStringLiteral(".CAS")).left(10);
+}
+
+QString readFpuAreaCode(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    while (!f.atEnd()) {
+        QString line = QString::fromLatin1(f.readLine());
+        while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+            line.chop(1);
+        const QStringList tokens = blankTokens(line);
+        if (!tokens.isEmpty() && tokens.first() == QLatin1String(".KATASTRALNE_UZEMIE"))
+            return tokens.value(1);
+    }
+    return {};
+}
+
+std::optional<Refusal> checkFpu(const QString& dataDate, const QString& areaCode, const SelectedRow& row)
+{
+    const QString rowPeriod = row.Mesiac + u'.' + row.Rok;
+    const QString filePeriod = dataDate.mid(3, 7);
+    if (rowPeriod != filePeriod)
+        return Refusal{CUsersConsolWindowText::getText(7) + QStringLiteral(" Údaje sú databáze z roku ") + rowPeriod
+                           + QStringLiteral(" ,súbore z roku ") + filePeriod + u' ',
+                       QStringLiteral("07")};
+    // Without the area line there is no code, and "KU" alone would match every row.
+    if (areaCode.isEmpty() || !row.CKU.toUpper().startsWith(QStringLiteral("KU") + areaCode.toUpper()))
+        return Refusal{getErrorText(10), QStringLiteral("010")};
+    return std::nullopt;
+}
+
+bool isValidCku(const QString& cku)
+{
+    static const QRegularExpression form(QStringLiteral("^KU[0-9]{6}-[0-9]{6}$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return form.match(cku).hasMatch();
+}
+
+QString dbfCode(const QString& cku)
+{
+    return isValidCku(cku) ? cku.mid(2, 6) : QString();
+}
+
+QString checkDbfTables(const QString& folder, const QString& code)
+{
+    const QStringList present = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const char* prefix : {"pa", "ep", "cs", "bp", "uz", "vl", "pv"}) {
+        const QString name = QLatin1String(prefix) + code;
+        const QString file = name + QStringLiteral(".DBF");
+        const bool found = std::any_of(present.begin(), present.end(), [&](const QString& entry) {
+            return entry.compare(file, Qt::CaseInsensitive) == 0;
+        });
+        if (!found)
+            return name;
+    }
+    return {};
+}
+
+QString missingTableMessage(const QString& name)
+{
+    return QStringLiteral("Chyba!!! Tabulka ") + name + QStringLiteral(" sa nenasla!!");
+}
+
+QString newestFileDate(const QString& folder)
+{
+    QDateTime newest(QDate(1990, 1, 1), QTime(0, 0));
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        // Linux keeps a creation (birth) time only on some file systems.
+        QDateTime t = entry.birthTime();
+        if (!t.isValid())
+            t = entry.lastModified();
+        t = t.toLocalTime();
+        if (t.isValid() && t > newest)
+            newest = t;
+    }
+    return newest.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString lastDbfFolder()
+{
+    return ini::IniFile(os::ProgramFolder::file(files::DialogInitialDirIni))
+        .value(DialogDirSection, DialogDirKey, QDir::currentPath());
+}
+
+void saveDbfFolder(const QString& folder)
+{
+    ini::IniFile(os::ProgramFolder::file(files::DialogInitialDirIni)).setValue(DialogDirSection, DialogDirKey, folder);
+}
+
+} // namespace areaupdate

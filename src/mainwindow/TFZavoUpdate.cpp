@@ -1,0 +1,208 @@
+// The main window's updates of the open area from an FPU file or a DBF folder.
+
+#include "mainwindow/TFZavo.h"
+
+#include "core/CGlobalVar.h"
+#include "core/Error.h"
+#include "core/MessageTexts.h"
+#include "database/TDM.h"
+#include "database/TDMDefault.h"
+#include "database/ViewTables.h"
+#include "platform/dialogs/Ui.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QStackedWidget>
+
+using namespace areaupdate;
+
+void TFZavo::setUpdateHooks(UpdateHooks hooks)
+{
+    mUpdateHooks = std::move(hooks);
+    const bool canImport = bool(mUpdateHooks.runImport);
+    setCommandHandler(Command::UpdateFromFpu, canImport ? std::function<void()>([this] { updateFromFpu(); }) : nullptr);
+    setCommandHandler(Command::UpdateFromDbf, canImport ? std::function<void()>([this] { updateFromDbf(); }) : nullptr);
+}
+
+std::optional<SelectedRow> TFZavo::selectedRowForUpdate()
+{
+    // An update recreates and refills Database/<dbName>: it runs only for a generated area name
+    // whose catalogue row is the selected one, never for an empty or foreign name.
+    // The refusals name the area as an area that cannot be opened ("002"), or its code as one
+    // not in the area-code form ("017").
+    const QString dbName = mState.currentDbName;
+    db::Rows rows;
+    if (viewtables::isValidDbName(dbName) && DMDefault && DM
+        && (DMDefault->isConnected() || DMDefault->setConnectToDefDB())) {
+        SqlCommand select{QStringLiteral("Select CKU,Rok,Mesiac From databases Where selected = 1 and dbName = :dbName")};
+        select.bind(QStringLiteral(":dbName"), dbName);
+        rows = DMDefault->getDataSource(select);
+    }
+    if (rows.isEmpty()) {
+        dialogs::ui().error(getErrorText(2) + dbName, QStringLiteral("002"));
+        return std::nullopt;
+    }
+    SelectedRow row{rows.value(0, QStringLiteral("CKU")).toString().trimmed(),
+                    rows.value(0, QStringLiteral("Rok")).toString().trimmed(),
+                    rows.value(0, QStringLiteral("Mesiac")).toString().trimmed()};
+    if (!isValidCku(row.CKU)) {
+        dialogs::ui().error(getErrorText(17), QStringLiteral("017"));
+        return std::nullopt;
+    }
+    return row;
+}
+
+void TFZavo::updateFromFpu()
+{
+    const std::optional<SelectedRow> row = selectedRowForUpdate();
+    if (!row)
+        return;
+    // 1. the area's FPU file, in either case of its extension
+    const QString K = row->CKU.left(8).toUpper();
+    const QString path = dialogs::ui().openFileName(
+        QString(), QString(),
+        QStringLiteral("Súbor   %1.FPU (%1.FPU %1.fpu %2.FPU %2.fpu)").arg(K, K.toLower()));
+    if (path.isEmpty())
+        return;
+    // 2.-6. the period and area of the file against the selected row
+    const QString dataDate = fpuDataDate(readWholeFile(path));
+    if (const auto refusal = checkFpu(dataDate, readFpuAreaCode(path), *row)) {
+        dialogs::ui().error(refusal->message, refusal->code);
+        return;
+    }
+    const ViewsSnapshot snapshot = hideViewsForUpdate();
+    if (!prepareUpdate()) {
+        restoreViews(snapshot);
+        return;
+    }
+    ImportJob job;
+    job.kind = ImportJob::Kind::Fpu;
+    job.dbName = mState.currentDbName;
+    job.path = path;
+    runUpdate(job, snapshot);
+}
+
+void TFZavo::updateFromDbf()
+{
+    core::withErrorContext(core::Context::MessageFirst, QStringLiteral("TFZavo.updateFromDbf"), [this] {
+        const std::optional<SelectedRow> row = selectedRowForUpdate();
+        if (!row)
+            return;
+        const QString folder = dialogs::ui().existingDirectory(QStringLiteral("Načítať údaje (DBF)"), lastDbfFolder());
+        if (folder.isEmpty())
+            return;
+        saveDbfFolder(folder);
+        const QString code = dbfCode(row->CKU);
+        if (const QString missing = checkDbfTables(folder, code); !missing.isEmpty()) {
+            dialogs::ui().information(QString(), missingTableMessage(missing));
+            return;
+        }
+        const ViewsSnapshot snapshot = hideViewsForUpdate();
+        if (!prepareUpdate()) {
+            restoreViews(snapshot);
+            return;
+        }
+        ImportJob job;
+        job.kind = ImportJob::Kind::Dbf;
+        job.dbName = mState.currentDbName;
+        job.path = folder;
+        job.code = code;
+        job.dataDate = newestFileDate(folder);
+        runUpdate(job, snapshot);
+    });
+}
+
+TFZavo::ViewsSnapshot TFZavo::hideViewsForUpdate()
+{
+    ViewsSnapshot s;
+    for (int i = 0; i < 7; ++i)
+        s.gridShown[i] = dataGrids[i] && !dataGrids[i]->isHidden();
+    s.title = Label_WhatSelected->text();
+    s.titleShown = !Label_WhatSelected->isHidden();
+    s.glyph = mGlyph;
+    s.page = activePageIndex();
+    for (int i = 0; i < ListBox_Inform->count(); ++i)
+        s.areaPanel.append(ListBox_Inform->item(i)->text());
+    s.bookToggleLock = mState.bookToggleLock;
+
+    for (QWidget* grid : dataGrids)
+        if (grid)
+            grid->hide();
+    setViewTitle(s.title, false);
+    setBookImage();
+    return s;
+}
+
+void TFZavo::restoreViews(const ViewsSnapshot& s)
+{
+    for (int i = 0; i < 7; ++i)
+        if (dataGrids[i])
+            dataGrids[i]->setVisible(s.gridShown[i]);
+    if (s.page >= 0)
+        PageControl1->setCurrentIndex(s.page);
+    else
+        hideAllTabs();
+    setViewTitle(s.title, s.titleShown);
+    setViewButtonGlyphs(s.glyph);
+    for (int i = 0; i < s.areaPanel.size() && i < ListBox_Inform->count(); ++i)
+        ListBox_Inform->item(i)->setText(s.areaPanel[i]);
+    setBookImage();
+    setBookToggleLock(s.bookToggleLock);
+}
+
+bool TFZavo::prepareUpdate()
+{
+    const QString dbName = mState.currentDbName;
+    // 2.-4. the area's database file, the connection to it and its fifteen tables. The tables
+    // are not emptied here: the import empties and fills them in one transaction, so a failed
+    // import leaves the area as it was.
+    DMDefault->CreateDatabase(dbName);
+    DM->Disconnect();
+    if (!DM->CreateConnectionWithPath(dbName))
+        throw core::Error(getErrorText(2) + dbName);
+    if (!DM->CreateTables(dbName))
+        return false;  // the missing script has been reported
+    // 5. the area panel's values cleared, every view button closed, no page, the book locked
+    for (int i = 1; i < ListBox_Inform->count(); i += 2)
+        ListBox_Inform->item(i)->setText(QString());
+    setViewButtonGlyphs(7);
+    hideAllTabs();
+    setBookToggleLock(true);
+    return true;
+}
+
+void TFZavo::runUpdate(ImportJob job, const ViewsSnapshot& snapshot)
+{
+    mState.modalJobRunning = true;
+    importing::ImportResult result;
+    try {
+        result = mUpdateHooks.runImport(job);
+    } catch (const std::exception& e) {
+        result.status = importing::ImportStatus::Failed;
+        result.message = core::errorMessage(e);
+    }
+    mState.modalJobRunning = false;
+
+    if (result.status != importing::ImportStatus::Ok) {
+        // The import rolled back: the area and its view tables are as they were.
+        restoreViews(snapshot);
+        if (result.status == importing::ImportStatus::Failed)
+            dialogs::ui().exceptionBox(result.message);
+        return;
+    }
+    if (mUpdateHooks.loadViews)
+        mUpdateHooks.loadViews();
+    bringToFront();
+    if (mUpdateHooks.showInformation)
+        mUpdateHooks.showInformation();
+}
+
+void TFZavo::bringToFront()
+{
+    raise();
+    activateWindow();
+    QApplication::alert(this);  // where the desktop refuses the focus, it asks for attention
+}

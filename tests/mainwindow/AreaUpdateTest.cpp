@@ -1,0 +1,273 @@
+#include "core/CGlobalVar.h"
+#include "core/CUsersConsolWindowText.h"
+#include "core/MessageTexts.h"
+#include "database/AreaPaths.h"
+#include "database/TDM.h"
+#include "database/TDMDefault.h"
+#include "import/FpuImport.h"
+#include "mainwindow/AreaUpdate.h"
+#include "mainwindow/TFZavo.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Script.h"
+#include "platform/dialogs/Ui.h"
+#include "platform/ini/IniFile.h"
+#include "support/TempProgramFolder.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace areaupdate;
+
+namespace {
+
+const QByteArray kHeader = ".DATUM 15.01.2015\r\n.CAS 10:00\r\n.KATASTRALNE_UZEMIE 123456 Test\r\n";
+const QByteArray kGroups =
+    ".ZACIATOK Katastralne uzemie Hronec\r\n"
+    "..SKUPINA KN-PA\r\n"
+    "..POCET 1\r\n"
+    "..POLOZKY KN-CPA;KN-VYM;KN-PVZ;KN-CLV\r\n"
+    "100010;25;00215;8\r\n"
+    "..KONTROLA 1\r\n";
+const QString kDbName = QStringLiteral("1234567800000001012015");
+
+} // namespace
+
+TEST(AreaUpdateChecks, PeriodAndAreaOfAnFpuFile)
+{
+    const SelectedRow row{"KU123456-012015", "2015", "01"};
+    struct Case { const char* date; const char* area; const char* code; } cases[] = {
+        {"15.01.2015", "123456", nullptr},
+        {"15.02.2015", "123456", "07"},  // another month
+        {"15.01.2016", "123456", "07"},  // another year
+        {"", "123456", "07"},            // no ".DATUM "
+        {"15.01.2015", "654321", "010"}, // another area
+        {"15.01.2015", "", "010"},       // no ".KATASTRALNE_UZEMIE"
+        {"15.01.2015", "12345", nullptr},  // a prefix of the row's code, as the check always was
+    };
+    for (const Case& c : cases) {
+        const auto refusal = checkFpu(c.date, c.area, row);
+        EXPECT_EQ(refusal.has_value(), c.code != nullptr) << c.date << " " << c.area;
+        if (refusal && c.code)
+            EXPECT_EQ(refusal->code, c.code);
+    }
+    EXPECT_EQ(checkFpu("15.02.2015", "123456", row)->message,
+              CUsersConsolWindowText::getText(7) + QStringLiteral(" Údaje sú databáze z roku 01.2015 ,súbore z roku 02.2015 "));
+    EXPECT_EQ(checkFpu("15.01.2015", "654321", row)->message, getErrorText(10));
+    // a row code in lower case accepts the file's code
+    EXPECT_FALSE(checkFpu("15.01.2015", "123456", SelectedRow{"ku123456-012015", "2015", "01"}).has_value());
+
+    EXPECT_EQ(fpuDataDate(QString::fromLatin1(kHeader)), "15.01.2015");
+    EXPECT_EQ(fpuDataDate(".DATUM 15.01.2015\r\n"), "15.01.2015");  // no ".CAS": the rest of the text
+    EXPECT_EQ(fpuDataDate(".CAS 10:00\r\n"), "");
+    EXPECT_TRUE(isValidCku("ku123456-012015"));
+    for (const char* bad : {"KU12345-012015", "KU123456-01201", "KU../..-012015", "", "XX123456-012015"})
+        EXPECT_FALSE(isValidCku(bad)) << bad;
+    EXPECT_EQ(dbfCode("KU123456-012015"), "123456");
+}
+
+TEST(AreaUpdateChecks, DbfTablesNewestDateAndLastFolder)
+{
+    TempProgramFolder folder(false);
+    const QString dbf = folder.file("dbf");
+    QDir().mkpath(dbf + "/sub.DBF");
+    for (const char* name : {"PA123456.DBF", "ep123456.dbf", "cs123456.DBF", "bp123456.DBF", "vl123456.DBF", "pv123456.DBF"})
+        folder.write(QStringLiteral("dbf/") + name, "x");
+    EXPECT_EQ(checkDbfTables(dbf, "123456"), "uz123456");
+    EXPECT_EQ(missingTableMessage("uz123456"), "Chyba!!! Tabulka uz123456 sa nenasla!!");
+    folder.write("dbf/UZ123456.DBF", "x");
+    EXPECT_EQ(checkDbfTables(dbf, "123456"), "");
+    QFile::remove(dbf + "/ep123456.dbf");
+    EXPECT_EQ(checkDbfTables(dbf, "123456"), "ep123456");
+
+    // the newest file's day; an empty folder (its sub-folders do not count) gives the default
+    QFileInfo info(dbf + "/PA123456.DBF");
+    const QDateTime t = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+    EXPECT_EQ(newestFileDate(dbf), t.toLocalTime().toString("dd.MM.yyyy"));
+    QDir().mkpath(folder.file("empty/sub"));
+    EXPECT_EQ(newestFileDate(folder.file("empty")), "01.01.1990");
+
+    EXPECT_EQ(lastDbfFolder(), QDir::currentPath());
+    saveDbfFolder(dbf);
+    EXPECT_EQ(lastDbfFolder(), dbf);
+}
+
+class AreaUpdate : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo::exists(area::cataloguePath())) << "the build provides the catalogue";
+        folder.write("INI/Settings.ini", "[Organizacia]\r\nICO=12345678\r\nNazov=Obec\r\n");
+        CGlobalVar::instance().setTxtIco(QString());
+        DMDefault = &dmd;
+        DM = &dm;
+        ASSERT_TRUE(dmd.setConnectToDefDB());
+        db::runScript(dmd.getAdsConnection(),
+                      "INSERT INTO databases (CkuMenoSuboru, Rok, Mesiac, CKU, Nazov, selected, dbName) VALUES "
+                      "('KU123456', '2015', '01', 'KU123456-012015', 'Hronec', 1, '"
+                          + kDbName + "');");
+        dmd.CreateDatabase(kDbName);
+        ASSERT_TRUE(dm.CreateConnectionWithPath(kDbName));
+        ASSERT_TRUE(dm.CreateTables(kDbName));
+        dm.getAdsConnection().exec("INSERT INTO KN_PA (CLV) VALUES (4242)");
+
+        // the window with an area and the owners view shown
+        w.state().currentDbName = kDbName;
+        w.setViewing(true);
+        grid = new QWidget(w.PageControl1->widget(1));
+        w.dataGrids[1] = grid;
+        w.PageControl1->setCurrentIndex(1);
+        w.setViewTitle(QStringLiteral("Vlastníci"), true);
+        w.setViewButtonGlyphs(1);
+        w.setBookToggleLock(false);
+        w.setBookImage();
+        for (int i = 0; i < 14; ++i)
+            w.ListBox_Inform->addItem(QStringLiteral("row %1").arg(i));
+        w.show();
+
+        TFZavo::UpdateHooks hooks;
+        hooks.runImport = [this](const ImportJob& job) {
+            steps << "import";
+            db::Connection conn(area::databaseFile(job.dbName));
+            importing::ImportProgress progress;
+            return importing::importFpu(conn, {job.path, true}, progress);
+        };
+        hooks.loadViews = [this] { steps << "loadViews"; };
+        hooks.showInformation = [this] { steps << "Informácie"; };
+        w.setUpdateHooks(hooks);
+    }
+    void TearDown() override
+    {
+        DM = nullptr;
+        DMDefault = nullptr;
+    }
+    QString writeFpu(const QByteArray& content)
+    {
+        folder.write("data/KU123456.FPU", content);
+        return folder.file("data/KU123456.FPU");
+    }
+    QList<qint64> paClv()
+    {
+        db::Connection conn(area::databaseFile(kDbName));
+        QList<qint64> out;
+        for (const QVariantList& r : db::fetchAll(conn, "SELECT CLV FROM KN_PA ORDER BY CLV").rows)
+            out << r[0].toLongLong();
+        return out;
+    }
+    void expectOldViews()
+    {
+        EXPECT_FALSE(grid->isHidden());
+        EXPECT_EQ(w.activePageIndex(), 1);
+        EXPECT_EQ(w.Label_WhatSelected->text(), QStringLiteral("Vlastníci"));
+        EXPECT_FALSE(w.Label_WhatSelected->isHidden());
+        EXPECT_EQ(w.ListBox_Inform->item(3)->text(), "row 3");
+        EXPECT_FALSE(w.state().bookToggleLock);
+        EXPECT_TRUE(w.Image_BookImage->property("openBook").toBool());
+    }
+
+    dialogs::RecordingUi ui;
+    dialogs::RecordingUi::Scope scope{ui};
+    TempProgramFolder folder;
+    TDMDefault dmd;
+    TDM dm;
+    TFZavo w;
+    QWidget* grid = nullptr;
+    QStringList steps;
+};
+
+TEST_F(AreaUpdate, AFileOfAnotherPeriodOrAreaIsRefusedAndChangesNothing)
+{
+    const struct { QByteArray header; const char* code; } cases[] = {
+        {".DATUM 15.02.2015\r\n.CAS 10:00\r\n.KATASTRALNE_UZEMIE 123456 Test\r\n", "07"},
+        {".DATUM 15.01.2015\r\n.CAS 10:00\r\n.KATASTRALNE_UZEMIE 654321 Test\r\n", "010"},
+        {".DATUM 15.01.2015\r\n.CAS 10:00\r\n", "010"},
+        {".CAS 10:00\r\n.KATASTRALNE_UZEMIE 123456 Test\r\n", "07"},
+    };
+    for (const auto& c : cases) {
+        ui.shown.clear();
+        ui.fileAnswers = {writeFpu(c.header + kGroups)};
+        w.updateFromFpu();
+        ASSERT_EQ(ui.shown.size(), 2) << c.code;  // the file dialog, then the refusal
+        EXPECT_EQ(ui.shown[1].kind, "error");
+        EXPECT_EQ(ui.shown[1].code, c.code);
+        EXPECT_TRUE(steps.isEmpty());
+        EXPECT_EQ(paClv(), QList<qint64>{4242});
+        expectOldViews();
+    }
+    // a cancelled dialog changes nothing either
+    ui.shown.clear();
+    w.updateFromFpu();
+    EXPECT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(steps.isEmpty());
+}
+
+TEST_F(AreaUpdate, AFailedImportKeepsTheOldDataAndShowsTheOldViews)
+{
+    ui.fileAnswers = {writeFpu(kHeader + kGroups + "..SKUPINA KN-EP\r\n..POLOZKY KN-CPA;KN-VYM\r\n1;2;3;4;5\r\n")};
+    w.updateFromFpu();
+    EXPECT_EQ(steps, QStringList{"import"});
+    EXPECT_EQ(paClv(), QList<qint64>{4242});
+    ASSERT_EQ(ui.shown.size(), 2);
+    EXPECT_EQ(ui.shown[1].kind, "exception");
+    EXPECT_FALSE(ui.shown[1].message.isEmpty());
+    expectOldViews();
+    EXPECT_FALSE(w.state().modalJobRunning);
+}
+
+TEST_F(AreaUpdate, ASuccessfulImportShowsTheNewDataAndInformation)
+{
+    ui.fileAnswers = {writeFpu(kHeader + kGroups)};
+    w.updateFromFpu();
+    EXPECT_EQ(steps, (QStringList{"import", "loadViews", "Informácie"}));
+    EXPECT_EQ(paClv(), QList<qint64>{8});
+    ASSERT_EQ(ui.shown.size(), 1);  // the file dialog only
+    EXPECT_EQ(ui.shown[0].kind, "file");
+    EXPECT_TRUE(w.state().bookToggleLock);
+}
+
+TEST_F(AreaUpdate, TheTreeNodesRunTheUpdatesAndAnInvalidAreaIsRefused)
+{
+    EXPECT_TRUE(w.hasCommand(Command::UpdateFromFpu));
+    EXPECT_TRUE(w.hasCommand(Command::UpdateFromDbf));
+    w.runCommand(Command::UpdateFromFpu);
+    EXPECT_EQ(ui.shown.size(), 1);  // the file dialog
+
+    for (const QString& bad : {QString(), QStringLiteral(".."), QStringLiteral("Default")}) {
+        ui.shown.clear();
+        w.state().currentDbName = bad;
+        w.runCommand(Command::UpdateFromDbf);
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown[0].code, "002");
+    }
+    EXPECT_TRUE(QFileInfo::exists(area::cataloguePath()));
+
+    w.setUpdateHooks({});
+    EXPECT_FALSE(w.hasCommand(Command::UpdateFromFpu));
+}
+
+TEST_F(AreaUpdate, ADbfFolderWithoutATableIsRefusedAndTheChosenFolderKept)
+{
+    QDir().mkpath(folder.file("dbf"));
+    ui.fileAnswers = {folder.file("dbf")};
+    w.updateFromDbf();
+    ASSERT_EQ(ui.shown.size(), 2);
+    EXPECT_EQ(ui.shown[0].message, QStringLiteral("Načítať údaje (DBF)"));
+    EXPECT_EQ(ui.shown[1].kind, "information");
+    EXPECT_EQ(ui.shown[1].message, "Chyba!!! Tabulka pa123456 sa nenasla!!");
+    EXPECT_EQ(lastDbfFolder(), folder.file("dbf"));
+    EXPECT_TRUE(steps.isEmpty());
+    expectOldViews();
+
+    // cancelled: the last folder stays
+    ui.shown.clear();
+    w.updateFromDbf();
+    EXPECT_EQ(lastDbfFolder(), folder.file("dbf"));
+}
