@@ -265,6 +265,9 @@ void TFZavo::registerCommands()
     setCommandHandler(Command::UpdateCheck, [this] { Openwebpage1Click(); });
     setCommandHandler(Command::ToggleButtons, [this] { SpeedButtons1Click(); });
     setCommandHandler(Command::Help, [this] { Helo1Click(); });
+    UpdateHooks updates;
+    updates.runImport = [this](const areaupdate::ImportJob& job) { return runImportWindow(job); };
+    setUpdateHooks(updates);
 }
 
 void TFZavo::setCommandHandler(Command command, std::function<void()> handler)

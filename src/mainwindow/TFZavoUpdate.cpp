@@ -8,6 +8,9 @@
 #include "database/TDM.h"
 #include "database/TDMDefault.h"
 #include "database/ViewTables.h"
+#include "database/AreaPaths.h"
+#include "import/TFProcessReadDBF.h"
+#include "import/TProgress.h"
 #include "platform/dialogs/Ui.h"
 
 #include <QApplication>
@@ -18,6 +21,23 @@
 #include <QStackedWidget>
 
 using namespace areaupdate;
+
+importing::ImportResult TFZavo::runImportWindow(const ImportJob& job)
+{
+    const QString databasePath = area::databaseFile(job.dbName);
+    if (job.kind == ImportJob::Kind::Fpu) {
+        TProgress window;  // owned by the application, as the FPU window always was
+        window.setFilePath(job.path);
+        window.setDatabasePath(databasePath);
+        window.exec();
+        return window.importResult();
+    }
+    TFProcessReadDBF window(this);
+    window.setParams(job.path, job.code, job.dataDate);
+    window.setDatabasePath(databasePath);
+    window.exec();
+    return window.importResult();
+}
 
 void TFZavo::setUpdateHooks(UpdateHooks hooks)
 {
@@ -182,15 +202,14 @@ void TFZavo::runUpdate(ImportJob job, const ViewsSnapshot& snapshot)
         result = mUpdateHooks.runImport(job);
     } catch (const std::exception& e) {
         result.status = importing::ImportStatus::Failed;
-        result.message = core::errorMessage(e);
+        dialogs::ui().exceptionBox(core::errorMessage(e));
     }
     mState.modalJobRunning = false;
 
     if (result.status != importing::ImportStatus::Ok) {
-        // The import rolled back: the area and its view tables are as they were.
+        // The import rolled back: the area and its view tables are as they were. The import
+        // window has shown its failure; a cancel the user asked for is not reported.
         restoreViews(snapshot);
-        if (result.status == importing::ImportStatus::Failed)
-            dialogs::ui().exceptionBox(result.message);
         return;
     }
     if (mUpdateHooks.loadViews)

@@ -138,7 +138,10 @@ protected:
             steps << "import";
             db::Connection conn(area::databaseFile(job.dbName));
             importing::ImportProgress progress;
-            return importing::importFpu(conn, {job.path, true}, progress);
+            const importing::ImportResult result = importing::importFpu(conn, {job.path, true}, progress);
+            if (result.status == importing::ImportStatus::Failed)
+                dialogs::ui().exceptionBox(result.message);  // as the import window reports it
+            return result;
         };
         hooks.loadViews = [this] { steps << "loadViews"; };
         hooks.showInformation = [this] { steps << "Informácie"; };
