@@ -252,6 +252,11 @@ void TFZavo::buildNavigation()
 {
     navigation::build(TV);
     TV->setExpandsOnDoubleClick(true);
+    // Node texts are shown whole (their blanks align the key names); the tree scrolls sideways.
+    TV->setIndentation(14);
+    TV->header()->setStretchLastSection(false);
+    TV->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    TV->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(TV, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { TVDblClick(item); });
     connect(TV, &QTreeWidget::itemExpanded, this, [this] { navigation::refreshImages(TV); });
     connect(TV, &QTreeWidget::itemCollapsed, this, [this] { navigation::refreshImages(TV); });
