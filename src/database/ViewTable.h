@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 // One built view table: a table of the scratch file that the main connection attaches under
 // the schema "views". CGlobalVar hands out shared references to the current ones; the main
 // window binds its grid models to them. Immutable; any thread.
@@ -23,3 +25,7 @@ private:
     int mNumber;
     QString mIndexFileName;
 };
+
+// The view table of CGlobalVar's slot for view `number` (1..7, build order); null when none.
+std::shared_ptr<ViewTable> getGlobalViewTable(int number);
+void setGlobalViewTable(int number, std::shared_ptr<ViewTable> table);

@@ -1,10 +1,8 @@
 #include "database/ViewTables.h"
 
-#include "core/FileNames.h"
+#include "database/AreaPaths.h"
 #include "platform/db/Connection.h"
-#include "platform/os/ProgramFolder.h"
 
-#include <QRegularExpression>
 
 namespace viewtables {
 
@@ -190,17 +188,11 @@ QString viewsFileName(const QString& userName)
     return sanitizedUserName(userName) + QStringLiteral("_views.db");
 }
 
-bool isValidDbName(const QString& dbName)
-{
-    static const QRegularExpression re(QStringLiteral("^[0-9]{22}$"));
-    return re.match(dbName).hasMatch();
-}
-
 QString viewsFilePath(const QString& dbName, const QString& userName)
 {
-    if (!isValidDbName(dbName))
+    if (!area::isValidDbName(dbName))
         return {};
-    return os::ProgramFolder::file(QString(files::DatabaseFolder) + u'/' + dbName + u'/' + viewsFileName(userName));
+    return area::folder(dbName) + u'/' + viewsFileName(userName);
 }
 
 } // namespace viewtables

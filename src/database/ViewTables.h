@@ -57,7 +57,5 @@ QString viewsFileName(const QString& userName);
 // Database/<dbName>/<user>_views.db below the program folder; empty when dbName is not a valid
 // area database name (so no path is ever built from it).
 QString viewsFilePath(const QString& dbName, const QString& userName);
-// True for a generated area database name: the eight-digit ICO and a fourteen-digit time stamp.
-bool isValidDbName(const QString& dbName);
 
 } // namespace viewtables

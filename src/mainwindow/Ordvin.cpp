@@ -1,5 +1,7 @@
 #include "mainwindow/Ordvin.h"
 
+#include "database/TDM.h"
+#include "database/TDMDefault.h"
 #include "mainwindow/TFZavo.h"
 
 #include <QApplication>
@@ -9,6 +11,17 @@ int runOrdvin()
 {
     // The data modules are created here, in this order, before the main window:
     // TDM (the area database), TDM_VectorGraf (the map's), TDMDefault (the catalogue).
+    TDM dm;
+    DM = &dm;
+    TDMDefault dmDefault;
+    DMDefault = &dmDefault;
+    struct Release {
+        ~Release()
+        {
+            DMDefault = nullptr;
+            DM = nullptr;
+        }
+    } release;
 
     TFZavo FZavo;
     FZavo.show();

@@ -113,10 +113,14 @@ TFZavo::TFZavo(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("FZavo"));
     setWindowTitle(QStringLiteral("Ordavin"));
     buildComponents();
+    buildDataViews();
     mState.onAktivated = false;  // FormCreate
 }
 
-TFZavo::~TFZavo() = default;
+TFZavo::~TFZavo()
+{
+    closeArea();
+}
 
 void TFZavo::buildComponents()
 {
@@ -565,14 +569,6 @@ void TFZavo::setBookToggleLock(bool value)
     mState.bookToggleLock = value;
 }
 
-void TFZavo::openSelectedArea()
-{
-    // Opening the area marked selected in the catalogue attaches here. Until then the catalogue
-    // must at least be there: without it no area can ever be chosen.
-    if (!QFileInfo::exists(os::ProgramFolder::file(files::DefaultCatalogue)))
-        throw core::Error(getErrorText(1));
-}
-
 void TFZavo::installWheelFilter()
 {
     if (mWheelFilter)
@@ -601,9 +597,9 @@ void TFZavo::WMHotKey(int index)
     showView(index);
 }
 
-void TFZavo::showViewForHotKey(int)
+void TFZavo::showViewForHotKey(int index)
 {
-    // The view buttons' glyphs and the data views attach here.
+    showDataView(index);
 }
 
 void TFZavo::BitBtn1Click()
@@ -624,7 +620,8 @@ void TFZavo::stopReopenWorker()
 
 void TFZavo::closeEvent(QCloseEvent* event)
 {
-    if (!dialogs::ui().question(QString(), CUsersConsolWindowText::getText(1))) {
+    // "Prerušiť" in the loading window ends the program without a question.
+    if (!mLoadAborted && !dialogs::ui().question(QString(), CUsersConsolWindowText::getText(1))) {
         event->ignore();
         return;
     }

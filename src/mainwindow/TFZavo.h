@@ -25,6 +25,11 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class MouseWheelFilter;
+class ControlGrid;
+class QMenu;
+namespace db {
+class RowsModel;
+}
 class ViewSearchSort;
 
 // The main window: the navigation side column (tree and three information panels), the button
@@ -128,6 +133,59 @@ public:
     // no address is set.
     void Openwebpage1Click();
 
+    // Opening and switching the area (the data modules DM and DMDefault must exist)
+    // Disconnects, reads the selected area of the organisation, connects and loads it. Missing
+    // tables show "003" and leave the window without data; a catalogue that cannot be opened
+    // raises error text 1.
+    void openSelectedArea();
+    bool readSelectedArea();
+    bool connectSelectedArea();
+    // Builds the view tables in the loading window and binds the grids to them.
+    void loadViews();
+    void showCaption(bool withArea);
+    void fillAreaPanel(bool filled);
+    void fillOrganizationPanel();
+    // The area choice; an empty choice changes nothing.
+    void changeArea();
+    // "Výber organizácie": releases the organisation's areas and opens the selected area anew.
+    void Organizcie1Click();
+    // "Kataster": the area panel and the information dialog.
+    void showInformation();
+    // "Parametre": the about box.
+    void showAbout();
+    // Closes the open area: the grids' rows, the view tables and their scratch file go.
+    void closeArea();
+    // The scratch file of the open area's view tables; empty while no area is open.
+    QString viewsFilePath() const { return mOpenViews; }
+    // Attaches the open area's view tables to TDM's connection again after a reconnect.
+    void reattachViewTables();
+    // True after "Prerušiť" ended the program during a load.
+    bool loadAborted() const { return mLoadAborted; }
+
+    // Data views (k: 0 users .. 6 buildings, the glyph order)
+    void showUsersView();
+    void showOwnersView();
+    void showFlatsView();
+    void showParcelsCView();
+    void showParcelsEView();
+    void showAllParcelsView();
+    void showBuildingsView();
+    void indexUsersView();
+    void indexOwnersView();
+    void indexFlatsView();
+    void indexParcelsCView();
+    void indexParcelsEView();
+    void indexAllParcelsView();
+    void indexBuildingsView();
+    // Restores the last shown view from INI/Settings.ini.
+    void setSelectedDBGrid();
+    // The book image: hides the view in use or shows it again.
+    void toggleViewGrid();
+    // Drops the rows of every grid (before the view tables are rebuilt or the area closes).
+    void clearViewModels();
+    // The view shown last; -1 before any.
+    int currentView() const { return mCurrentView; }
+
     // Missing report templates "Rep<n>.pts" for the given numbers as error text 5 lists them.
     static QString reportTemplatesMessage(const QList<int>& missing);
 
@@ -169,6 +227,9 @@ public:
     ViewSearchSort* searchSort = nullptr;
     // The grids of the seven data views in the glyph order (null until the views are built).
     std::array<QWidget*, 7> dataGrids{};
+    std::array<ControlGrid*, 7> grids{};        // the same grids with their type
+    std::array<db::RowsModel*, 7> gridModels{};  // DS_NJ .. DS_StavbyNaPozemku
+    std::array<QMenu*, 7> popupMenus{};
 
     static constexpr int PageCount = 14;
 
@@ -188,7 +249,12 @@ private:
     void installWheelFilter();
     void runStartUpSteps();
     // Where later parts of the program attach; each does nothing until its part is built.
-    void openSelectedArea();
+    void buildDataViews();
+    // The seven steps of showing view k.
+    void showDataView(int k);
+    void indexView(int k);
+    bool connectArea(const QString& dbName);
+    void showAreaError(const QString& report);
     void showViewForHotKey(int index);
     void stopReopenWorker();
 
@@ -214,5 +280,8 @@ private:
     int mGlyph = 7;
     MouseWheelFilter* mWheelFilter = nullptr;
     QWidget* mBlankPage = nullptr;
+    int mCurrentView = -1;
+    bool mLoadAborted = false;
+    QString mOpenViews;  // scratch file of the open area's view tables
     std::map<Command, std::function<void()>> mCommands;
 };

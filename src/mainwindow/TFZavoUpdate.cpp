@@ -7,7 +7,7 @@
 #include "core/MessageTexts.h"
 #include "database/TDM.h"
 #include "database/TDMDefault.h"
-#include "database/ViewTables.h"
+#include "database/AreaPaths.h"
 #include "database/AreaPaths.h"
 #include "import/TFProcessReadDBF.h"
 #include "import/TProgress.h"
@@ -55,7 +55,7 @@ std::optional<SelectedRow> TFZavo::selectedRowForUpdate()
     // not in the area-code form ("017").
     const QString dbName = mState.currentDbName;
     db::Rows rows;
-    if (viewtables::isValidDbName(dbName) && DMDefault && DM
+    if (area::isValidDbName(dbName) && DMDefault && DM
         && (DMDefault->isConnected() || DMDefault->setConnectToDefDB())) {
         SqlCommand select{QStringLiteral("Select CKU,Rok,Mesiac From databases Where selected = 1 and dbName = :dbName")};
         select.bind(QStringLiteral(":dbName"), dbName);
@@ -171,6 +171,7 @@ void TFZavo::restoreViews(const ViewsSnapshot& s)
         ListBox_Inform->item(i)->setText(s.areaPanel[i]);
     setBookImage();
     setBookToggleLock(s.bookToggleLock);
+    reattachViewTables();  // the update reconnected TDM
 }
 
 bool TFZavo::prepareUpdate()

@@ -1,4 +1,5 @@
 #include "core/CGlobalVar.h"
+#include "DataModules.h"
 #include "core/MessageTexts.h"
 #include "mainwindow/Ordvin.h"
 #include "mainwindow/StartUpGeometry.h"
@@ -6,6 +7,7 @@
 #include "platform/dialogs/Ui.h"
 #include "support/TempProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
@@ -46,10 +48,17 @@ TEST(StartUpGeometry, SideColumnAndStatusBarFollowTheLayoutRules)
 class StartUp : public ::testing::Test
 {
 protected:
-    void SetUp() override { folder.write("Database/Default/Default.add", ""); }
+    // The catalogue as the build makes it, without rows: no area is opened.
+    void SetUp() override
+    {
+        QDir().mkpath(folder.file("Database/Default"));
+        QFile::copy(qEnvironmentVariable("ORDAVIN_BUILD_DIR") + "/Ordavin/Database/Default/Default.add",
+                    folder.file("Database/Default/Default.add"));
+    }
     dialogs::RecordingUi ui;
     dialogs::RecordingUi::Scope scope{ui};
     TempProgramFolder folder{false};
+    DataModules modules;
 };
 
 TEST_F(StartUp, RunsOnceAndLeavesTheWindowReady)
@@ -57,7 +66,7 @@ TEST_F(StartUp, RunsOnceAndLeavesTheWindowReady)
     TFZavo w;
     w.show();
     w.Panel_hladat->show();
-    ASSERT_TRUE(w.startUp());
+    ASSERT_TRUE(w.startUp()) << (ui.shown.isEmpty() ? std::string() : ui.shown[0].message.toStdString());
     EXPECT_TRUE(ui.shown.isEmpty());
     EXPECT_TRUE(w.state().onAktivated);
     EXPECT_TRUE(w.state().bookToggleLock);
@@ -123,7 +132,7 @@ TEST_F(StartUp, HotKeysActOnlyWithDataAndNoModalJob)
     w.state().modalJobRunning = false;
     w.WMHotKey(5);
     EXPECT_FALSE(w.Panel_hladat->isVisible());
-    EXPECT_EQ(w.Kataster1->isEnabled(), w.hasCommand(Command::AreaInformation));
+    EXPECT_TRUE(w.Kataster1->isEnabled());
 
     // the real key reaches the window as an application-wide shortcut
     w.Panel_hladat->show();

@@ -1,0 +1,112 @@
+#include "mainwindow/AreaInformation.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Statement.h"
+
+#include <QDateTime>
+
+namespace areainfo {
+
+namespace {
+
+const QString kColumns = QStringLiteral("ID, CKU, Nazov, Rok, dbName, dbObec, dbOkres, selected");
+
+QList<CatalogueRow> toRows(const db::Rows& rows)
+{
+    QList<CatalogueRow> out;
+    for (const QVariantList& r : rows.rows) {
+        CatalogueRow c;
+        c.ID = r.at(0).toLongLong();
+        c.CKU = r.at(1).toString();
+        c.Nazov = r.at(2).toString();
+        c.Rok = r.at(3).toString();
+        c.dbName = r.at(4).toString();
+        c.dbObec = r.at(5).toString();
+        c.dbOkres = r.at(6).toString();
+        c.selected = r.at(7).toString() == QLatin1String("1") || r.at(7).toString() == QLatin1String("True");
+        out << c;
+    }
+    return out;
+}
+
+// The organisation's rows: dbName begins with the ICO (compared as a prefix, no pattern).
+const QString kOrganisation = QStringLiteral("(? = '' OR substr(dbName, 1, length(?)) = ?)");
+
+QVariantList orgParams(const QString& ico)
+{
+    // A null text would bind as NULL and match nothing; "no organisation" is the empty text.
+    const QString v = ico.isEmpty() ? QStringLiteral("") : ico;
+    return {v, v, v};
+}
+
+} // namespace
+
+std::optional<CatalogueRow> selectedRow(db::Connection& catalogue, const QString& ico)
+{
+    const auto rows = toRows(db::fetchAll(
+        catalogue,
+        QStringLiteral("SELECT %1 FROM databases WHERE selected = 1 AND %2 ORDER BY ID LIMIT 1").arg(kColumns, kOrganisation),
+        orgParams(ico)));
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+std::optional<CatalogueRow> rowByDbName(db::Connection& catalogue, const QString& dbName)
+{
+    const auto rows = toRows(db::fetchAll(
+        catalogue, QStringLiteral("SELECT %1 FROM databases WHERE dbName = ? ORDER BY ID LIMIT 1").arg(kColumns),
+        {dbName}));
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+QList<CatalogueRow> organisationRows(db::Connection& catalogue, const QString& ico, const QString& orderField)
+{
+    static const QStringList fields{"CKU", "Nazov", "dbObec", "dbOkres"};
+    QString field = QStringLiteral("CKU");
+    for (const QString& f : fields)
+        if (orderField.compare(f, Qt::CaseInsensitive) == 0)
+            field = f;
+    return toRows(db::fetchAll(catalogue,
+                               QStringLiteral("SELECT %1 FROM databases WHERE %2 ORDER BY %3 COLLATE %4, ID")
+                                   .arg(kColumns, kOrganisation, field,
+                                        QLatin1String(db::Connection::kSlovakCollation)),
+                               orgParams(ico)));
+}
+
+QString cutAreaCode(const QString& cku)
+{
+    for (int i = 0; i < cku.size(); ++i)
+        if (cku.at(i) >= u'0' && cku.at(i) <= u'9')
+            return cku.mid(i);
+    return {};
+}
+
+AreaInfo areaInformation(db::Connection& areaDb, const CatalogueRow& row)
+{
+    AreaInfo info;
+    auto firstRow = [&areaDb](const QString& sql) {
+        const db::Rows rows = db::fetchAll(areaDb, sql);
+        return rows.isEmpty() ? QVariantList() : rows.rows.first();
+    };
+    auto text = [](const QVariantList& r, int i) { return i < r.size() && !r.at(i).isNull() ? r.at(i).toString() : QString(); };
+    const QVariantList c = firstRow(QStringLiteral("SELECT COUNT(*) AS f, SUM(VYM) AS g FROM KN_PA"));
+    info.countC = text(c, 0);
+    info.sumC = text(c, 1);
+    const QVariantList e = firstRow(QStringLiteral("SELECT COUNT(*) AS f, SUM(VYM) AS g FROM KN_EP"));
+    info.countE = text(e, 0);
+    info.sumE = text(e, 1);
+    const QVariantList k = firstRow(QStringLiteral("SELECT DatabCreateDatum, FileCreateDatum FROM KN_KatUdaje"));
+    info.databCreateDatum = text(k, 0);
+    const QDateTime stamp = QDateTime::fromString(info.databCreateDatum, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (stamp.isValid())
+        info.databCreateDatum = stamp.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    info.fileCreateDatum = text(k, 1);
+    info.areaText = cutAreaCode(row.CKU) + u' ' + row.Nazov;
+    return info;
+}
+
+} // namespace areainfo

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+
+// The main window's seven data views as data: captions, pages, grids, codes, settings keys,
+// buttons, popup menus, the label searched first and the layout of one panel. Pure data and
+// text rules; no widgets; any thread.
+namespace dataviews {
+
+// One label of a panel with the view-table field(s) shown beside it. fields joins several keys
+// with '/' ("CPA_Kmen/CPA_Podl/CPA_Diel"), shown joined with "/".
+struct PanelItem {
+    const char* name;     // the label's name ("Label12"), empty for a field without label
+    const char* caption;  // the label's text
+    int x;
+    int y;
+    const char* fields;   // field key(s), empty for a label alone
+    int fx;               // field position and width
+    int fw;
+    bool wrap = false;    // word-wrapped over two lines
+};
+
+struct DataViewDef {
+    int glyph;                 // 0..6: the view button BitBtn2..BitBtn8 and the hotkey index
+    const char* caption;       // the view title
+    int page;                  // tab sheet index in PageControl1
+    const char* gridName;      // "DBCtrlGrid_NJ"
+    const char* dataSource;    // "DS_NJ"
+    const char* viewCode;      // "NJ"
+    const char* iniKey;        // key for [SelectedDBGrid]
+    const char* popupName;     // "PMNJ"
+    int viewTable;             // the view table's number (viewtables::View)
+    const char* firstLabel;    // the label that becomes sortLabel ("Label_CEL")
+    int panelHeight;
+    QList<PanelItem> items;
+    QStringList popupItems;
+};
+
+// The seven views in the order of their buttons: users, owners, flats, parcels C, parcels E,
+// all parcels, buildings.
+const std::array<DataViewDef, 7>& dataViews();
+// The view with the given code ("NJ", "VL", "BP", "DT1".."DT4"); nullptr when none.
+const DataViewDef* viewByCode(const QString& code);
+
+// The fourteen keys of [SelectedDBGrid] in the order setSelectedDBGrid matches them: 0..6 the
+// views as the restore numbers them (users, flats, owners, C, E, all, buildings), 7..13 the code
+// lists (DRP, PKK, DON, DRV, UMP, BNP, CIB).
+const QStringList& selectedDBGridKeys();
+// Index of the first key with which value begins, compared in upper case; -1 for none.
+int matchSelectedDBGrid(const QString& value);
+// The glyph (button) number of restore index 0..6.
+int glyphOfRestoreIndex(int index);
+
+// Display text of a view-table value: null as "", whole numbers without decimals.
+QString displayText(const QVariant& value);
+
+// Texts of the flats panel around the space number, from the record's kind of space.
+struct FlatsTexts {
+    QString numberLabel;  // Label_Byty_CisloBytu
+    QString cnp;          // Label_Byty_CNP
+    QString separator;    // Label25
+    QString cib;          // Label_Byty_CIB
+};
+FlatsTexts flatsTexts(const QString& bnp, const QString& cnp, const QString& cib);
+
+} // namespace dataviews

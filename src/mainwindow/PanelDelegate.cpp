@@ -1,0 +1,112 @@
+#include "mainwindow/PanelDelegate.h"
+
+#include "platform/db/RowsModel.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+constexpr int kLineHeight = 18;
+
+QString fieldText(const db::RowsModel* model, int row, const QString& fields)
+{
+    QStringList parts;
+    for (const QString& key : fields.split(u'/'))
+        parts << dataviews::displayText(model->value(row, key));
+    return parts.join(u'/');
+}
+
+} // namespace
+
+PanelDelegate::PanelDelegate(const dataviews::DataViewDef& view, std::function<QString()> sortLabel, QObject* parent)
+    : QStyledItemDelegate(parent), mView(view), mSortLabel(std::move(sortLabel))
+{
+}
+
+QSize PanelDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return QSize(option.rect.width() > 0 ? option.rect.width() : 900, mView.panelHeight);
+}
+
+QRect PanelDelegate::labelRect(const QString& name, const QFont& font) const
+{
+    if (name.isEmpty())
+        return {};
+    const QFontMetrics fm(font);
+    for (const dataviews::PanelItem& item : mView.items)
+        if (name == QLatin1String(item.name))
+            return QRect(item.x - 2, item.y, fm.horizontalAdvance(QString::fromUtf8(item.caption)) + 4, kLineHeight);
+    return {};
+}
+
+void PanelDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* model = qobject_cast<const db::RowsModel*>(index.model());
+    if (!model)
+        return;
+    const int row = index.row();
+    const QRect r = option.rect;
+    painter->save();
+    painter->setClipRect(r);
+
+    // The current panel is white, the others keep the grid's colour.
+    const bool current = option.state & QStyle::State_Selected;
+    painter->fillRect(r, current ? QColor(Qt::white) : QColor(0xF0, 0xF0, 0xF0));
+    painter->setPen(QColor(0xA0, 0xA0, 0xA0));
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+
+    QFont labelFont = option.font;
+    QFont valueFont = option.font;
+    valueFont.setBold(true);
+
+    // The top visible panel (not necessarily the first record) frames the search label.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (view && view->indexAt(QPoint(1, 1)).row() == row) {
+        const QRect frame = labelRect(mSortLabel ? mSortLabel() : QString(), labelFont);
+        if (!frame.isNull()) {
+            const QColor cyan = searchLabelColor();
+            painter->setPen(cyan);
+            painter->setBrush(cyan);
+            painter->drawRect(frame.translated(r.topLeft()));
+        }
+    }
+
+    dataviews::FlatsTexts flats;
+    const bool isFlats = QLatin1String(mView.viewCode) == QLatin1String("BP");
+    if (isFlats)
+        flats = dataviews::flatsTexts(model->value(row, QStringLiteral("BNP")).toString(),
+                                      model->value(row, QStringLiteral("CNP")).toString(),
+                                      model->value(row, QStringLiteral("CIB")).toString());
+
+    for (const dataviews::PanelItem& item : mView.items) {
+        QString caption = QString::fromUtf8(item.caption);
+        if (isFlats) {
+            const QLatin1String name(item.name);
+            if (name == QLatin1String("Label_Byty_CisloBytu"))
+                caption = flats.numberLabel;
+            else if (name == QLatin1String("Label_Byty_CNP"))
+                caption = flats.cnp;
+            else if (name == QLatin1String("Label25"))
+                caption = flats.separator;
+            else if (name == QLatin1String("Label_Byty_CIB"))
+                caption = flats.cib;
+        }
+        if (!caption.isEmpty()) {
+            painter->setFont(labelFont);
+            painter->setPen(option.palette.color(QPalette::Text));
+            painter->drawText(QRect(r.left() + item.x, r.top() + item.y, 600, kLineHeight),
+                              Qt::AlignLeft | Qt::AlignVCenter, caption);
+        }
+        if (item.fields && *item.fields) {
+            painter->setFont(valueFont);
+            painter->setPen(QColor(0x00, 0x00, 0x80));
+            const QString text = fieldText(model, row, QString::fromLatin1(item.fields));
+            const int lines = item.wrap ? 2 : 1;
+            const QRect box(r.left() + item.fx, r.top() + item.y, item.fw, kLineHeight * lines);
+            painter->drawText(box, (item.wrap ? Qt::TextWordWrap : 0) | Qt::AlignLeft | Qt::AlignTop, text);
+        }
+    }
+    painter->restore();
+}

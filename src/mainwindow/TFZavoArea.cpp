@@ -1,0 +1,337 @@
+// Opening and switching the cadastral area: the catalogue's selected row, the connection of TDM
+// to the area database, the loading of the view tables, the caption and the two information
+// panels.
+
+#include "mainwindow/TFZavo.h"
+
+#include "core/CGlobalVar.h"
+#include "core/CKiszolgalo.h"
+#include "core/Error.h"
+#include "core/FileNames.h"
+#include "core/MessageTexts.h"
+#include "database/AreaPaths.h"
+#include "database/CreateViewTables.h"
+#include "database/TDM.h"
+#include "database/TDMDefault.h"
+#include "database/ViewTable.h"
+#include "database/ViewTables.h"
+#include "database/windows/TFNacitajuUdaje.h"
+#include "mainwindow/AreaInformation.h"
+#include "mainwindow/TFInformacie.h"
+#include "mainwindow/TForm3.h"
+#include "mainwindow/TVyberKU.h"
+#include "platform/db/Connection.h"
+#include "platform/dialogs/Ui.h"
+#include "platform/ini/IniFile.h"
+#include "platform/os/ProgramFolder.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QRegularExpression>
+
+namespace {
+
+void setRows(QListWidget* list, const QStringList& rows)
+{
+    // Existing rows are rewritten, missing ones appended.
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i < list->count())
+            list->item(i)->setText(rows[i]);
+        else
+            list->addItem(rows[i]);
+    }
+}
+
+// The catalogue connected and its table there; error text 1, or the check's own text.
+db::Connection& catalogue()
+{
+    if (!DMDefault || (!DMDefault->isConnected() && !DMDefault->setConnectToDefDB()))
+        throw core::Error(getErrorText(1));
+    const QString check = DMDefault->tableExixts();
+    if (!check.isEmpty())
+        throw core::Error(check);
+    return DMDefault->getAdsConnection();
+}
+
+} // namespace
+
+void TFZavo::closeArea()
+{
+    clearViewModels();
+    for (int n = 1; n <= viewtables::kViewCount; ++n)
+        setGlobalViewTable(n, nullptr);
+    const QString views = mOpenViews;
+    mOpenViews.clear();
+    if (DM)
+        DM->Disconnect();
+    if (!views.isEmpty()) {
+        QFile::remove(views);
+        QFile::remove(views + QStringLiteral("-journal"));
+    }
+}
+
+bool TFZavo::connectArea(const QString& dbName)
+{
+    closeArea();
+    try {
+        if (!DM || !DM->CreateConnectionWithPath(dbName))
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    mOpenViews = viewtables::viewsFilePath(dbName, CKiszolgalo::getPcUserName());
+    return true;
+}
+
+void TFZavo::showAreaError(const QString& report)
+{
+    dialogs::ui().error(report.size() <= 50 ? report + QStringLiteral("!! ") : getErrorText(3), QStringLiteral("003"));
+    closeArea();
+    setViewing(false);
+    showCaption(false);
+}
+
+void TFZavo::openSelectedArea()
+{
+    // The INI folder must exist before any view or setting is written.
+    QDir().mkpath(os::ProgramFolder::file(files::IniFolder));
+    CGlobalVar::instance().setTxtOrganizacia(Organizacia::read().Nazov);
+    closeArea();                                                    // 1
+    setViewing(false);                                              // 2
+    showCaption(false);
+    fillAreaPanel(false);
+    CGlobalVar::instance().setTxtIco(QString());                    // 3
+    readSelectedArea();                                             // 4
+    connectSelectedArea();                                          // 5
+    // 6: the map files' reopening is asked for here once the map window is part of the program.
+    fillOrganizationPanel();                                        // 7
+}
+
+bool TFZavo::readSelectedArea()
+{
+    CGlobalVar& g = CGlobalVar::instance();
+    db::Connection& cat = catalogue();
+    DMDefault->setReindex();
+    // The organisation of the installation decides which selected row is the area in use.
+    const auto row = areainfo::selectedRow(cat, Organizacia::read().ICO);
+    mState.currentDbName = row ? row->dbName : QString();
+    g.setDbNameFromDBDefault(mState.currentDbName);
+    if (mState.currentDbName.isEmpty())
+        return false;
+    g.setTxtIco(mState.currentDbName.left(8));
+    g.setKufileName(row->CKU);
+    g.setUdajeZRoka(row->Rok);
+    return true;
+}
+
+bool TFZavo::connectSelectedArea()
+{
+    CGlobalVar& g = CGlobalVar::instance();
+    db::Connection& cat = catalogue();                              // 1
+    // 2. Without an area of the organisation in use, the installation's organisation decides.
+    const QString ico = g.getTxtIco().isEmpty() ? Organizacia::read().ICO : g.getTxtIco();
+    const auto row = areainfo::selectedRow(cat, ico);
+    mState.currentDbName = row ? row->dbName : QString();
+    g.setDbNameFromDBDefault(mState.currentDbName);
+    if (mState.currentDbName.isEmpty())                             // 3
+        return true;
+    if (!connectArea(mState.currentDbName)) {                       // 4
+        dialogs::ui().error(getErrorText(2) + row->CKU + QStringLiteral(" - ") + mState.currentDbName
+                                + QStringLiteral("' !! "),
+                            QStringLiteral("002"));                 // 5
+        return false;
+    }
+    g.setTxtIco(mState.currentDbName.left(8));                      // 6
+    g.setKufileName(row->CKU);
+    g.setUdajeZRoka(row->Rok);
+    const QString report = TDM::tableExixts(mState.currentDbName);  // 7
+    if (!report.isEmpty()) {
+        // As in the area switch: the error, and the window without data.
+        showAreaError(report);
+        return true;
+    }
+    loadViews();                                                    // 8
+    return true;
+}
+
+void TFZavo::loadViews()
+{
+    if (!DM || !DM->isConnected() || mOpenViews.isEmpty())
+        return;
+    CGlobalVar& g = CGlobalVar::instance();
+    const QString views = mOpenViews;
+    // The worker writes the scratch file: no grid keeps rows of it and the main connection lets
+    // it go.
+    clearViewModels();
+    for (int n = 1; n <= viewtables::kViewCount; ++n)
+        setGlobalViewTable(n, nullptr);
+    viewtables::detachViews(DM->getAdsConnection());
+    g.setRootDBFolderName(QString(files::DatabaseFolder));
+    g.setDbFolderName(mState.currentDbName);
+    g.setParcelyCIndexFileName(views);
+    g.setParcelyEIndexFileName(views);
+    g.setVsetkyParcelyIndexFileName(views);
+    g.setUzivateliaIndexFileName(views);
+    g.setVlastniciIndexFileName(views);
+    g.setBytyIndexFileName(views);
+    g.setStavbyIndexFileName(views);
+    g.setIniDirPath(os::ProgramFolder::file(files::IniFolder) + u'/');
+
+    {
+        mState.modalJobRunning = true;
+        TFNacitajuUdaje window(DM->getDbPath(), views, this);       // 1
+        window.exec();
+        mState.modalJobRunning = false;
+        if (window.wasAborted()) {
+            // "Prerušiť" ends the program.
+            mLoadAborted = true;
+            QCoreApplication::exit(0);
+            close();
+            return;
+        }
+    }
+
+    viewtables::attachViews(DM->getAdsConnection(), views);         // 2
+    for (int n : viewtables::builtViews(DM->getAdsConnection()))
+        setGlobalViewTable(n, std::make_shared<ViewTable>(n, views));
+    indexUsersView();
+    indexFlatsView();
+    indexOwnersView();
+    indexParcelsCView();
+    indexParcelsEView();
+    indexAllParcelsView();
+    indexBuildingsView();
+
+    setViewing(true);                                               // 3
+    showCaption(true);
+    setBookImage();
+    fillAreaPanel(true);
+    const ini::IniFile ini(os::ProgramFolder::file(files::SettingsIni));  // 4
+    if (ini.value(QStringLiteral("Zobrazit"), QStringLiteral("Value"), QStringLiteral("False")) == QLatin1String("True")
+        && !SpeedButtons1->isChecked())
+        SpeedButtons1Click();
+    setSelectedDBGrid();                                            // 5
+}
+
+void TFZavo::reattachViewTables()
+{
+    if (!DM || !DM->isConnected() || mOpenViews.isEmpty() || viewtables::isViewsAttached(DM->getAdsConnection()))
+        return;
+    viewtables::attachViews(DM->getAdsConnection(), mOpenViews);
+}
+
+void TFZavo::showCaption(bool withArea)
+{
+    QString caption = QStringLiteral("Zavo-Ordavin_Verzia:") + CKiszolgalo::GetAppVersion();
+    if (withArea) {
+        const auto row = areainfo::rowByDbName(catalogue(), mState.currentDbName);
+        mState.currentAreaName = row ? row->Nazov : QString();
+        caption += QStringLiteral("_Kataster:") + mState.currentAreaName;
+    }
+    setWindowTitle(caption);
+}
+
+void TFZavo::fillAreaPanel(bool filled)
+{
+    areainfo::AreaInfo info;
+    info.sumC = info.sumE = QStringLiteral("0");
+    if (filled && DM && DM->isConnected()) {
+        // The row of the area in use, never another organisation's selected row.
+        const auto row = areainfo::rowByDbName(catalogue(), mState.currentDbName);
+        info = areainfo::areaInformation(DM->getAdsConnection(), row.value_or(areainfo::CatalogueRow{}));
+    }
+    setRows(ListBox_Inform, {QStringLiteral("Aktuálne katastrálne územie"),
+                             QStringLiteral("  ") + info.areaText,
+                             QStringLiteral("Parcely Registra C"),
+                             QStringLiteral("   ") + info.countC,
+                             QStringLiteral("Celková výmera"),
+                             QStringLiteral("   ") + info.sumC + QStringLiteral("  [m2]"),
+                             QStringLiteral("Parcely Registra E"),
+                             QStringLiteral("   ") + info.countE,
+                             QStringLiteral("Celková výmera"),
+                             QStringLiteral("   ") + info.sumE + QStringLiteral("  [m2]"),
+                             QStringLiteral("Načítane do Zavo dňa"),
+                             QStringLiteral("  ") + info.databCreateDatum,
+                             QStringLiteral("Stav ku dňu"),
+                             QStringLiteral("  ") + info.fileCreateDatum});
+}
+
+void TFZavo::fillOrganizationPanel()
+{
+    const CGlobalVar& g = CGlobalVar::instance();
+    setRows(ListBox_Organizacia, {QStringLiteral("Organizácia"), QStringLiteral("  ") + g.getTxtOrganizacia(),
+                                  QStringLiteral("IČO"), QStringLiteral("  ") + g.getTxtIco()});
+}
+
+void TFZavo::changeArea()
+{
+    if (mState.modalJobRunning)
+        return;
+    db::Connection& cat = catalogue();
+    QString dbName;
+    {
+        TVyberKU choice(cat, CGlobalVar::instance().getTxtIco(), this);   // 1
+        choice.exec();
+        dbName = choice.getSelectedCellValue();
+    }
+    if (dbName.isEmpty())                                           // 2
+        return;
+    mState.currentDbName = dbName;
+    CGlobalVar::instance().setDbNameFromDBDefault(dbName);
+    // The organisation follows the chosen area, so its rows are the ones released.
+    CGlobalVar::instance().setTxtIco(dbName.left(8));
+    DMDefault->SetStatusSelected(dbName);                           // 3
+    if (!connectArea(dbName)) {                                     // 4
+        const auto row = areainfo::rowByDbName(cat, dbName);
+        dialogs::ui().error(getErrorText(2) + (row ? row->CKU : QString()) + QStringLiteral(" - ") + dbName
+                                + QStringLiteral("'!! "),
+                            QStringLiteral("002"));
+        setViewing(false);
+        showCaption(false);
+        return;
+    }
+    const QString report = TDM::tableExixts(dbName);                // 5
+    if (!report.isEmpty()) {
+        showAreaError(report);
+        return;
+    }
+    setBookToggleLock(true);                                        // 6
+    setViewButtonGlyphs(7);
+    loadViews();
+    fillOrganizationPanel();
+}
+
+void TFZavo::Organizcie1Click()
+{
+    core::withErrorContext(core::Context::MessageFirst, QStringLiteral("TFZavo.Organizcie1Click"), [this] {
+        catalogue();
+        // Only a real ICO releases rows: with none, every organisation's selection would go.
+        static const QRegularExpression ico(QStringLiteral("^[0-9]{8}$"));
+        const QString current = CGlobalVar::instance().getTxtIco();
+        if (ico.match(current).hasMatch()) {
+            SqlCommand release{QStringLiteral("UPDATE databases SET selected = 0 WHERE substr(dbName, 1, 8) = :ico"), {}};
+            release.bind(QStringLiteral(":ico"), current);
+            DMDefault->adsConnExecute2(release);
+        }
+        openSelectedArea();
+    });
+}
+
+void TFZavo::showInformation()
+{
+    if (!mState.prezernieUdajov || !DM || !DM->isConnected())
+        return;
+    fillAreaPanel(true);
+    const auto row = areainfo::rowByDbName(catalogue(), mState.currentDbName);
+    TFInformacie info(areainfo::areaInformation(DM->getAdsConnection(), row.value_or(areainfo::CatalogueRow{})), this);
+    info.exec();
+}
+
+void TFZavo::showAbout()
+{
+    TForm3 about(this);
+    about.exec();
+}

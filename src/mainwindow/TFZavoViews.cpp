@@ -1,0 +1,185 @@
+// The data views of the main window: the seven control grids over the view tables, showing and
+// hiding them and the last view restored from INI/Settings.ini. Searching and sorting them is
+// ViewSearchSort's.
+
+#include "mainwindow/TFZavo.h"
+
+#include "core/Error.h"
+#include "core/FileNames.h"
+#include "database/TDM.h"
+#include "database/ViewTable.h"
+#include "database/ViewTables.h"
+#include "mainwindow/ControlGrid.h"
+#include "mainwindow/DataViews.h"
+#include "mainwindow/PanelDelegate.h"
+#include "mainwindow/ViewSearchSort.h"
+#include "platform/db/Rows.h"
+#include "platform/db/RowsModel.h"
+#include "platform/dialogs/Ui.h"
+#include "platform/ini/IniFile.h"
+#include "platform/os/ProgramFolder.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSelectedDBGrid = QStringLiteral("SelectedDBGrid");
+const QString kValue = QStringLiteral("Value");
+
+} // namespace
+
+void TFZavo::buildDataViews()
+{
+    for (const dataviews::DataViewDef& v : dataviews::dataViews()) {
+        QWidget* page = PageControl1->widget(v.page);
+        auto* grid = new ControlGrid(page);
+        grid->setObjectName(QLatin1String(v.gridName));
+        auto* model = new db::RowsModel(grid);
+        model->setObjectName(QLatin1String(v.dataSource));
+        grid->setModel(model);
+        grid->setItemDelegate(new PanelDelegate(v, [this] { return mState.sortLabel; }, grid));
+        grid->hide();
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(grid);
+
+        // Popup menu: its items act as the view's buttons of the same name, whose windows are
+        // not part of the program yet.
+        auto* menu = new QMenu(grid);
+        menu->setObjectName(QLatin1String(v.popupName));
+        for (const QString& item : v.popupItems)
+            menu->addAction(item)->setEnabled(false);
+        connect(grid, &QWidget::customContextMenuRequested, this, [this, grid, menu](const QPoint& pos) {
+            BitBtn1Click();
+            menu->exec(grid->viewport()->mapToGlobal(pos));
+        });
+
+        grids[v.glyph] = grid;
+        dataGrids[v.glyph] = grid;
+        gridModels[v.glyph] = model;
+        popupMenus[v.glyph] = menu;
+        searchSort->bindView(v.glyph, model, grid);
+    }
+    connect(Image_BookImage, &QToolButton::clicked, this, &TFZavo::toggleViewGrid);
+
+    static constexpr std::array<Command, 7> views{Command::ShowUsers,      Command::ShowOwners,
+                                                  Command::ShowFlats,      Command::ShowParcelsC,
+                                                  Command::ShowParcelsE,   Command::ShowAllParcels,
+                                                  Command::ShowBuildings};
+    for (int k = 0; k < 7; ++k)
+        setCommandHandler(views[k], [this, k] { showView(k); });
+    setCommandHandler(Command::ChangeArea, [this] { changeArea(); });
+    setCommandHandler(Command::SelectOrganisation, [this] { Organizcie1Click(); });
+    setCommandHandler(Command::AreaInformation, [this] { showInformation(); });
+    setCommandHandler(Command::About, [this] { showAbout(); });
+    UpdateHooks updates = mUpdateHooks;
+    updates.loadViews = [this] { loadViews(); };
+    updates.showInformation = [this] { showInformation(); };
+    setUpdateHooks(updates);
+    setBookImage();
+}
+
+void TFZavo::showDataView(int k)
+{
+    const dataviews::DataViewDef& v = dataviews::dataViews().at(k);
+    // 1. The view is remembered. A settings file that cannot be written is reported, and the
+    //    view is shown all the same.
+    try {
+        ini::IniFile ini(os::ProgramFolder::file(files::SettingsIni));
+        ini.setValue(kSelectedDBGrid, kValue, QLatin1String(v.iniKey));
+    } catch (const std::exception& e) {
+        dialogs::ui().exceptionBox(core::errorMessage(e));
+    }
+    PageControl1->setCurrentIndex(v.page);                          // 2
+    mState.bookToggleLock = false;                                  // 3
+    mState.sortLabel = QLatin1String(v.firstLabel);                 // 4
+    mState.currentViewCode = QLatin1String(v.viewCode);             // 5
+    mCurrentView = k;
+    // 6. The parcels E and all-parcels views leave the register-C grid as it is.
+    const bool keepParcelsC = k == 4 || k == 5;
+    for (int other : {0, 1, 2, 3, 6})
+        if (other != k && !(keepParcelsC && other == 3))
+            grids[other]->hide();
+    grids[k]->show();
+    setViewTitle(QString::fromUtf8(v.caption), true);               // 7
+    grids[k]->setFocus();                                           // 8
+    setBookImage();                                                 // 9
+    mState.sortChoice = 0;                                          // 10
+}
+
+void TFZavo::showUsersView() { showDataView(0); }
+void TFZavo::showOwnersView() { showDataView(1); }
+void TFZavo::showFlatsView() { showDataView(2); }
+void TFZavo::showParcelsCView() { showDataView(3); }
+void TFZavo::showParcelsEView() { showDataView(4); }
+void TFZavo::showAllParcelsView() { showDataView(5); }
+void TFZavo::showBuildingsView() { showDataView(6); }
+
+void TFZavo::indexView(int k)
+{
+    const dataviews::DataViewDef& v = dataviews::dataViews().at(k);
+    const std::shared_ptr<ViewTable> table = getGlobalViewTable(v.viewTable);
+    // A view that the last load did not build stays empty and disabled.
+    if (!table || !DM || !DM->isConnected()) {
+        searchSort->clearRows(k);
+        grids[k]->setEnabled(false);
+        return;
+    }
+    // The rows in the table's own order; the view's index orders them (Slovak collation).
+    searchSort->loadRows(k, db::fetchAll(DM->getAdsConnection(),
+                                         QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table->qualifiedName())));
+    grids[k]->setEnabled(true);
+}
+
+void TFZavo::indexUsersView() { indexView(0); }
+void TFZavo::indexOwnersView() { indexView(1); }
+void TFZavo::indexFlatsView() { indexView(2); }
+void TFZavo::indexParcelsCView() { indexView(3); }
+void TFZavo::indexParcelsEView() { indexView(4); }
+void TFZavo::indexAllParcelsView() { indexView(5); }
+void TFZavo::indexBuildingsView() { indexView(6); }
+
+void TFZavo::clearViewModels()
+{
+    if (!searchSort)
+        return;
+    for (int k = 0; k < 7; ++k)
+        searchSort->clearRows(k);
+}
+
+void TFZavo::setSelectedDBGrid()
+{
+    core::withErrorContext(core::Context::MessageFirst, QStringLiteral("TFZavo.setSelectedDBGrid"), [this] {
+        const ini::IniFile ini(os::ProgramFolder::file(files::SettingsIni));
+        if (!mState.prezernieUdajov)
+            return;
+        const int index = dataviews::matchSelectedDBGrid(ini.value(kSelectedDBGrid, kValue, QString()));
+        if (index >= 0 && index < 7)
+            showView(dataviews::glyphOfRestoreIndex(index));
+        // 7..13 are the code lists, which are not part of the program yet: nothing is shown.
+    });
+}
+
+void TFZavo::toggleViewGrid()
+{
+    if (mState.bookToggleLock || mCurrentView < 0)
+        return;
+    const dataviews::DataViewDef& v = dataviews::dataViews().at(mCurrentView);
+    const QString text = Label_WhatSelected->text();
+    if (grids[mCurrentView]->isHidden() || activePageIndex() < 0) {
+        grids[mCurrentView]->show();
+        PageControl1->setCurrentIndex(v.page);
+        setBookImage();
+        setViewTitle(text, true);
+        return;
+    }
+    for (ControlGrid* g : grids)
+        g->hide();
+    setBookImage();
+    setViewTitle(text, false);
+    hideAllTabs();
+}

@@ -1,0 +1,322 @@
+#include "../database/ViewAreaFixture.h"
+#include "DataModules.h"
+
+#include "core/CGlobalVar.h"
+#include "core/CKiszolgalo.h"
+#include "core/MessageTexts.h"
+#include "database/ViewTables.h"
+#include "mainwindow/AreaInformation.h"
+#include "mainwindow/ControlGrid.h"
+#include "mainwindow/DataViews.h"
+#include "mainwindow/TFInformacie.h"
+#include "mainwindow/TFZavo.h"
+#include "mainwindow/TVyberKU.h"
+#include "platform/db/RowsModel.h"
+#include "platform/dialogs/Ui.h"
+#include "platform/ini/IniFile.h"
+#include "support/TempProgramFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kIco = QStringLiteral("12345678");
+const QString kAreaA = kIco + QStringLiteral("01020304052024");
+const QString kAreaB = kIco + QStringLiteral("09080706052023");
+const QString kOtherOrg = QStringLiteral("87654321") + QStringLiteral("01020304052024");
+
+// A program folder with the built catalogue and the rows given: {dbName, CKU, Nazov, selected}.
+class Installation
+{
+public:
+    struct Row {
+        QString dbName;
+        const char* cku;
+        const char* nazov;
+        int selected;
+    };
+    explicit Installation(const QList<Row>& rows)
+    {
+        db::Connection cat(folder.file("Database/Default/Default.add"));
+        for (const Row& r : rows) {
+            db::Statement ins(cat, QStringLiteral("INSERT INTO databases (CkuMenoSuboru, Rok, Mesiac, CKU, Nazov, selected, "
+                                                  "dbName, dbObec, dbOkres) VALUES (?, '2024', '01', ?, ?, ?, ?, 'Obec', 'Okres')"));
+            ins.bindAll({QString::fromLatin1(r.cku).left(8), QString::fromLatin1(r.cku), QString::fromUtf8(r.nazov),
+                         r.selected, r.dbName});
+            ins.exec();
+        }
+    }
+    QString views(const QString& dbName) const
+    {
+        return viewtables::viewsFilePath(dbName, CKiszolgalo::getPcUserName());
+    }
+    int selectedOf(const QString& dbName)
+    {
+        db::Connection cat(folder.file("Database/Default/Default.add"));
+        db::Statement st(cat, QStringLiteral("SELECT selected FROM databases WHERE dbName = ?"));
+        st.bind(1, dbName);
+        return st.step() ? int(st.int64(0)) : -1;
+    }
+
+    TempProgramFolder folder;  // the shipped files and the built catalogue
+    DataModules modules;
+    dialogs::RecordingUi ui;
+    dialogs::RecordingUi::Scope scope{ui};
+};
+
+QStringList column(db::RowsModel* m, const char* key)
+{
+    QStringList out;
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << dataviews::displayText(m->value(r, QLatin1String(key)));
+    return out;
+}
+
+QStringList listRows(QListWidget* l)
+{
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i)
+        out << l->item(i)->text();
+    return out;
+}
+
+} // namespace
+
+TEST(AreaOpening, StartUpOpensTheSelectedAreaAndFillsCaptionAndPanels)
+{
+    // Another organisation's selected area is never the one shown.
+    Installation inst({{kOtherOrg, "KU999999-012024", "Iné", 1}, {kAreaA, "KU123456-012015", "Testovo", 1}});
+    inst.folder.write("INI/Settings.ini", "[Organizacia]\r\nICO=12345678\r\nNazov=Mestský úrad\r\n");
+    viewfixture::createArea(kAreaA);
+    TFZavo w;
+    ASSERT_TRUE(w.startUp());
+    EXPECT_TRUE(inst.ui.shown.isEmpty());
+    EXPECT_TRUE(w.state().prezernieUdajov);
+    EXPECT_EQ(w.windowTitle(), "Zavo-Ordavin_Verzia:" + CKiszolgalo::GetAppVersion() + "_Kataster:Testovo");
+    EXPECT_EQ(listRows(w.ListBox_Inform),
+              (QStringList{"Aktuálne katastrálne územie", "  123456-012015 Testovo", "Parcely Registra C", "   4",
+                           "Celková výmera", "   1625  [m2]", "Parcely Registra E", "   1", "Celková výmera",
+                           "   3000  [m2]", "Načítane do Zavo dňa", "  01.03.2024 10:20:30", "Stav ku dňu",
+                           "  15.01.2024"}));
+    EXPECT_EQ(listRows(w.ListBox_Organizacia), (QStringList{"Organizácia", "  Mestský úrad", "IČO", "  12345678"}));
+    EXPECT_EQ(CGlobalVar::instance().getParcelyCIndexFileName(), inst.views(kAreaA));
+    EXPECT_TRUE(QFileInfo::exists(inst.views(kAreaA)));
+    EXPECT_TRUE(w.state().bookToggleLock);
+    EXPECT_EQ(w.activePageIndex(), -1);  // nothing stored to restore
+}
+
+TEST(AreaOpening, EachViewShowsTheRowsInItsOrder)
+{
+    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
+    viewfixture::createArea(kAreaA);
+    TFZavo w;
+    ASSERT_TRUE(w.startUp());
+    ASSERT_TRUE(inst.ui.shown.isEmpty()) << inst.ui.shown[0].message.toStdString();
+    ASSERT_TRUE(w.state().prezernieUdajov) << w.state().currentDbName.toStdString();
+    struct Case {
+        int glyph;
+        const char* key;
+        QStringList values;
+        int page;
+        const char* code;
+    } cases[] = {
+        {0, "CEL_PK", {"3", "5"}, 0, "NJ"},
+        {1, "VLA", {"Čierny Peter", "Hudák Ján", "Cibula Anna", "Chudý Karol", "Dobrý Michal"}, 1, "VL"},
+        {2, "PCS", {"1", "2"}, 2, "BP"},
+        {3, "CPA_Kmen", {"9", "10", "10", "10", "100"}, 3, "DT1"},
+        {4, "CPA_Kmen", {"50"}, 12, "DT2"},
+        {5, "CPA_Kmen", {"9", "10", "10", "10", "50", "100"}, 13, "DT3"},
+        {6, "CPA_Kmen", {"10", "10"}, 4, "DT4"},
+    };
+    for (const Case& c : cases) {
+        w.showView(c.glyph);
+        EXPECT_EQ(column(w.gridModels[c.glyph], c.key), c.values) << c.code;
+        EXPECT_EQ(w.activePageIndex(), c.page) << c.code;
+        EXPECT_EQ(w.state().currentViewCode, QLatin1String(c.code));
+        EXPECT_TRUE(w.grids[c.glyph]->isVisibleTo(w.PageControl1)) << c.code;
+        EXPECT_EQ(w.state().sortChoice, 0);
+        EXPECT_FALSE(w.state().bookToggleLock);
+        EXPECT_EQ(ini::IniFile(inst.folder.file("INI/Settings.ini")).value("SelectedDBGrid", "Value"),
+                  QLatin1String(dataviews::dataViews()[c.glyph].iniKey));
+    }
+    // Subdivisions follow the stem: 10/1 twice, then 10/2.
+    EXPECT_EQ(column(w.gridModels[3], "CPA_Podl"), (QStringList{"0", "1", "1", "2", "0"}));
+    // The E and all-parcels views leave the register-C grid as it was.
+    w.showView(3);
+    w.showView(4);
+    EXPECT_FALSE(w.grids[3]->isHidden());
+    w.showView(0);
+    EXPECT_TRUE(w.grids[3]->isHidden());
+}
+
+TEST(AreaOpening, SwitchingThroughTheAreaChoiceRebindsEverything)
+{
+    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}, {kAreaB, "KU654321-052023", "Druhovo", 0}});
+    viewfixture::createArea(kAreaA);
+    viewfixture::createArea(kAreaB, false);
+    TFZavo w;
+    ASSERT_TRUE(w.startUp());
+    w.showView(3);
+    ASSERT_EQ(w.gridModels[3]->rowCount(), 5);
+    const QString oldViews = inst.views(kAreaA);
+    ASSERT_TRUE(QFileInfo::exists(oldViews));
+
+    // Cancelled: nothing changes.
+    QTimer::singleShot(0, [] {
+        auto* choice = qobject_cast<TVyberKU*>(QApplication::activeModalWidget());
+        ASSERT_NE(choice, nullptr);
+        choice->BitBtn_Zavriet->click();
+    });
+    w.changeArea();
+    EXPECT_EQ(w.state().currentDbName, kAreaA);
+
+    QTimer::singleShot(0, [] {
+        auto* choice = qobject_cast<TVyberKU*>(QApplication::activeModalWidget());
+        ASSERT_NE(choice, nullptr);
+        choice->sortByColumn(1);  // by name: Druhovo, Testovo
+        choice->BitBtn_Vybrat->click();
+    });
+    w.changeArea();
+    EXPECT_EQ(w.state().currentDbName, kAreaB);
+    EXPECT_EQ(CGlobalVar::instance().getkufileName(), "KU654321-052023");
+    EXPECT_TRUE(w.windowTitle().endsWith("_Kataster:Druhovo"));
+    EXPECT_EQ(w.ListBox_Inform->item(1)->text(), "  654321-052023 Druhovo");
+    EXPECT_EQ(inst.selectedOf(kAreaB), 1);
+    EXPECT_EQ(inst.selectedOf(kAreaA), 0);
+    EXPECT_FALSE(QFileInfo::exists(oldViews));
+    EXPECT_TRUE(QFileInfo::exists(inst.views(kAreaB)));
+    EXPECT_EQ(w.gridModels[3]->rowCount(), 0);
+    EXPECT_TRUE(w.state().prezernieUdajov);
+    EXPECT_TRUE(inst.ui.shown.isEmpty());
+}
+
+TEST(AreaOpening, BrokenAreaShows003AndAnEmptyWindow)
+{
+    struct Case {
+        QStringList drop;
+        QString message;
+    } cases[] = {
+        {{"KN_PV"}, "Nepodarilo sa otvorit tabulku(y) : KN_PV.adt,!! "},
+        {{"KN_KatUdaje"}, getErrorText(3)},
+        {{"KN_PV", "KN_PKK"}, getErrorText(3)},
+    };
+    for (const Case& c : cases) {
+        Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
+        {
+            db::Connection conn(viewfixture::createArea(kAreaA));
+            for (const QString& t : c.drop)
+                conn.exec("DROP TABLE " + t);
+        }
+        TFZavo w;
+        ASSERT_TRUE(w.startUp());
+        ASSERT_EQ(inst.ui.shown.size(), 1);
+        EXPECT_EQ(inst.ui.shown[0].code, "003");
+        EXPECT_EQ(inst.ui.shown[0].message, c.message);
+        EXPECT_FALSE(w.state().prezernieUdajov);
+        EXPECT_EQ(w.windowTitle(), "Zavo-Ordavin_Verzia:" + CKiszolgalo::GetAppVersion());
+        EXPECT_EQ(w.activePageIndex(), -1);
+        w.WMHotKey(6);
+        EXPECT_EQ(w.activePageIndex(), -1);
+    }
+}
+
+TEST(AreaOpening, TheLastViewIsRestoredAfterARestart)
+{
+    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
+    viewfixture::createArea(kAreaA);
+    {
+        TFZavo w;
+        ASSERT_TRUE(w.startUp());
+        w.showView(4);
+    }
+    EXPECT_FALSE(QFileInfo::exists(inst.views(kAreaA)));  // the area closed with the window
+    for (const char* stored : {"parcelyE", "PARCELYE", "parcelyEx"}) {
+        ini::IniFile(inst.folder.file("INI/Settings.ini")).setValue("SelectedDBGrid", "Value", stored);
+        TFZavo w;
+        ASSERT_TRUE(w.startUp());
+        EXPECT_EQ(w.currentView(), 4) << stored;
+        EXPECT_EQ(w.activePageIndex(), 12) << stored;
+        EXPECT_EQ(w.state().currentViewCode, "DT2");
+        EXPECT_EQ(w.Label_WhatSelected->text(), "Parcely 'E'");
+    }
+    for (const char* stored : {"parcely", "", "druhPozemku"}) {
+        ini::IniFile(inst.folder.file("INI/Settings.ini")).setValue("SelectedDBGrid", "Value", stored);
+        TFZavo w;
+        ASSERT_TRUE(w.startUp());
+        EXPECT_EQ(w.activePageIndex(), -1) << stored;
+    }
+    EXPECT_EQ(dataviews::matchSelectedDBGrid("druhPozemku"), 12);
+}
+
+TEST(AreaOpening, CommittedChangesAreInTheNextLoadAndTheBookHidesTheView)
+{
+    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
+    const QString area = viewfixture::createArea(kAreaA);
+    TFZavo w;
+    ASSERT_TRUE(w.startUp());
+    w.toggleViewGrid();  // locked right after the start: nothing
+    EXPECT_EQ(w.activePageIndex(), -1);
+    {
+        db::Connection other(area);
+        other.exec(QStringLiteral("UPDATE KN_VL SET VLA = 'Adamec Ján' WHERE ID_PK = 1"));
+    }
+    w.loadViews();
+    w.showView(1);
+    EXPECT_EQ(w.gridModels[1]->value(0, "VLA").toString(), "Adamec Ján");
+
+    w.showView(4);
+    w.toggleViewGrid();
+    EXPECT_EQ(w.activePageIndex(), -1);
+    EXPECT_FALSE(w.grids[4]->isVisibleTo(w.PageControl1));
+    EXPECT_FALSE(w.Label_WhatSelected->isVisibleTo(&w));
+    w.toggleViewGrid();
+    EXPECT_EQ(w.activePageIndex(), 12);
+    EXPECT_TRUE(w.grids[4]->isVisibleTo(w.PageControl1));
+    EXPECT_EQ(w.state().currentViewCode, "DT2");
+}
+
+TEST(AreaOpening, FailedLoadLeavesTheUnbuiltViewsEmptyAndDisabled)
+{
+    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
+    {
+        db::Connection conn(viewfixture::createArea(kAreaA));
+        conn.exec("ALTER TABLE KN_BP RENAME COLUMN CIV TO CIV2");
+    }
+    TFZavo w;
+    ASSERT_TRUE(w.startUp());
+    ASSERT_EQ(inst.ui.shown.size(), 1);
+    EXPECT_EQ(inst.ui.shown[0].code, "???");
+    EXPECT_TRUE(w.grids[0]->isEnabled());
+    EXPECT_EQ(w.gridModels[0]->rowCount(), 2);
+    for (int glyph : {1, 2, 3, 4, 5, 6}) {  // flats failed; the views after it were never built
+        EXPECT_FALSE(w.grids[glyph]->isEnabled()) << glyph;
+        EXPECT_EQ(w.gridModels[glyph]->rowCount(), 0) << glyph;
+    }
+}
+
+TEST(AreaInformation, FiguresOfAnEmptyAreaAndTheCutAreaCode)
+{
+    TempProgramFolder folder{true};
+    db::Connection conn(viewfixture::createArea(kAreaA, false));
+    areainfo::CatalogueRow row;
+    row.CKU = "KU123456-012015";
+    row.Nazov = "Testovo";
+    TFInformacie dialog(areainfo::areaInformation(conn, row));
+    EXPECT_EQ(dialog.Label_KU->text(), "123456-012015 Testovo");
+    EXPECT_EQ(dialog.Label_PocetC->text(), "0");
+    EXPECT_EQ(dialog.Label_VymeraC->text(), "  [m2]");
+    EXPECT_EQ(dialog.Label_Nacitane->text(), "");
+    EXPECT_EQ(areainfo::cutAreaCode("KU-"), "");
+    EXPECT_EQ(areainfo::cutAreaCode("1KU"), "1KU");
+}
