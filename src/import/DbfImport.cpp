@@ -250,21 +250,22 @@ void readTable(db::Connection& conn, const DbfTable& table, const DbfImportInput
     writer.setFieldIndexes(indexes);
     const int records = DBFGetRecordCount(h.get());
     int record = 0;
-    auto value = [&](int idx) -> QString {
+    auto value = [&](int idx, QString& storage) -> QStringView {
         if (idx == pozIndex) {
             const char* raw = DBFReadTuple(h.get(), record);
             if (!raw)
                 throw core::Error(QStringLiteral("Záznam %1 tabuľky %2 sa nedá prečítať.").arg(record + 1).arg(path));
-            return text::decodeWindows1250(memo->read(memoBlock(raw + offsets[idx], widths[idx])));
+            storage = text::decodeWindows1250(memo->read(memoBlock(raw + offsets[idx], widths[idx])));
+            return storage;
         }
         const char* s = DBFReadStringAttribute(h.get(), record, idx);
-        return s ? text::decodeWindows1250(QByteArrayView(s)) : QString();
+        storage = s ? text::decodeWindows1250(QByteArrayView(s)) : QString();
+        return storage;
     };
-    auto noRequired = [](const Column&) { return QString(); };
     for (record = 0; record < records; ++record) {
         progress.throwIfCancelled();
         if (!DBFIsRecordDeleted(h.get(), record))
-            writer.write(value, noRequired);
+            writer.write(value);
         counter.add();
     }
 }

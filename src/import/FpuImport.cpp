@@ -140,14 +140,22 @@ QString asRead(QByteArrayView line)
     return text::decodeWindows1250(line);
 }
 
-QStringList prepareRow(QString row)
+// Prepares a data row in place and splits it into views of it: every run of empty fields inside
+// the row becomes zeros (two passes of ";;" -> ";0;"), NUL characters become blanks.
+void prepareRow(QString& row, std::vector<QStringView>& fields)
 {
-    // Two passes: after them every run of empty fields inside the row holds zeros.
-    row.replace(QStringLiteral(";;"), QStringLiteral(";0;"));
-    row.replace(QStringLiteral(";;"), QStringLiteral(";0;"));
-    QStringList fields;
-    textconv::splitAtSeparator(QChar(';'), textconv::nulToBlank(row), &fields);
-    return fields;
+    if (row.contains(QStringLiteral(";;"))) {
+        row.replace(QStringLiteral(";;"), QStringLiteral(";0;"));
+        row.replace(QStringLiteral(";;"), QStringLiteral(";0;"));
+    }
+    row = textconv::nulToBlank(row);
+    textconv::splitAtSeparator(QChar(';'), QStringView(row), &fields);
+}
+
+// Whether a line may hold a keyword: all of them contain "..", ".ZACIATOK" or ".DATUM".
+bool mayBeKeyword(QByteArrayView line)
+{
+    return line.contains('.');
 }
 
 qint64 pocetOf(QByteArrayView line)
@@ -203,17 +211,20 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
         RowWriter* writer = nullptr;
         QString datum;
         QString labelText;
+        QString row;
+        std::vector<QStringView> fields;
 
         for (size_t i = 0; i < lines.size(); ++i) {
             const QByteArrayView line = lines[i];
             const qsizetype lineNo = qsizetype(i) + 1;
-            if (line.contains(QByteArrayView("..SKUPINA "))) {
+            const bool keywords = mayBeKeyword(line);
+            if (keywords && line.contains(QByteArrayView("..SKUPINA "))) {
                 skupina = asRead(line.sliced(qMin<qsizetype>(10, line.size())));
                 const QString caption = groupCaption(skupina);
                 if (!caption.isEmpty())
                     labelText = caption;
                 progress.caption(QStringLiteral("Načitanie tabulku:") + labelText);
-            } else if (line.contains(QByteArrayView("..POLOZKY "))) {
+            } else if (keywords && line.contains(QByteArrayView("..POLOZKY "))) {
                 polozkytagWas = true;
                 textconv::splitAtSeparator(QChar(';'), asRead(line.sliced(qMin<qsizetype>(10, line.size()))), &items);
                 const int m = mappingOf(skupina);
@@ -226,22 +237,26 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
                     for (const Column& c : kMappings[m].columns)
                         indexes.push_back(int(items.indexOf(QStringLiteral("KN-") + QLatin1String(c.field))));
                     writer->setFieldIndexes(std::move(indexes));
+                    writer->setMissingRequired([&skupina](const Column& c) {
+                        return QStringLiteral("chýba povinná položka KN-%1 v skupine %2.")
+                            .arg(QLatin1String(c.field), skupina);
+                    });
                 }
-            } else if (line.contains(QByteArrayView("..KONTROLA "))) {
+            } else if (keywords && line.contains(QByteArrayView("..KONTROLA "))) {
                 skupina.clear();
                 polozkytagWas = false;
                 items.clear();
                 writer = nullptr;
-            } else if (line.contains(QByteArrayView(".ZACIATOK Katastr"))) {
+            } else if (keywords && line.contains(QByteArrayView(".ZACIATOK Katastr"))) {
                 insertKatUdaje(conn, cku, asRead(line.sliced(qMin<qsizetype>(29, line.size()))), datum);
-            } else if (line.contains(QByteArrayView(".DATUM "))) {
+            } else if (keywords && line.contains(QByteArrayView(".DATUM "))) {
                 datum = asRead(line.sliced(qMin<qsizetype>(7, line.size())));
             } else if (!skupina.isEmpty() && polozkytagWas) {
                 progress.throwIfCancelled();
-                QString row = asRead(line);
-                QStringList fields = prepareRow(row);
-                while (fields.size() != items.size()) {
-                    if (fields.size() > items.size())
+                row = asRead(line);
+                prepareRow(row, fields);
+                while (fields.size() != size_t(items.size())) {
+                    if (fields.size() > size_t(items.size()))
                         throw ImportError(atLine(lineNo, QStringLiteral(
                             "riadok skupiny %1 má viac polí (%2) ako položiek (%3).")
                             .arg(skupina).arg(fields.size()).arg(items.size())));
@@ -250,17 +265,14 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
                         throw ImportError(atLine(lineNo, QStringLiteral(
                             "riadok skupiny %1 je neúplný: má %2 polí, položiek je %3.")
                             .arg(skupina).arg(fields.size()).arg(items.size())));
+                    // Joined as the row stands, without a separator, and prepared again.
                     row += asRead(lines[i]);
-                    fields = prepareRow(row);
+                    prepareRow(row, fields);
                 }
                 if (!writer)
                     continue;  // a group the program does not import
                 try {
-                    writer->write([&fields](int idx) { return fields[idx]; },
-                                  [&](const Column& c) {
-                                      return QStringLiteral("chýba povinná položka KN-%1 v skupine %2.")
-                                          .arg(QLatin1String(c.field), skupina);
-                                  });
+                    writer->write([&fields](int idx, QString&) { return fields[size_t(idx)]; });
                 } catch (const ImportError& e) {
                     throw ImportError(atLine(lineNo, e.message()));
                 } catch (const db::Error& e) {

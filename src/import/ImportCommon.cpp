@@ -104,34 +104,35 @@ QString insertSql(const TableMapping& mapping)
         .arg(QString::fromLatin1(mapping.table), cols.join(','), params.join(','));
 }
 
-QString treatText(Text treatment, const QString& value, bool latin2)
+QString treatText(Text treatment, QStringView value, bool latin2)
 {
-    using textconv::apostrophesToBlanks;
-    using textconv::latin2Conversion;
+    using textconv::latin2ConversionBlanked;
+    const QString crlf = QStringLiteral("\r\n");
+    const QString blank = QStringLiteral(" ");
     switch (treatment) {
     case Text::None:
     case Text::AsRead:
-        return value;
+        return value.toString();
     case Text::Converted:
-        return latin2Conversion(apostrophesToBlanks(value));
+        return latin2ConversionBlanked(value);
     case Text::Latin2ElseBlanked:
-        return latin2 ? latin2Conversion(apostrophesToBlanks(value)) : apostrophesToBlanks(value);
+    case Text::TableOnlyLatin2ElseBlanked:  // the table-only conversion is the same decoding
+        return latin2 ? latin2ConversionBlanked(value) : textconv::apostrophesToBlanks(value.toString());
     case Text::Latin2ElseAsRead:
-        return latin2 ? latin2Conversion(apostrophesToBlanks(value)) : value;
-    case Text::TableOnlyLatin2ElseBlanked:
-        return latin2 ? textconv::tableOnlyConversion(apostrophesToBlanks(value)) : apostrophesToBlanks(value);
     case Text::TableOnlyLatin2ElseAsRead:
-        return latin2 ? textconv::tableOnlyConversion(apostrophesToBlanks(value)) : value;
+        return latin2 ? latin2ConversionBlanked(value) : value.toString();
     case Text::Blanked:
-        return apostrophesToBlanks(value);
+        return textconv::apostrophesToBlanks(value.toString());
     case Text::PozFpu:
+        // With "Latin2": converted, cut to 999, CR LF pairs and apostrophes made blanks.
         if (!latin2)
-            return apostrophesToBlanks(value);
-        return apostrophesToBlanks(latin2Conversion(value).left(999).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+            return textconv::apostrophesToBlanks(value.toString());
+        return latin2ConversionBlanked(value).left(999).replace(crlf, blank);
     case Text::PozDbf:
-        return latin2Conversion(apostrophesToBlanks(value.left(999))).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        // Cut to 999, then apostrophes made blanks, converted, CR LF pairs made blanks.
+        return latin2ConversionBlanked(value.left(999)).replace(crlf, blank);
     }
-    return value;
+    return value.toString();
 }
 
 RowWriter::RowWriter(db::Connection& conn, const TableMapping& mapping, bool latin2, bool requiredMustHaveValue)
@@ -144,68 +145,68 @@ RowWriter::RowWriter(db::Connection& conn, const TableMapping& mapping, bool lat
 
 RowWriter::~RowWriter() = default;
 
-namespace {
-
-QString piece(const QString& value, Part part)
+void RowWriter::bindColumn(size_t column, QStringView raw)
 {
-    if (part == Part::Whole)
-        return value;
-    QStringList pieces;
-    if (part == Part::PvzC || part == Part::PvzR) {
-        textconv::SplitPVZ(value, &pieces);
-        const int i = part == Part::PvzC ? 0 : 1;
-        return i < pieces.size() ? pieces[i] : QString();
-    }
-    textconv::splitParcelNumber(value, &pieces);
-    const int i = part == Part::Kmen ? 0 : part == Part::Podl ? 1 : 2;
-    return i < pieces.size() ? pieces[i] : QString();
-}
-
-} // namespace
-
-QVariant RowWriter::columnValue(const Column& c, const QString& raw,
-                                const std::function<QString(const Column&)>& missingRequired)
-{
+    const Column& c = mMapping.columns[column];
+    const int param = int(column) + 1;
     const bool present = !raw.isEmpty();
     if (!present && c.required && mRequiredMustHaveValue)
-        throw ImportError(missingRequired(c));
-    QString value = present ? raw : QString::fromUtf8(c.defaultValue);
+        throw ImportError(mMissingRequired ? mMissingRequired(c) : QString::fromLatin1(c.field));
     if (!c.number) {
-        // The rights text of the DBF road is treated also when it is its default.
-        if (present || c.text == Text::PozDbf)
-            value = treatText(c.text, value, mLatin2);
+        QString value;
+        if (present)
+            value = treatText(c.text, raw, mLatin2);
+        else if (c.text == Text::PozDbf)  // the rights text of the DBF road is treated also as its default
+            value = treatText(c.text, QString::fromUtf8(c.defaultValue), mLatin2);
+        else
+            value = QString::fromUtf8(c.defaultValue);
         if (c.cut > 0)
             value.truncate(c.cut);
-        return value;
+        mInsert->bind(param, value);
+        return;
     }
-    if (present) {
-        if (c.text != Text::None)
-            value = treatText(c.text, value, mLatin2);
-        if (c.comma)
-            value.replace(QChar(','), QChar('.'));
-        value = piece(value, c.part);
+    if (!present) {
+        mInsert->bind(param, qint64(0));  // every number column defaults to 0
+        return;
     }
-    if (value.isEmpty())
-        return qint64(0);  // an empty piece of a split is 0
-    QVariant n = parseNumber(value);
+    QString storage;
+    QStringView v = raw;
+    if (c.text != Text::None) {
+        storage = treatText(c.text, v, mLatin2);
+        v = storage;
+    }
+    if (c.comma && v.contains(QChar(','))) {
+        QString replaced = v.toString();
+        replaced.replace(QChar(','), QChar('.'));
+        storage = std::move(replaced);
+        v = storage;
+    }
+    switch (c.part) {
+    case Part::Whole: break;
+    case Part::Kmen: v = textconv::parcelNumberPieces(v)[0]; break;
+    case Part::Podl: v = textconv::parcelNumberPieces(v)[1]; break;
+    case Part::Diel: v = textconv::parcelNumberPieces(v)[2]; break;
+    case Part::PvzC: v = textconv::pvzPieces(v)[0]; break;
+    case Part::PvzR: v = textconv::pvzPieces(v)[1]; break;
+    }
+    if (v.isEmpty()) {
+        mInsert->bind(param, qint64(0));  // an empty piece of a split is 0
+        return;
+    }
+    const QVariant n = parseNumber(v);
     if (!n.isValid()) {
-        if (c.lenient)
-            return qint64(0);
+        if (c.lenient) {
+            mInsert->bind(param, qint64(0));
+            return;
+        }
         throw ImportError(QStringLiteral("Hodnota \"%1\" stĺpca %2.%3 nie je číslo.")
-                              .arg(raw, QString::fromLatin1(mMapping.table), QString::fromLatin1(c.column)));
+                              .arg(raw.toString(), QString::fromLatin1(mMapping.table), QString::fromLatin1(c.column)));
     }
-    return n;
+    mInsert->bind(param, n);
 }
 
-void RowWriter::write(const std::function<QString(int)>& value,
-                      const std::function<QString(const Column&)>& missingRequired)
+void RowWriter::finishRow()
 {
-    const auto& cols = mMapping.columns;
-    for (size_t i = 0; i < cols.size(); ++i) {
-        const int idx = i < mIndexes.size() ? mIndexes[i] : -1;
-        const QString raw = idx >= 0 ? value(idx) : QString();
-        mInsert->bind(int(i) + 1, columnValue(cols[i], raw, missingRequired));
-    }
     mInsert->exec();
     mInsert->reset();
     ++mRows;

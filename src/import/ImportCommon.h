@@ -131,10 +131,10 @@ struct TableMapping
 // INSERT text for a mapping (identifiers from the fixed mapping lists).
 QString insertSql(const TableMapping& mapping);
 
-// Fills and runs one insert from a mapping. The value getter returns the source field's text as
-// read, or a null QString when the field is absent from the source; an empty value takes the
-// column's default. A required column whose field is absent or empty raises
-// ImportError(missingRequired(field)) when requiredMustHaveValue is set.
+// Fills and runs one insert from a mapping. For each column the value getter gives the source
+// field's text as read; an absent (index -1) or empty field takes the column's default. A required
+// column whose field is absent or empty raises ImportError(missingRequired(column)) when
+// requiredMustHaveValue is set. Statements are prepared once per writer.
 class RowWriter
 {
 public:
@@ -143,24 +143,39 @@ public:
 
     // Field indexes per column (-1: absent), resolved once per table or group.
     void setFieldIndexes(std::vector<int> indexes) { mIndexes = std::move(indexes); }
+    // The text of the error for a missing required field.
+    void setMissingRequired(std::function<QString(const Column&)> message) { mMissingRequired = std::move(message); }
     const TableMapping& mapping() const { return mMapping; }
 
-    // Writes one row; value(i) gives the text of field index i (i >= 0).
-    void write(const std::function<QString(int)>& value, const std::function<QString(const Column&)>& missingRequired);
+    // Writes one row; value(index, storage) returns a view of field index's text, which may live
+    // in storage (valid until the next call).
+    template <class Get>
+    void write(Get&& value)
+    {
+        QString storage;
+        const size_t n = mMapping.columns.size();
+        for (size_t i = 0; i < n; ++i) {
+            const int idx = i < mIndexes.size() ? mIndexes[i] : -1;
+            bindColumn(i, idx >= 0 ? value(idx, storage) : QStringView());
+        }
+        finishRow();
+    }
     qint64 rows() const { return mRows; }
 
 private:
-    QVariant columnValue(const Column& c, const QString& raw, const std::function<QString(const Column&)>& missingRequired);
+    void bindColumn(size_t column, QStringView raw);
+    void finishRow();
     const TableMapping& mMapping;
     std::unique_ptr<db::Statement> mInsert;
     std::vector<int> mIndexes;
+    std::function<QString(const Column&)> mMissingRequired;
     bool mLatin2;
     bool mRequiredMustHaveValue;
     qint64 mRows = 0;
 };
 
 // Applies a text treatment to a value.
-QString treatText(Text treatment, const QString& value, bool latin2);
+QString treatText(Text treatment, QStringView value, bool latin2);
 
 // The code-table phase: fills the seven code tables on conn, each step with its caption, the
 // bar empty for the first two and the last and full for the four between.

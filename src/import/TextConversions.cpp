@@ -62,18 +62,39 @@ QString tableOnlyConversion(const QString& asRead)
     return latin2Conversion(asRead);
 }
 
+std::array<QStringView, 2> pvzPieces(QStringView pvz)
+{
+    if (pvz.isEmpty())
+        return {};
+    if (pvz.size() == 1)
+        return {pvz, pvz};
+    return {pvz.first(pvz.size() - 2), pvz.last(2)};
+}
+
+std::array<QStringView, 3> parcelNumberPieces(QStringView number)
+{
+    const qsizetype n = number.size();
+    if (n == 0)
+        return {};
+    const QStringView part = number.last(1);
+    if (n >= 4)
+        return {number.first(n - 4), number.sliced(n - 4, 3), part};
+    if (n >= 2) {
+        // Too short for a subdivision: what precedes the part stands for both.
+        const QStringView stem = number.first(n - 1);
+        return {stem, stem, part};
+    }
+    return {QStringView(), QStringView(), part};
+}
+
 void SplitPVZ(const QString& pvz, QStringList* list)
 {
     if (!list || pvz.isEmpty())
         return;
     try {
-        if (pvz.size() == 1) {
-            list->append(pvz);
-            list->append(pvz);
-            return;
-        }
-        list->append(pvz.left(pvz.size() - 2));
-        list->append(pvz.right(2));
+        const auto pieces = pvzPieces(pvz);
+        list->append(pieces[0].toString());
+        list->append(pieces[1].toString());
     } catch (const std::exception& e) {
         throw core::Error(core::withContext(core::Context::ClassFirst, e, QStringLiteral("SplitPVZ")));
     }
@@ -83,44 +104,62 @@ void splitParcelNumber(const QString& number, QStringList* list)
 {
     if (!list || number.isEmpty())
         return;
-    const qsizetype n = number.size();
-    const QString part = number.right(1);
-    QString stem;
-    QString subdivision;
-    if (n >= 4) {
-        subdivision = number.mid(n - 4, 3);
-        stem = number.left(n - 4);
-    } else if (n >= 2) {
-        // Too short for a subdivision: what precedes the part stands for both.
-        stem = number.left(n - 1);
-        subdivision = stem;
+    for (QStringView piece : parcelNumberPieces(number))
+        list->append(piece.toString());
+}
+
+void splitAtSeparator(QChar separator, QStringView line, std::vector<QStringView>* pieces)
+{
+    if (!pieces)
+        return;
+    pieces->clear();
+    if (line.isEmpty())
+        return;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == separator) {
+            pieces->push_back(line.sliced(start, i - start));
+            start = i + 1;
+        }
     }
-    list->append(stem);
-    list->append(subdivision);
-    list->append(part);
+    pieces->push_back(line.sliced(start));
 }
 
 void splitAtSeparator(QChar separator, const QString& line, QStringList* list)
 {
     if (!list)
         return;
+    std::vector<QStringView> pieces;
+    splitAtSeparator(separator, QStringView(line), &pieces);
     list->clear();
-    if (line.isEmpty())
-        return;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == separator) {
-            list->append(line.mid(start, i - start));
-            start = i + 1;
-        }
-    }
-    list->append(line.mid(start));
+    for (QStringView piece : pieces)
+        list->append(piece.toString());
 }
 
 QString nulToBlank(const QString& line)
 {
+    if (!line.contains(QChar(0)))
+        return line;
     QString out = line;
     out.replace(QChar(0), QChar(' '));
+    return out;
+}
+
+QString latin2ConversionBlanked(QStringView asRead)
+{
+    const auto& cp852 = text::byteTable(text::CodePage::Cp852);
+    QString out(asRead.size(), Qt::Uninitialized);
+    QChar* dst = out.data();
+    for (qsizetype i = 0; i < asRead.size(); ++i) {
+        char16_t c = asRead[i].unicode();
+        if (c == u'\'')
+            c = u' ';
+        if (c >= 0x80) {
+            const int b = text::encodeChar(text::CodePage::Windows1250, c);
+            c = cp852[b < 0 ? uchar(text::kUnmappable) : uchar(b)];
+        }
+        dst[i] = QChar(c);
+    }
     return out;
 }
 

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <array>
+#include <vector>
 
 // Conversions of the cadastre's imported text and the small routines with which the importers
 // take fields apart. Stateless; any thread.
@@ -41,10 +45,19 @@ void splitParcelNumber(const QString& number, QStringList* list);
 // Clears the list and fills it with the pieces of the line, empty pieces kept; an empty line
 // gives no piece.
 void splitAtSeparator(QChar separator, const QString& line, QStringList* list);
+// The same split as views into line (valid while line lives); the vector is cleared first.
+void splitAtSeparator(QChar separator, QStringView line, std::vector<QStringView>* pieces);
 // Every NUL character becomes a blank.
 QString nulToBlank(const QString& line);
 
 // Every apostrophe becomes a blank.
 QString apostrophesToBlanks(QString text);
+// The Latin 2 conversion with apostrophes made blanks first, in one pass.
+QString latin2ConversionBlanked(QStringView asRead);
+
+// The pieces of SplitPVZ (number, year) and of splitParcelNumber (stem, subdivision, part) as
+// views into the text; an empty text gives empty pieces.
+std::array<QStringView, 2> pvzPieces(QStringView pvz);
+std::array<QStringView, 3> parcelNumberPieces(QStringView number);
 
 } // namespace textconv

@@ -188,4 +188,9 @@ bool canEncode(CodePage page, char16_t ch)
     return byteOf(page, ch) >= 0;
 }
 
+int encodeChar(CodePage page, char16_t ch)
+{
+    return byteOf(page, ch);
+}
+
 } // namespace text

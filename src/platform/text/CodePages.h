@@ -30,6 +30,8 @@ QString decode(CodePage page, QByteArrayView bytes);
 QByteArray encode(CodePage page, QStringView text);
 // Returns whether the page has a byte for the character.
 bool canEncode(CodePage page, char16_t ch);
+// The byte of a character, or -1 when the page has none.
+int encodeChar(CodePage page, char16_t ch);
 
 inline QString decodeCp852(QByteArrayView bytes) { return decode(CodePage::Cp852, bytes); }
 inline QByteArray encodeCp852(QStringView text) { return encode(CodePage::Cp852, text); }
