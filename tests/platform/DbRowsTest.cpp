@@ -12,15 +12,16 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
+// std::thread, not QThread: join() returns only after the thread's thread_local objects are
+// destroyed, while QThread::wait() may return just before.
 void runOnThread(const std::function<void()>& work)
 {
-    QThread* t = QThread::create(work);
-    t->start();
-    t->wait();
-    delete t;
+    std::thread t(work);
+    t.join();
 }
 
 db::Rows sampleRows()

@@ -10,7 +10,8 @@ namespace db {
 // the same object for every later use there, closed when the thread ends (thread_local storage)
 // or when the thread closes it. Workers (imports, view tables, map readers) call it on their own
 // thread; a connection is never passed to another thread. All members act on the calling
-// thread's connections only.
+// thread's connections only. QThread::wait() may return before thread_local objects die: a
+// QThread worker whose owner deletes or detaches the file afterwards calls closeAll() last.
 class ThreadConnections
 {
 public:
