@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -43,7 +44,24 @@ void ViewRowsIndex::clear()
     mOrder.clear();
     mPosition.clear();
     mSearchKeys.clear();
+    mPacked.clear();
     mSortKeys.clear();
+}
+
+void ViewRowsIndex::packSearchKeys()
+{
+    for (const auto& [field, keys] : mSearchKeys) {
+        Packed& p = mPacked[field];
+        p.chars.clear();
+        p.offsets.assign(1, 0);
+        p.offsets.reserve(mOrder.size() + 1);
+        for (int i : mOrder) {
+            const QString& k = keys[i];
+            p.chars.insert(p.chars.end(), reinterpret_cast<const char16_t*>(k.utf16()),
+                           reinterpret_cast<const char16_t*>(k.utf16()) + k.size());
+            p.offsets.push_back(qsizetype(p.chars.size()));
+        }
+    }
 }
 
 void ViewRowsIndex::load(db::Rows rows, QList<viewsearch::IndexTag> tags, const QStringList& searchFields,
@@ -67,10 +85,11 @@ void ViewRowsIndex::load(db::Rows rows, QList<viewsearch::IndexTag> tags, const 
     for (int i = 0; i < n; ++i)
         mOrder[i] = i;
     mPosition = mOrder;
-    if (!activeIndex.isEmpty())
-        setActiveIndex(activeIndex);
-    else if (!mTags.isEmpty())
-        setActiveIndex(mTags.first().name);
+    if (!activeIndex.isEmpty() && setActiveIndex(activeIndex))
+        return;
+    if (!mTags.isEmpty() && setActiveIndex(mTags.first().name))
+        return;
+    packSearchKeys();
 }
 
 const std::vector<QCollatorSortKey>& ViewRowsIndex::sortKeys(int column)
@@ -88,61 +107,65 @@ const std::vector<QCollatorSortKey>& ViewRowsIndex::sortKeys(int column)
     return mSortKeys.emplace(column, std::move(keys)).first->second;
 }
 
-int ViewRowsIndex::compareRows(int a, int b, const QList<int>& columns, const std::vector<bool>& numeric)
-{
-    for (int i = 0; i < columns.size(); ++i) {
-        const QVariant& va = mRows.rows.at(a).at(columns[i]);
-        const QVariant& vb = mRows.rows.at(b).at(columns[i]);
-        const bool ea = isEmptyValue(va), eb = isEmptyValue(vb);
-        if (ea || eb) {
-            if (ea != eb)
-                return ea ? -1 : 1;
-            continue;
-        }
-        int c = 0;
-        if (numeric[i]) {
-            const double da = va.toDouble(), db = vb.toDouble();
-            c = da < db ? -1 : (da > db ? 1 : 0);
-        } else {
-            const std::vector<QCollatorSortKey>& keys = sortKeys(columns[i]);
-            c = keys[a].compare(keys[b]);
-        }
-        if (c != 0)
-            return c;
-    }
-    return 0;
-}
-
 bool ViewRowsIndex::setActiveIndex(const QString& tag)
 {
     const auto it = std::find_if(mTags.begin(), mTags.end(),
                                  [&](const viewsearch::IndexTag& t) { return t.name.compare(tag, Qt::CaseInsensitive) == 0; });
     if (it == mTags.end())
         return false;
-    QList<int> columns;
-    std::vector<bool> numeric;
+    // One sort column per field: empty values first, then numbers by value or texts by their
+    // collation keys.
+    struct SortColumn
+    {
+        std::vector<char> empty;
+        std::vector<double> numbers;                    // a column of numbers only
+        const std::vector<QCollatorSortKey>* keys = nullptr;  // otherwise
+    };
+    const int n = mRows.rowCount();
+    std::vector<SortColumn> columns;
     for (const QString& field : it->fields) {
         const int column = mRows.columnIndex(field);
         if (column < 0)
             continue;
+        SortColumn c;
+        c.empty.resize(n);
         bool allNumbers = true;
-        for (const QVariantList& row : mRows.rows)
-            if (!row.at(column).isNull() && !isNumber(row.at(column))) {
+        for (int r = 0; r < n; ++r) {
+            const QVariant& v = mRows.rows.at(r).at(column);
+            c.empty[r] = isEmptyValue(v);
+            if (!v.isNull() && !isNumber(v))
                 allNumbers = false;
-                break;
-            }
-        columns.append(column);
-        numeric.push_back(allNumbers);
+        }
+        if (allNumbers) {
+            c.numbers.resize(n);
+            for (int r = 0; r < n; ++r)
+                c.numbers[r] = mRows.rows.at(r).at(column).toDouble();
+        } else {
+            c.keys = &sortKeys(column);
+        }
+        columns.push_back(std::move(c));
     }
-    for (int i = 0; i < int(columns.size()); ++i)
-        if (!numeric[i])
-            sortKeys(columns[i]);
-    std::stable_sort(mOrder.begin(), mOrder.end(), [](int a, int b) { return a < b; });
-    std::stable_sort(mOrder.begin(), mOrder.end(),
-                     [&](int a, int b) { return compareRows(a, b, columns, numeric) < 0; });
-    for (int i = 0; i < int(mOrder.size()); ++i)
+    auto less = [&columns](int a, int b) {
+        for (const SortColumn& c : columns) {
+            if (c.empty[a] || c.empty[b]) {
+                if (c.empty[a] != c.empty[b])
+                    return bool(c.empty[a]);
+                continue;
+            }
+            const int cmp = c.keys ? (*c.keys)[a].compare((*c.keys)[b])
+                                   : (c.numbers[a] < c.numbers[b] ? -1 : (c.numbers[a] > c.numbers[b] ? 1 : 0));
+            if (cmp != 0)
+                return cmp < 0;
+        }
+        return false;
+    };
+    for (int i = 0; i < n; ++i)
+        mOrder[i] = i;  // ties keep the loaded order
+    std::stable_sort(mOrder.begin(), mOrder.end(), less);
+    for (int i = 0; i < n; ++i)
         mPosition[mOrder[i]] = i;
     mActive = it->name;
+    packSearchKeys();
     return true;
 }
 
@@ -163,13 +186,20 @@ int ViewRowsIndex::positionOf(int loaded) const
 
 int ViewRowsIndex::locate(const QString& field, const QString& text) const
 {
-    const auto it = mSearchKeys.find(field.toUpper());
-    if (it == mSearchKeys.end() || text.isEmpty())
+    const auto it = mPacked.find(field.toUpper());
+    if (it == mPacked.end() || text.isEmpty())
         return -1;
     const QString folded = text.toCaseFolded();
-    const std::vector<QString>& keys = it->second;
-    for (int i = 0; i < int(mOrder.size()); ++i)
-        if (keys[mOrder[i]].startsWith(folded))
+    const char16_t* t = reinterpret_cast<const char16_t*>(folded.utf16());
+    const qsizetype m = folded.size();
+    const char16_t* chars = it->second.chars.data();
+    const std::vector<qsizetype>& offsets = it->second.offsets;
+    const int n = int(offsets.size()) - 1;
+    for (int i = 0; i < n; ++i) {
+        const qsizetype begin = offsets[i];
+        if (offsets[i + 1] - begin >= m && chars[begin] == t[0]
+            && std::char_traits<char16_t>::compare(chars + begin, t, size_t(m)) == 0)
             return i;
+    }
     return -1;
 }

@@ -50,7 +50,7 @@ public:
 
 private:
     const std::vector<QCollatorSortKey>& sortKeys(int column);
-    int compareRows(int a, int b, const QList<int>& columns, const std::vector<bool>& numeric);
+    void packSearchKeys();
 
     db::Rows mRows;
     QList<viewsearch::IndexTag> mTags;
@@ -58,5 +58,13 @@ private:
     std::vector<int> mOrder;
     std::vector<int> mPosition;                 // load position -> current position
     std::map<QString, std::vector<QString>> mSearchKeys;  // field (upper case) -> folded texts
+    // The folded texts of each field laid end to end in the current order, so a keystroke walks
+    // one block of memory: chars, and offsets[i]..offsets[i + 1] for the row at position i.
+    struct Packed
+    {
+        std::vector<char16_t> chars;
+        std::vector<qsizetype> offsets;
+    };
+    std::map<QString, Packed> mPacked;
     std::map<int, std::vector<QCollatorSortKey>> mSortKeys;  // column -> collation keys
 };

@@ -1,0 +1,121 @@
+// Puts a small demo area into a program folder whose catalogue is empty, so a newcomer sees the
+// program working at once. scripts/run.sh runs it; the program itself adds no demo.
+//
+//   make_demo [PROGRAM_FOLDER]        (default: ../Ordavin beside this helper's folder)
+//
+// 1. the organisation goes to INI/Settings.ini [Organizacia] (ICO 12345678 and a name);
+// 2. gen_area writes a small area (N = 2000) to Demo/ (the FPU file stays there for updates);
+// 3. a new area database is created and the FPU file imported into it in one transaction;
+// 4. only then its catalogue row "Ukážkové územie" is added and selected.
+// A catalogue that already holds rows is left alone.
+
+#include "core/CGlobalVar.h"
+#include "core/Error.h"
+#include "core/FileNames.h"
+#include "database/AreaPaths.h"
+#include "database/TDM.h"
+#include "database/TDMDefault.h"
+#include "import/FpuImport.h"
+#include "mainwindow/AreaUpdate.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Rows.h"
+#include "platform/ini/IniFile.h"
+#include "platform/os/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kDemoParcels = 2000;
+const char* const kDemoCode = "123456";
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "make_demo: %s\n", qPrintable(message));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                    : QCoreApplication::applicationDirPath() + QStringLiteral("/../Ordavin");
+    if (!QFileInfo(folder).isDir())
+        return fail(QStringLiteral("no program folder ") + folder);
+    os::ProgramFolder::set(QFileInfo(folder).canonicalFilePath());
+    os::ProgramFolder::makeCurrent();
+
+    try {
+        TDMDefault catalogue;
+        if (!catalogue.setConnectToDefDB())
+            return fail(QStringLiteral("no catalogue ") + area::cataloguePath());
+        if (!catalogue.getDataSource(QStringLiteral("SELECT ID FROM databases LIMIT 1")).isEmpty()) {
+            std::printf("make_demo: the catalogue holds areas already; nothing to do\n");
+            return 0;
+        }
+
+        // 1. the organisation
+        ini::IniFile settings(os::ProgramFolder::file(files::SettingsIni));
+        settings.setValue(QStringLiteral("Organizacia"), QStringLiteral("ICO"), QStringLiteral("12345678"));
+        settings.setValue(QStringLiteral("Organizacia"), QStringLiteral("Nazov"), QStringLiteral("Obec Ukážkovo"));
+        settings.setValue(QStringLiteral("Organizacia"), QStringLiteral("Okres"), QStringLiteral("Ordavinovo"));
+        CGlobalVar::instance().setTxtIco(QString());
+
+        // 2. the area's files
+        const QString demo = os::ProgramFolder::file(QStringLiteral("Demo"));
+        QDir().mkpath(demo);
+        QProcess gen;
+        gen.start(QCoreApplication::applicationDirPath() + QStringLiteral("/gen_area"),
+                  {demo, QString::number(kDemoParcels), QString::fromLatin1(kDemoCode)});
+        if (!gen.waitForFinished(120000) || gen.exitStatus() != QProcess::NormalExit || gen.exitCode() != 0)
+            return fail(QStringLiteral("gen_area failed: ") + QString::fromLocal8Bit(gen.readAllStandardError()));
+        const QString fpu = demo + QStringLiteral("/KU") + QLatin1String(kDemoCode) + QStringLiteral(".FPU");
+        const QString date = areaupdate::fpuDataDate(areaupdate::readWholeFile(fpu));  // dd.mm.yyyy
+        const QString code = areaupdate::readFpuAreaCode(fpu);
+        if (date.size() != 10 || code.isEmpty())
+            return fail(QStringLiteral("the generated file has no date or area: ") + fpu);
+
+        DatabasesRow row;
+        row.CkuMenoSuboru = QStringLiteral("KU") + code;
+        row.Mesiac = date.mid(3, 2);
+        row.Rok = date.mid(6, 4);
+        row.CKU = row.CkuMenoSuboru + u'-' + row.Mesiac + row.Rok;
+        row.Nazov = QStringLiteral("Ukážkové územie");
+        row.selected = QStringLiteral("True");
+        row.dbName = catalogue.generateDbName();
+
+        // 3. the area database, filled through the import's job
+        catalogue.CreateDatabase(row.dbName);
+        {
+            TDM dm;
+            if (!dm.CreateConnectionWithPath(row.dbName) || !dm.CreateTables(row.dbName))
+                return fail(QStringLiteral("cannot prepare the area database ") + row.dbName);
+        }
+        importing::ImportResult result;
+        {
+            db::Connection conn(area::databaseFile(row.dbName));
+            importing::ImportProgress progress;
+            result = importing::importFpu(conn, {fpu, true}, progress);
+        }
+        if (result.status != importing::ImportStatus::Ok) {
+            QDir(area::folder(row.dbName)).removeRecursively();
+            return fail(QStringLiteral("import failed: ") + result.message);
+        }
+
+        // 4. the catalogue row, selected
+        catalogue.saveDatabasesRow(row);
+        catalogue.SetStatusSelected(row.dbName);
+        std::printf("make_demo: %s \"%s\" %s, %lld rows, file %s\n", qPrintable(row.dbName), qPrintable(row.Nazov),
+                    qPrintable(row.CKU), static_cast<long long>(result.processed), qPrintable(fpu));
+        return 0;
+    } catch (const std::exception& e) {
+        return fail(core::errorMessage(e));
+    }
+}
