@@ -1,12 +1,15 @@
 // Writes a synthetic cadastral area, the same data twice: as an FPU exchange file
-// KU<code>.FPU and as a DBF folder (pa/ep/cs/bp/uz/vl/pv<code>.DBF, pv with its .FPT memo file).
+// KU<code>.FPU and as a DBF folder (pa/ep/cs/bp/uz/vl/pv<code>.DBF, pv with its .FPT memo file);
+// and the area's VGI map KN<code>.vgi of the same parcels.
 // Deterministic: the same arguments give the same bytes. Texts are CP852, as the cadastre writes.
 //
 //   gen_area OUTDIR [N=50000] [CODE=123456]
 //
-// OUTDIR/KU<code>.FPU and OUTDIR/dbf/ are written. N is the number of parcels (registers C and E).
+// OUTDIR/KU<code>.FPU, OUTDIR/KN<code>.vgi and OUTDIR/dbf/ are written. N is the number of parcels (registers C and E).
 
 #include "platform/text/CodePages.h"
+
+#include "VgiWriter.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -331,9 +334,22 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    // The area's map: every parcel of registers C and E with its number and area.
+    std::vector<bench::VgiParcel> parcels;
+    for (const Table& t : tables) {
+        const bool c = QByteArray(t.prefix) == "pa";
+        if (!c && QByteArray(t.prefix) != "ep")
+            continue;
+        for (const auto& row : t.rows) {
+            const qint64 cpa = row[0].toLongLong();
+            parcels.push_back({cpa / 10000, (cpa % 10000) / 10, cpa % 10, row[c ? 3 : 2].toLongLong()});
+        }
+    }
+    const QString vgi = bench::writeVgi(out, code, parcels);
     qint64 rows = 0;
     for (const Table& t : tables)
         rows += qint64(t.rows.size());
-    std::printf("parcels=%d rows=%lld fpu=%s dbf=%s\n", n, rows, qPrintable(out + "/KU" + code + ".FPU"), qPrintable(dbfDir));
+    std::printf("parcels=%d rows=%lld fpu=%s dbf=%s vgi=%s\n", n, rows, qPrintable(out + "/KU" + code + ".FPU"),
+                qPrintable(dbfDir), qPrintable(vgi));
     return 0;
 }

@@ -26,6 +26,11 @@ CDlznyVrstvy::CDlznyVrstvy(const QString& filePath, QObject* parent)
 {
 }
 
+CDlznyVrstvy::~CDlznyVrstvy()
+{
+    stopAndJoin();
+}
+
 CDlznyVrstvy::TRBoolColor CDlznyVrstvy::ContainsMenoSuboruAndVrstvaCislo(int objektCislo, const QString& menoSuboru) const
 {
     waitLoaded();

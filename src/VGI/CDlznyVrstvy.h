@@ -36,6 +36,7 @@ public:
     static constexpr qint32 kDefaultMarkColor = 65535;
 
     explicit CDlznyVrstvy(const QString& filePath = QString(), QObject* parent = nullptr);
+    ~CDlznyVrstvy() override;
 
     // The first matching mark in the last record of the map that holds one.
     TRBoolColor ContainsMenoSuboruAndVrstvaCislo(int objektCislo, const QString& menoSuboru) const;

@@ -26,6 +26,11 @@ CVrstvaVrstve::CVrstvaVrstve(const QString& filePath, QObject* parent)
 {
 }
 
+CVrstvaVrstve::~CVrstvaVrstve()
+{
+    stopAndJoin();
+}
+
 bool CVrstvaVrstve::ContainsMenoSuboruInMenoSuboruList(const QString& menoSuboru) const
 {
     waitLoaded();

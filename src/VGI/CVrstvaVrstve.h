@@ -23,6 +23,7 @@ public:
 
     // The file, by default VrstvaVrstve.txt in the program folder.
     explicit CVrstvaVrstve(const QString& filePath = QString(), QObject* parent = nullptr);
+    ~CVrstvaVrstve() override;
 
     // Whether the file named the map at start-up (names the detection adds later are not in it).
     bool ContainsMenoSuboruInMenoSuboruList(const QString& menoSuboru) const;

@@ -14,6 +14,11 @@ MapCacheFile::MapCacheFile(const QString& filePath, QObject* parent)
 
 MapCacheFile::~MapCacheFile()
 {
+    stopAndJoin();
+}
+
+void MapCacheFile::stopAndJoin()
+{
     stopLoading();
     if (mLoader)
         mLoader->wait();

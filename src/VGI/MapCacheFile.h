@@ -40,6 +40,9 @@ public:
     void waitLoaded() const;
     // Asks the loader to stop; it ends without a message.
     void stopLoading();
+    // Stops the loader and joins it. Every derived class calls it in its destructor, since the
+    // loader calls addLine of the derived class.
+    void stopAndJoin();
     // True when the load ended early on a read failure.
     bool isPartial() const { return mPartial.load(std::memory_order_acquire); }
     QString filePath() const { return mFilePath; }

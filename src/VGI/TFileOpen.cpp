@@ -104,6 +104,7 @@ TFileOpen::TFileOpen(const MapModelContext& context)
 {
     mMap->setContext(context);
     mTokens.reserve(32);
+    mPoints.reserve(64);
 }
 
 TFileOpen::~TFileOpen()
@@ -259,18 +260,19 @@ void TFileOpen::prepare(std::string_view line)
                 if (mLine[i] == ' ')
                     mLine[i] = '-';
     }
-    if (mLine.find("  ") != std::string::npos) {
-        std::string out;
-        out.reserve(mLine.size());
-        for (size_t i = 0; i < mLine.size(); ++i) {
-            if (mLine[i] == ' ' && i + 1 < mLine.size() && mLine[i + 1] == ' ') {
-                out.push_back(';');
-                ++i;
+    // In place: the text only shrinks.
+    const size_t firstPair = mLine.find("  ");
+    if (firstPair != std::string::npos) {
+        size_t w = firstPair;
+        for (size_t r = firstPair; r < mLine.size(); ++r) {
+            if (mLine[r] == ' ' && r + 1 < mLine.size() && mLine[r + 1] == ' ') {
+                mLine[w++] = ';';
+                ++r;
             } else {
-                out.push_back(mLine[i]);
+                mLine[w++] = mLine[r];
             }
         }
-        mLine.swap(out);
+        mLine.resize(w);
     }
     mTokens.clear();
     const char* p = mLine.data();
@@ -290,14 +292,19 @@ void TFileOpen::prepare(std::string_view line)
 void TFileOpen::attachPolygon()
 {
     if (isLL) {
-        mObjekt.addObjektPolygonList(std::move(mPolygon));
-        mPolygon = TObjektPolygon();
+        // The points gather in a reused buffer; the polygon gets them in one exact allocation.
+        mPolygons.push_back(mMap->storePolygon(mPoints));
+        mPoints.clear();
         isLL = false;
     }
 }
 
 void TFileOpen::handObjectToMap()
 {
+    // The object's polygons gather in a reused buffer too and move over in one allocation.
+    mObjekt.setObjektPolygonList(std::vector<TObjektPolygon>(std::make_move_iterator(mPolygons.begin()),
+                                                             std::make_move_iterator(mPolygons.end())));
+    mPolygons.clear();
     mMap->addToObjektVrstvaList(std::move(mObjekt));
     mObjekt = TObjektVrstva();
 }
@@ -331,12 +338,18 @@ void TFileOpen::getValuesFromFile(std::string_view line)
         // The finished object reaches the map before the new one's fields are read, so a bad
         // number keeps it in the part of the map read so far.
         attachPolygon();
-        if (vrstvaCislo != QLatin1String("NULL"))
+        if (vrstvaCislo)
             handObjectToMap();
         mObjekt = TObjektVrstva();
-        mObjekt.setMenoVrstvy(ansi(token(1)));
+        mPolygons.clear();
+        const std::string_view meno = token(1);
+        if (meno != mLastMeno) {  // object names repeat: share one string
+            mLastMeno.assign(meno.data(), meno.size());
+            mLastMenoText = ansi(meno);
+        }
+        mObjekt.setMenoVrstvy(mLastMenoText);
         mObjekt.setCisloObjektu(intAt(2));
-        vrstvaCislo = ansi(mTokens[2]);
+        vrstvaCislo = true;
     }
 
     if (t0 == "&L")
@@ -376,14 +389,14 @@ void TFileOpen::getValuesFromFile(std::string_view line)
 void TFileOpen::addPoint(size_t yToken, bool newPolygon)
 {
     if (newPolygon) {
-        mPolygon = TObjektPolygon();
+        mPoints.clear();
         isLL = true;
     }
     TObjektPoint point;
     point.setPoint(realAt(yToken), realAt(yToken + 1));
     readPointAttributes(point);
     point.setKreslKluc(kreslKluc);
-    mPolygon.addToObjektPointList(point);
+    mPoints.push_back(point);
 }
 
 // The first prefix that a token begins with decides; the first value that cannot be read ends

@@ -64,8 +64,11 @@ private:
     MapModelContext mContext;
     std::unique_ptr<TObjektMapa> mMap;
     TObjektVrstva mObjekt;
-    TObjektPolygon mPolygon;
-    QString vrstvaCislo = QStringLiteral("NULL");
+    std::vector<TObjektPoint> mPoints;  // the open polygon
+    bool vrstvaCislo = false;  // an "&O" has been read (the object in hand before it is never handed over)
+    std::vector<TObjektPolygon> mPolygons;  // the current object's polygons
+    std::string mLastMeno;
+    QString mLastMenoText;
     bool isL = false;
     bool isLL = false;
     bool mEnded = false;  // "&K" was read: later records belong to no object

@@ -2,6 +2,7 @@
 
 #include "VGI/CDlznyVrstvy.h"
 #include "VGI/CVrstvaVrstve.h"
+#include "VGI/PointStore.h"
 #include "core/Error.h"
 
 #include <cstring>
@@ -46,7 +47,12 @@ struct TObjektMapa::PointIndex
     std::unordered_map<PointKey, std::vector<PolygonRef>, PointKeyHash> polygonsAt;
 };
 
-TObjektMapa::TObjektMapa() = default;
+TObjektMapa::TObjektMapa() : mPointStore(std::make_unique<PointStore>()) {}
+
+TObjektPolygon TObjektMapa::storePolygon(const std::vector<TObjektPoint>& points)
+{
+    return TObjektPolygon(mPointStore->add(points.data(), points.size()), int(points.size()));
+}
 TObjektMapa::~TObjektMapa() = default;
 
 void TObjektMapa::addToObjektVrstvaList(TObjektVrstva&& objekt)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VGI/PointStore.h"
 #include "VGI/TObjektVrstva.h"
 
 #include <QString>
@@ -30,6 +31,8 @@ struct MapModelContext
 class TObjektMapa
 {
 public:
+    using ObjektVrstvaList = std::vector<TObjektVrstva, HugePageAllocator<TObjektVrstva>>;
+
     TObjektMapa();
     ~TObjektMapa();
     TObjektMapa(const TObjektMapa&) = delete;
@@ -52,6 +55,8 @@ public:
     void setObecName(const QString& v) { obecName = v; }
     void setOkresName(const QString& v) { okresName = v; }
     void addToObjektVrstvaList(TObjektVrstva&& objekt);
+    // A polygon of these points, kept in the map's point store (the parser's polygons).
+    TObjektPolygon storePolygon(const std::vector<TObjektPoint>& points);
 
     const QString& getMenoSuboru() const { return menoSuboru; }
     double getMinY() const { return Ymin; }
@@ -63,7 +68,7 @@ public:
     const QString& getKatasterMeno() const { return katasterMeno; }
     const QString& getObecName() const { return obecName; }
     const QString& getOkresName() const { return okresName; }
-    const std::vector<TObjektVrstva>& getObjektVrstvaList() const { return objektVrstvaList; }
+    const ObjektVrstvaList& getObjektVrstvaList() const { return objektVrstvaList; }
     // For the mark and unmark commands of the map window (GUI thread).
     TObjektVrstva& objektVrstva(int i) { return objektVrstvaList[size_t(i)]; }
 
@@ -73,13 +78,14 @@ private:
 
     QString menoSuboru;
     double Ymin = 0, Ymax = 0, Xmin = 0, Xmax = 0;
-    std::vector<TObjektVrstva> objektVrstvaList;
+    ObjektVrstvaList objektVrstvaList;
     int mierka = 0;
     QString rozsah;
     QString obecName;
     QString okresName;
     QString katasterMeno;
 
+    std::unique_ptr<PointStore> mPointStore;
     MapModelContext mContext;
     enum class Nesting { Undecided, FromCache, Detect };
     Nesting mNesting = Nesting::Undecided;

@@ -29,7 +29,8 @@ public:
     int getBazovyBod() const { return bazovyBod; }
     int getCisloZnaku() const { return cisloZnaku; }
     double getAngle() const { return angle; }
-    double getVyskaTextu() const { return vyskaTextu; }
+    // A point's height: always 1, as nothing sets it.
+    double getVyskaTextu() const { return 1.0; }
     double getMierkovyFakto() const { return mierkovyFaktor; }
 
     bool operator==(const TObjektPoint&) const = default;
@@ -38,7 +39,6 @@ private:
     double pointX = 0;
     double pointY = 0;
     double angle = 0;
-    double vyskaTextu = 1;  // never set by the parser
     double mierkovyFaktor = 1;
     int kreslKluc = 1;
     int zostavajuciBod = 0;

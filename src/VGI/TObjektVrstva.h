@@ -15,6 +15,7 @@ public:
     void setMenoVrstvy(const QString& v) { menoVrstvy = v; }
     void setCisloObjektu(int v) { cisloObjektu = v; }
     void addObjektPolygonList(TObjektPolygon&& polygon) { objektPolygonList.push_back(std::move(polygon)); }
+    void setObjektPolygonList(std::vector<TObjektPolygon>&& polygons) { objektPolygonList = std::move(polygons); }
     void addObjektTextList(TObjektText&& text) { objektTextList.push_back(std::move(text)); }
     void setRetegbenLevoRetegekList(const QList<int>& v) { retegbenLevoRetegekList = v; }
     // Marks or unmarks the object with the colour (a blue-first colour value).

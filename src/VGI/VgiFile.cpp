@@ -3,38 +3,47 @@
 #include "core/Error.h"
 
 #include <QFile>
-#include <QByteArray>
 #include <cstring>
+#include <vector>
 
 namespace vgi {
 
+namespace {
+constexpr qint64 kBlock = 1 << 20;
+}
+
 struct VgiFile::Private
 {
-    QFile file;
-    QByteArray copy;  // when the file cannot be mapped
+    QString path;
+    mutable QFile file;
+
+    // Reads the file from its start block by block; f(block, size) for each.
+    template <class F>
+    void blocks(F&& f) const
+    {
+        if (!file.seek(0))
+            throw core::Error(QStringLiteral("Súbor %1 sa nedá čítať: %2").arg(path, file.errorString()));
+        std::vector<char> buf(static_cast<size_t>(kBlock));
+        for (;;) {
+            const qint64 n = file.read(buf.data(), kBlock);
+            if (n < 0)
+                throw core::Error(QStringLiteral("Súbor %1 sa nedá čítať: %2").arg(path, file.errorString()));
+            if (n == 0)
+                return;
+            if (!f(buf.data(), size_t(n)))
+                return;
+        }
+    }
 };
 
 VgiFile::VgiFile(const QString& path) : d(new Private)
 {
+    d->path = path;
     d->file.setFileName(path);
     if (!d->file.open(QIODevice::ReadOnly)) {
         const QString why = d->file.errorString();
         delete d;
         throw core::Error(QStringLiteral("Súbor %1 sa nedá otvoriť: %2").arg(path, why));
-    }
-    const qint64 n = d->file.size();
-    if (n > 0) {
-        if (uchar* p = d->file.map(0, n)) {
-            mData = std::string_view(reinterpret_cast<const char*>(p), size_t(n));
-        } else {
-            d->copy = d->file.readAll();
-            if (d->copy.size() != n) {
-                const QString why = d->file.errorString();
-                delete d;
-                throw core::Error(QStringLiteral("Súbor %1 sa nedá čítať: %2").arg(path, why));
-            }
-            mData = std::string_view(d->copy.constData(), size_t(d->copy.size()));
-        }
     }
 }
 
@@ -43,37 +52,68 @@ VgiFile::~VgiFile()
     delete d;
 }
 
+qint64 VgiFile::size() const
+{
+    return d->file.size();
+}
+
 qint64 VgiFile::countLines() const
 {
-    qint64 count = 0;
-    const char* p = mData.data();
-    const char* end = p + mData.size();
-    while (p < end) {
-        const void* nl = std::memchr(p, '\n', size_t(end - p));
-        ++count;
-        if (!nl)
-            break;
-        p = static_cast<const char*>(nl) + 1;
-    }
-    return count;
+    qint64 newlines = 0;
+    char last = '\n';
+    d->blocks([&](const char* p, size_t n) {
+        const char* end = p + n;
+        while (const void* nl = std::memchr(p, '\n', size_t(end - p))) {
+            ++newlines;
+            p = static_cast<const char*>(nl) + 1;
+        }
+        last = end[-1];
+        return true;
+    });
+    return newlines + (last != '\n' ? 1 : 0);
 }
 
 bool VgiFile::forEachLine(const std::function<bool(std::string_view, qint64)>& onLine) const
 {
-    const char* begin = mData.data();
-    const char* p = begin;
-    const char* end = p + mData.size();
-    while (p < end) {
-        const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        const char* lineEnd = nl ? nl : end;
-        const char* next = nl ? nl + 1 : end;
-        size_t len = size_t(lineEnd - p);
+    std::string carry;  // a line that runs over the end of a block
+    qint64 done = 0;
+    bool stopped = false;
+    auto give = [&](const char* p, size_t len, qint64 upTo) {
         if (len > 0 && p[len - 1] == '\r')
             --len;
-        if (!onLine(std::string_view(p, len), qint64(next - begin)))
-            return false;
-        p = next;
-    }
+        return onLine(std::string_view(p, len), upTo);
+    };
+    d->blocks([&](const char* p, size_t n) {
+        const char* end = p + n;
+        while (p < end) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            if (!nl) {
+                carry.append(p, size_t(end - p));
+                done += qint64(end - p);
+                return true;
+            }
+            const size_t len = size_t(nl - p);
+            done += qint64(len) + 1;
+            bool go;
+            if (carry.empty()) {
+                go = give(p, len, done);
+            } else {
+                carry.append(p, len);
+                go = give(carry.data(), carry.size(), done);
+                carry.clear();
+            }
+            if (!go) {
+                stopped = true;
+                return false;
+            }
+            p = nl + 1;
+        }
+        return true;
+    });
+    if (stopped)
+        return false;
+    if (!carry.empty())
+        return give(carry.data(), carry.size(), done);
     return true;
 }
 

@@ -6,27 +6,27 @@
 
 namespace vgi {
 
-// Line access to a VGI file, 8-bit as it stands, mapped into memory. Lines end at LF; a CR
-// before it is dropped. Any thread.
+// Line access to a VGI file, 8-bit as it stands, read in blocks through one reused buffer.
+// Lines end at LF; a CR before it is dropped. Any thread.
 class VgiFile
 {
 public:
-    // Opens the file; raises core::Error when it cannot be opened or read.
+    // Opens the file; raises core::Error when it cannot be opened.
     explicit VgiFile(const QString& path);
     ~VgiFile();
     VgiFile(const VgiFile&) = delete;
     VgiFile& operator=(const VgiFile&) = delete;
 
-    qint64 size() const { return qint64(mData.size()); }
+    qint64 size() const;
+    // Counts the lines (one pass over the file).
     qint64 countLines() const;
     // Calls onLine(line, bytes read up to its end) for every line until it returns false.
-    // Returns false when it was stopped.
+    // Returns false when it was stopped; raises core::Error on a read failure.
     bool forEachLine(const std::function<bool(std::string_view line, qint64 done)>& onLine) const;
 
 private:
     struct Private;
     Private* d;
-    std::string_view mData;
 };
 
 } // namespace vgi

@@ -1,0 +1,106 @@
+#include "VgiWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace bench {
+
+namespace {
+
+void num(std::string& out, double v)
+{
+    char buf[32];
+    const int n = std::snprintf(buf, sizeof buf, "%.2f", v);
+    out.append(buf, size_t(n));
+}
+
+} // namespace
+
+QString writeVgi(const QString& folder, const QString& areaCode, const std::vector<VgiParcel>& parcels)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("KN%1.vgi").arg(areaCode));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + path.toStdString());
+
+    const int side = int(std::ceil(std::sqrt(double(parcels.size()))));
+    const double cell = 20.0;
+    const double y0 = 300000.0, x0 = 1200000.0;
+    std::string out;
+    out.reserve(1 << 20);
+    out += "&V KN" + areaCode.toStdString() + "\n";
+    out += "&R ";
+    num(out, y0);
+    out += ' ';
+    num(out, x0);
+    out += ' ';
+    num(out, y0 + side * cell);
+    out += ' ';
+    num(out, x0 + side * cell);
+    out += " 1000\n&B ROZSAH=KN\n&B AKTUAL=01.02.2011 10:00\n&B VYHLAS=01.01.2011\n";
+
+    for (size_t i = 0; i < parcels.size(); ++i) {
+        const VgiParcel& p = parcels[i];
+        const double y = y0 + double(i % size_t(side)) * cell;
+        const double x = x0 + double(i / size_t(side)) * cell;
+        out += "&O KLADPAR " + std::to_string(i + 1) + "\n";
+        // Boundary: corners and edge midpoints, closed.
+        const double ring[9][2] = {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {20, 20}, {10, 20}, {0, 20}, {0, 10}, {0, 0}};
+        for (int k = 0; k < 9; ++k) {
+            out += k == 0 ? "&L P " : "   L ";
+            num(out, y + ring[k][0]);
+            out += ' ';
+            num(out, x + ring[k][1]);
+            if (k == 0)
+                out += " K=1 G=3";
+            out += " C=" + std::to_string(k % 3);
+            out += '\n';
+        }
+        if (i % 7 == 0) {  // an inner ring (a building inside the parcel)
+            const double inner[5][2] = {{6, 6}, {14, 6}, {14, 14}, {6, 14}, {6, 6}};
+            for (int k = 0; k < 5; ++k) {
+                out += k == 0 ? "  NL " : "   L ";
+                num(out, y + inner[k][0]);
+                out += ' ';
+                num(out, x + inner[k][1]);
+                out += k == 0 ? " 0 K=3\n" : "\n";
+            }
+        }
+        if (i % 3 == 0) {  // land-kind symbol
+            out += "&L P ";
+            num(out, y + 5);
+            out += ' ';
+            num(out, x + 15);
+            out += " S=" + std::to_string(1 + int(i % 14)) + " U=" + std::to_string(int(i % 400)) + ".5 M=1.0\n";
+        }
+        std::string number = std::to_string(p.kmen);
+        if (p.podl != 0 || p.diel != 0)
+            number += "/" + std::to_string(p.podl);
+        if (p.diel != 0)
+            number += "/" + std::to_string(p.diel);
+        out += "&T ";
+        num(out, y + 10);
+        out += ' ';
+        num(out, x + 10);
+        out += " '" + number + "' D=2 F=1 H=2.5 K=1 U=0\n";
+        if (i % 50 == 0) {  // a street name in CP852: "Nové pole" / "Štúrova ulica"
+            out += "&T ";
+            num(out, y + 2);
+            out += ' ';
+            num(out, x + 2);
+            out += i % 100 == 0 ? " 'Nov\x82 pole' D=1 H=1.5 U=100\n" : " '\xE6t\xA3rova ulica' D=3 H=1.5 U=50\n";
+        }
+        if (out.size() > (1 << 20) - 4096) {
+            file.write(out.data(), qint64(out.size()));
+            out.clear();
+        }
+    }
+    out += "&K\n";
+    file.write(out.data(), qint64(out.size()));
+    return path;
+}
+
+} // namespace bench
