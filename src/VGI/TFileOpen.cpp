@@ -1,12 +1,11 @@
 #include "VGI/TFileOpen.h"
 
-#include "core/CKiszolgalo.h"
+#include "database/AreaPaths.h"
+#include "database/CSQLCommand.h"
 #include "core/Error.h"
-#include "core/FileNames.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "platform/math/Rounding.h"
-#include "platform/os/ProgramFolder.h"
 #include "platform/text/CodePages.h"
 
 #include <QDir>
@@ -65,14 +64,6 @@ bool parcelPart(const QString& s, qint64& out)
             return false;
     out = s.toLongLong();
     return true;
-}
-
-// A name from the catalogue that becomes a folder: one plain folder name.
-bool isPlainFolderName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QChar(0));
 }
 
 } // namespace
@@ -135,23 +126,20 @@ void TFileOpen::setAdsConnection1()
         static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
         if (!sixDigits.match(code).hasMatch())
             return;
-        const QString catalogue = os::ProgramFolder::file(files::DefaultCatalogue);
+        const QString catalogue = area::cataloguePath();
         if (!QFileInfo(catalogue).isFile())
             return;
         QString dbName;
         {
             db::Connection cat(catalogue, db::Connection::OpenMode::ReadOnly);
-            db::Statement q(cat, QStringLiteral(
-                "SELECT dbName FROM databases WHERE CKU LIKE ?1 "
-                "GROUP BY dbName, CKU, Rok, Nazov, selected, dbObec, dbOkres LIMIT 1"));
-            q.bind(1, QStringLiteral("%KU") + code + QLatin1Char('%'));
+            db::Statement q = CSQLCommand::getAllColumnFromDatabasesByMapaNameKU(QStringLiteral("KU") + code, QString())
+                                  .prepare(cat);
             if (q.step())
-                dbName = q.text(0).trimmed();
+                dbName = q.value(QStringLiteral("dbName")).toString().trimmed();
         }
-        if (!isPlainFolderName(dbName))
+        if (!area::isValidDbName(dbName))
             return;
-        const QString path = os::ProgramFolder::file(QString::fromLatin1(files::DatabaseFolder) + QLatin1Char('/') + dbName
-                                                     + QLatin1Char('/') + dbName + files::DictionaryExtension);
+        const QString path = area::databaseFile(dbName);
         if (!QFileInfo(path).isFile())
             return;
         auto lookup = std::make_unique<Lookup>();
