@@ -273,6 +273,7 @@ private:
     ViewsSnapshot hideViewsForUpdate();
     void restoreViews(const ViewsSnapshot& snapshot);
     bool prepareUpdate();
+    bool prepareUpdateOrRestore(const ViewsSnapshot& snapshot);
     void runUpdate(areaupdate::ImportJob job, const ViewsSnapshot& snapshot);
 
     MainWindowState mState;

@@ -94,10 +94,8 @@ void TFZavo::updateFromFpu()
         return;
     }
     const ViewsSnapshot snapshot = hideViewsForUpdate();
-    if (!prepareUpdate()) {
-        restoreViews(snapshot);
+    if (!prepareUpdateOrRestore(snapshot))
         return;
-    }
     ImportJob job;
     job.kind = ImportJob::Kind::Fpu;
     job.dbName = mState.currentDbName;
@@ -121,10 +119,8 @@ void TFZavo::updateFromDbf()
             return;
         }
         const ViewsSnapshot snapshot = hideViewsForUpdate();
-        if (!prepareUpdate()) {
-            restoreViews(snapshot);
+        if (!prepareUpdateOrRestore(snapshot))
             return;
-        }
         ImportJob job;
         job.kind = ImportJob::Kind::Dbf;
         job.dbName = mState.currentDbName;
@@ -193,6 +189,20 @@ bool TFZavo::prepareUpdate()
     hideAllTabs();
     setBookToggleLock(true);
     return true;
+}
+
+bool TFZavo::prepareUpdateOrRestore(const ViewsSnapshot& snapshot)
+{
+    // Nothing of the area has changed yet when the preparation fails: the views come back.
+    try {
+        if (prepareUpdate())
+            return true;
+    } catch (...) {
+        restoreViews(snapshot);
+        throw;
+    }
+    restoreViews(snapshot);
+    return false;
 }
 
 void TFZavo::runUpdate(ImportJob job, const ViewsSnapshot& snapshot)
