@@ -75,15 +75,48 @@ struct TFileOpen::Lookup
     bool ckuKnown = false;
     QString cku;
     std::unique_ptr<db::Statement> pa, paDiel, ep, epDiel;
+    // Look-ups share read transactions of a few hundred queries: one lock of the file per batch
+    // instead of one per query, while a writer (an import) still gets its turn between batches.
+    int queriesInTransaction = 0;
+    bool inTransaction = false;
+    static constexpr int kQueriesPerTransaction = 256;
+
+    void beginQuery()
+    {
+        if (!inTransaction) {
+            conn->exec(QStringLiteral("BEGIN"));
+            inTransaction = true;
+            queriesInTransaction = 0;
+        }
+    }
+    void endQuery()
+    {
+        if (++queriesInTransaction >= kQueriesPerTransaction)
+            endTransaction();
+    }
+    void endTransaction() noexcept
+    {
+        if (!inTransaction)
+            return;
+        inTransaction = false;
+        try {
+            conn->exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            // A read transaction has nothing to lose; the connection closes soon anyway.
+        }
+    }
+    ~Lookup() { endTransaction(); }
 
     db::Statement& statement(bool kn_pa, bool diel)
     {
         auto& slot = kn_pa ? (diel ? paDiel : pa) : (diel ? epDiel : ep);
         if (!slot) {
             const QString table = kn_pa ? QStringLiteral("KN_PA") : QStringLiteral("KN_EP");
-            QString sql = QStringLiteral("SELECT DISTINCT VYM FROM %1 WHERE CPA_Kmen = ?1 AND CPA_Podl = ?2").arg(table);
+            // Only the first row counts, so neither DISTINCT nor more than one row is asked for.
+            QString sql = QStringLiteral("SELECT VYM FROM %1 WHERE CPA_Kmen = ?1 AND CPA_Podl = ?2").arg(table);
             if (diel)
                 sql += QStringLiteral(" AND CPA_Diel = ?3");
+            sql += QStringLiteral(" LIMIT 1");
             slot = std::make_unique<db::Statement>(*conn, sql);
         }
         return *slot;
@@ -189,6 +222,12 @@ QString TFileOpen::setVymera(const QString& text)
         if (!parcelPart(parts.value(0), kmen) || !parcelPart(parts.value(1), podl) || !parcelPart(parts.value(2), diel))
             return QString();
         const bool eFirst = meno.toUpper().startsWith(QLatin1String("UO"));
+        lk.beginQuery();
+        struct End
+        {
+            Lookup& l;
+            ~End() { l.endQuery(); }
+        } end{lk};
         for (bool kn_pa : {!eFirst, eFirst}) {
             db::Statement& q = lk.statement(kn_pa, diel != 0);
             q.bind(1, kmen).bind(2, podl);
