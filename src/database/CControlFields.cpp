@@ -35,10 +35,7 @@ void copyRows(db::Connection& conn, const QString& selectSql, const QString& tab
         db::Statement query(conn, selectSql);
         columns = query.columnNames();
     }
-    QStringList quoted;
-    for (const QString& c : columns)
-        quoted << u'"' + c + u'"';
-    conn.exec(QStringLiteral("INSERT INTO %1 (%2) %3").arg(tableName, quoted.join(QStringLiteral(", ")), selectSql));
+    conn.exec(viewtables::insertSql(tableName, columns, selectSql));
 }
 
 void copyTable(db::Connection& conn, const QString& selectSql, const QString& tableName, const char* routine)

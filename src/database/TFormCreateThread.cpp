@@ -3,8 +3,10 @@
 #include "core/Error.h"
 #include "platform/db/Connection.h"
 
-TFormCreateThread::TFormCreateThread(QString areaDatabasePath, QString viewsFilePath, QObject* parent)
-    : QThread(parent), mAreaDatabasePath(std::move(areaDatabasePath)), mViewsFilePath(std::move(viewsFilePath))
+TFormCreateThread::TFormCreateThread(QString areaDatabasePath, QString viewsFilePath, QObject* parent,
+                                     viewtables::Order order)
+    : QThread(parent), mAreaDatabasePath(std::move(areaDatabasePath)), mViewsFilePath(std::move(viewsFilePath)),
+      mOrder(order)
 {
 }
 
@@ -41,7 +43,7 @@ void TFormCreateThread::run()
             }
         } unpublish{this};
         viewtables::attachViews(conn, mViewsFilePath);
-        viewtables::createViewTables(conn, mFeedback);
+        viewtables::createViewTables(conn, mFeedback, mOrder);
     } catch (const viewtables::SilentAbort&) {
         // Stopped on request: nothing to report.
     } catch (const std::exception& e) {

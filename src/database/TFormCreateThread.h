@@ -19,7 +19,8 @@ class TFormCreateThread : public QThread
 {
     Q_OBJECT
 public:
-    TFormCreateThread(QString areaDatabasePath, QString viewsFilePath, QObject* parent = nullptr);
+    TFormCreateThread(QString areaDatabasePath, QString viewsFilePath, QObject* parent = nullptr,
+                      viewtables::Order order = viewtables::Order::Slovak);
     // Stops and waits for the thread when it still runs.
     ~TFormCreateThread() override;
 
@@ -50,6 +51,7 @@ private:
 
     QString mAreaDatabasePath;
     QString mViewsFilePath;
+    viewtables::Order mOrder;
     Feedback mFeedback{this};
     QMutex mConnMutex;
     db::Connection* mConn = nullptr;  // the running build's connection, for stop()

@@ -174,6 +174,14 @@ QString selectSql(int number, Order order)
     return {};
 }
 
+QString insertSql(const QString& qualifiedName, const QStringList& columns, const QString& selectSql)
+{
+    QStringList quoted;
+    for (const QString& c : columns)
+        quoted << u'"' + c + u'"';
+    return QStringLiteral("INSERT INTO %1 (%2) %3").arg(qualifiedName, quoted.join(QStringLiteral(", ")), selectSql);
+}
+
 QString sanitizedUserName(const QString& userName)
 {
     QString out;

@@ -50,6 +50,10 @@ enum class Order { Slovak, Binary };
 // The view's fixed query over the KN_ tables, with its sort.
 QString selectSql(int number, Order order = Order::Slovak);
 
+// "INSERT INTO <qualifiedName> ("c1", ...) <selectSql>": the query's rows copied into the table,
+// each column into the field of the same name.
+QString insertSql(const QString& qualifiedName, const QStringList& columns, const QString& selectSql);
+
 // The user name reduced to letters, digits, '-' and '_' ("user" when nothing is left).
 QString sanitizedUserName(const QString& userName);
 // File name of the scratch file: "<user>_views.db".

@@ -1,0 +1,133 @@
+// Imports an FPU file into a fresh area database in a temporary program folder (the real import
+// worker), then builds the seven view tables through the real view-table worker and prints one
+// line per view "VIEW rows seconds" and "total_seconds=...".
+//
+//   bench_view_tables FILE.fpu [--binary] [--keep DIR] [--print-sql]
+//
+// --binary    sorts the views in SQLite's binary order (for the comparison with the sqlite3 tool)
+//             instead of the Slovak collation.
+// --keep DIR  copies the imported area database to DIR/area.db.
+// --print-sql writes the seven views' statements (drop, create, copy) as an sqlite3 script to
+//             stdout instead of the timings, for the binary order, on a database with the
+//             scratch file attached as "views".
+
+#include "database/TDM.h"
+#include "database/TFormCreateThread.h"
+#include "database/ViewTables.h"
+#include "import/TProgress.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
+#include "platform/os/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const bool binary = args.removeAll(QStringLiteral("--binary")) > 0;
+    const bool printSql = args.removeAll(QStringLiteral("--print-sql")) > 0;
+    QString keep;
+    if (const qsizetype k = args.indexOf("--keep"); k >= 0 && k + 1 < args.size()) {
+        keep = args[k + 1];
+        args.remove(k, 2);
+    }
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: bench_view_tables FILE.fpu [--binary] [--keep DIR] [--print-sql]\n");
+        return 2;
+    }
+    const viewtables::Order order = binary ? viewtables::Order::Binary : viewtables::Order::Slovak;
+
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("Database/Default"));
+    QDir().mkpath(dir.filePath("Database/BENCH"));
+    if (!QFile::copy(QStringLiteral(ORDAVIN_SHIPPED_DIR "/Database/Default/CreateTables.sql"),
+                     dir.filePath("Database/Default/CreateTables.sql"))) {
+        std::fprintf(stderr, "cannot copy the schema script\n");
+        return 1;
+    }
+    os::ProgramFolder::set(dir.path());
+    const QString dbPath = dir.filePath("Database/BENCH/BENCH.add");
+    {
+        db::Connection conn(dbPath, db::Connection::OpenMode::Create);
+        if (!TDM::CreateTables(conn)) {
+            std::fprintf(stderr, "cannot create the area tables\n");
+            return 1;
+        }
+    }
+    UProgress::TMyThread importer;
+    importer.setFilePath(args[0]);
+    importer.setDatabasePath(dbPath);
+    importer.setLatin2(true);
+    importer.start();
+    importer.wait();
+    if (importer.importResult().status != importing::ImportStatus::Ok) {
+        std::fprintf(stderr, "import failed: %s\n", qPrintable(importer.importResult().message));
+        return 1;
+    }
+    {
+        db::Connection conn(dbPath);
+        conn.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    if (!keep.isEmpty()) {
+        QFile::remove(keep + "/area.db");
+        if (!QFile::copy(dbPath, keep + "/area.db")) {
+            std::fprintf(stderr, "cannot copy the database to %s\n", qPrintable(keep));
+            return 1;
+        }
+    }
+
+    if (printSql) {
+        // The statements the worker runs, with the query's column names as the copy names them.
+        db::Connection conn(dbPath);
+        std::printf("PRAGMA views.journal_mode=MEMORY;\nPRAGMA views.synchronous=OFF;\n");
+        for (const viewtables::ViewDef& v : viewtables::viewTables()) {
+            const QString select = viewtables::selectSql(v.number, order);
+            QStringList columns;
+            {
+                db::Statement query(conn, select);
+                columns = query.columnNames();
+            }
+            const QString table = viewtables::qualifiedName(v.number);
+            std::printf("DROP TABLE IF EXISTS %s;\nBEGIN;\n%s;\n%s;\nCOMMIT;\n", qPrintable(table),
+                        qPrintable(viewtables::createTableSql(v.number)),
+                        qPrintable(viewtables::insertSql(table, columns, select)));
+        }
+        return 0;
+    }
+
+    const QString viewsPath = dir.filePath("Database/BENCH/bench_views.db");
+    TFormCreateThread worker(dbPath, viewsPath, nullptr, order);
+    QElapsedTimer total;
+    QElapsedTimer one;
+    double seconds[viewtables::kViewCount] = {};
+    QObject::connect(&worker, &TFormCreateThread::viewStarted, &worker, [&](int) { one.start(); },
+                     Qt::DirectConnection);
+    QObject::connect(&worker, &TFormCreateThread::viewFinished, &worker,
+                     [&](int n) { seconds[n - 1] = one.nsecsElapsed() / 1e9; }, Qt::DirectConnection);
+    QString failure;
+    QObject::connect(&worker, &TFormCreateThread::failed, &worker,
+                     [&](const QString& message, const QString&) { failure = message; }, Qt::DirectConnection);
+    total.start();
+    worker.start();
+    worker.wait();
+    const double totalSeconds = total.nsecsElapsed() / 1e9;
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "view tables failed: %s\n", qPrintable(failure));
+        return 1;
+    }
+    db::Connection conn(viewsPath);
+    for (const viewtables::ViewDef& v : viewtables::viewTables()) {
+        db::Statement count(conn, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QLatin1String(v.tableName)));
+        count.step();
+        std::printf("%s %lld %.3f\n", v.tableName, count.int64(0), seconds[v.number - 1]);
+    }
+    std::printf("total_seconds=%.3f order=%s\n", totalSeconds, binary ? "binary" : "slovak");
+    return 0;
+}
