@@ -320,3 +320,48 @@ TEST(AreaInformation, FiguresOfAnEmptyAreaAndTheCutAreaCode)
     EXPECT_EQ(areainfo::cutAreaCode("KU-"), "");
     EXPECT_EQ(areainfo::cutAreaCode("1KU"), "1KU");
 }
+
+TEST(DataViewPanels, FlatsTextsFollowTheKindOfSpace)
+{
+    struct Case {
+        const char* bnp;
+        const char* number;
+        const char* cnp;
+        const char* separator;
+        const char* cib;
+    } cases[] = {
+        {"Byt", "Číslo Bytu:", "", "", ""},
+        {"Nebytový priestor", "Priestor č.:", "G1", "-", "Garáž"},
+        {"", "Priestor č.:", "G1", "-", "Garáž"},
+    };
+    for (const Case& c : cases) {
+        const dataviews::FlatsTexts t = dataviews::flatsTexts(QString::fromUtf8(c.bnp), "G1", QString::fromUtf8("Garáž"));
+        EXPECT_EQ(t.numberLabel, QString::fromUtf8(c.number)) << c.bnp;
+        EXPECT_EQ(t.cnp, QString::fromUtf8(c.cnp)) << c.bnp;
+        EXPECT_EQ(t.separator, QString::fromUtf8(c.separator)) << c.bnp;
+        EXPECT_EQ(t.cib, QString::fromUtf8(c.cib)) << c.bnp;
+    }
+}
+
+TEST(DataViewPanels, OnlyTheTopVisiblePanelFramesTheSearchLabel)
+{
+    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
+    viewfixture::createArea(kAreaA);
+    TFZavo w;
+    w.resize(1200, 800);
+    w.show();
+    ASSERT_TRUE(w.startUp());
+    w.showView(3);  // parcels C: five records, "Parcelné číslo:" framed
+    ControlGrid* grid = w.grids[3];
+    grid->resize(900, 88 * 3);
+    grid->scrollTo(grid->model()->index(2, 0), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    ASSERT_EQ(grid->topRecord(), 2);
+    const QImage image = grid->viewport()->grab().toImage();
+    const QColor cyan(0xDE, 0xFF, 0xFF);
+    const QRect top = grid->visualRect(grid->model()->index(2, 0));
+    const QRect next = grid->visualRect(grid->model()->index(3, 0));
+    // A point inside the label's frame, left of its text.
+    EXPECT_EQ(image.pixelColor(top.left() + 7, top.top() + 6), cyan);
+    EXPECT_NE(image.pixelColor(next.left() + 7, next.top() + 6), cyan);
+}
