@@ -1,6 +1,8 @@
 #include "mainwindow/TFInformacie.h"
 
 #include <QFormLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,8 +38,11 @@ TFInformacie::TFInformacie(const areainfo::AreaInfo& info, QWidget* parent) : QD
     form->addRow(QStringLiteral("Stav ku dňu:"), Label_Stav);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(page);
-    // Centred on the screen, as a tool window without owner position.
     adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move(s.width() / 2 - width() / 2, s.height() / 2 - height() / 2);
+    }
 }
 
 void TFInformacie::keyPressEvent(QKeyEvent* event)
