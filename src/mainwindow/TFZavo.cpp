@@ -114,6 +114,7 @@ TFZavo::TFZavo(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Ordavin"));
     buildComponents();
     buildDataViews();
+    buildViewPageButtons();
     mState.onAktivated = false;  // FormCreate
 }
 

@@ -16,6 +16,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QListWidget;
 class QPushButton;
 class QShortcut;
@@ -26,7 +27,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class MouseWheelFilter;
 class ControlGrid;
-class QMenu;
 namespace db {
 class RowsModel;
 }
@@ -225,6 +225,14 @@ public:
     std::array<QShortcut*, 7> hotkeys{};  // id1 .. id7
     // Incremental search and sorting of the data views.
     ViewSearchSort* searchSort = nullptr;
+    // The search prompt of view k (its "Hladať" button and popup item).
+    void openViewSearch(int k);
+    // The button panel above each data view's grid ("Hladať", "Triediť" and "Tlač"), the search
+    // and sort items of the views' popup menus and the flats grid's double click; after the
+    // data views are built.
+    void buildViewPageButtons();
+    // Enables and connects the search and sort items of view k's popup menu.
+    void wireSearchSortItems(QMenu* popup, int k);
     // The grids of the seven data views in the glyph order (null until the views are built).
     std::array<QWidget*, 7> dataGrids{};
     std::array<ControlGrid*, 7> grids{};        // the same grids with their type

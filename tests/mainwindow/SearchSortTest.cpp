@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
@@ -275,4 +276,40 @@ TEST_F(SearchSort, EmptyTablesStopTheUsersFlatsAndParcelPromptsOnly)
     s().openBuildingsSearch();
     EXPECT_TRUE(w.Panel_hladat->isVisible());
     EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(SearchSort, ViewButtonsAndPopupItemsReachSearchAndSort)
+{
+    auto find = [this](const char* name) { return w.findChild<QPushButton*>(QLatin1String(name)); };
+    ASSERT_NE(find("BitBtn_VlastniciSearch"), nullptr);
+    find("BitBtn_VlastniciSearch")->click();
+    EXPECT_TRUE(w.Panel_hladat->isVisible());
+    EXPECT_EQ(w.state().currentViewCode, "VL");
+    w.BitBtn1Click();
+
+    find("BitBtn_StavbyTriedit")->click();
+    s().PM_Triedit->hide();
+    EXPECT_EQ(w.state().tieditButtonClicked, "BitBtn_StavbyTriedit");
+    EXPECT_EQ(s().PM_Triedit->actions()[0]->text(), QStringLiteral("Číslo parcely"));
+    EXPECT_FALSE(find("BitBtn_StavbyTlac")->isEnabled());
+
+    // the owners' popup "Hladat" and the parcels' popup "Triedit podla..."
+    auto item = [this](const char* menu, const QString& text) -> QAction* {
+        for (QMenu* m : w.findChildren<QMenu*>(QLatin1String(menu)))
+            for (QAction* a : m->actions())
+                if (a->text() == text)
+                    return a;
+        return nullptr;
+    };
+    QAction* hladat = item("PMVL", QStringLiteral("Hladat"));
+    ASSERT_NE(hladat, nullptr);
+    EXPECT_TRUE(hladat->isEnabled());
+    hladat->trigger();
+    EXPECT_TRUE(w.Panel_hladat->isVisible());
+    w.state().currentViewCode = "DT3";
+    QAction* triedit = item("PM_ParcelyC", QStringLiteral("Triedit podla..."));
+    ASSERT_NE(triedit, nullptr);
+    triedit->trigger();
+    s().PM_Triedit->hide();
+    EXPECT_EQ(w.state().tieditButtonClicked, "BitBtn_VsetkyParcelyTriedit");
 }
