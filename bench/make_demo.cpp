@@ -3,7 +3,8 @@
 //
 //   make_demo [PROGRAM_FOLDER]        (default: ../Ordavin beside this helper's folder)
 //
-// 1. the organisation goes to INI/Settings.ini [Organizacia] (ICO 12345678 and a name);
+// 1. the organisation goes to INI/Settings.ini [Organizacia] (ICO 12345678 and a name), and the
+//    owners view becomes the view shown at the start;
 // 2. gen_area writes a small area (N = 2000) to Demo/ (the FPU file stays there for updates);
 // 3. a new area database is created and the FPU file imported into it in one transaction;
 // 4. only then its catalogue row "Ukážkové územie" is added and selected.
@@ -66,6 +67,8 @@ int main(int argc, char** argv)
         settings.setValue(QStringLiteral("Organizacia"), QStringLiteral("ICO"), QStringLiteral("12345678"));
         settings.setValue(QStringLiteral("Organizacia"), QStringLiteral("Nazov"), QStringLiteral("Obec Ukážkovo"));
         settings.setValue(QStringLiteral("Organizacia"), QStringLiteral("Okres"), QStringLiteral("Ordavinovo"));
+        // the owners view is shown at the first start, as if it had been the last one shown
+        settings.setValue(QStringLiteral("SelectedDBGrid"), QStringLiteral("Value"), QStringLiteral("vlastnici"));
         CGlobalVar::instance().setTxtIco(QString());
 
         // 2. the area's files

@@ -7,6 +7,7 @@
 #include "core/FileNames.h"
 #include "core/MessageTexts.h"
 #include "mainwindow/BookImages.h"
+#include "mainwindow/InformPanelDelegate.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MouseWheelFilter.h"
 #include "mainwindow/StartUpGeometry.h"
@@ -151,6 +152,9 @@ void TFZavo::buildComponents()
         lb->setPalette(pal);
     }
     ListBox_ApplicationInform->setFont(QFont(QStringLiteral("Monospace"), 8));
+
+    for (QListWidget* lb : {ListBox_Inform, ListBox_ApplicationInform})
+        lb->setItemDelegate(new InformPanelDelegate(lb));
 
     Panel_Buttons = panel(form, "Panel_Buttons");
     auto* buttonsLayout = new QHBoxLayout(Panel_Buttons);

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
+#include <QImage>
+#include <QListWidget>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -221,4 +223,18 @@ TEST(StartUpGeometry, SmallWindowsClampHeightsAndRows)
     EXPECT_EQ(startup::gridRows(853, startup::GridRowPixels[3]), 6);
     EXPECT_EQ(startup::gridRows(100, startup::GridRowPixels[2]), 1);
     EXPECT_EQ(startup::gridRows(0, startup::GridRowPixels[6]), 1);
+}
+
+TEST_F(Shell, AreaPanelRowsAlternateSilverAndWhite)
+{
+    w.show();
+    w.ListBox_Inform->clear();
+    w.ListBox_Inform->addItems({"Aktuálne katastrálne územie", "  123456 Hronec"});
+    w.ListBox_Inform->resize(200, 100);
+    w.ListBox_Inform->doItemsLayout();
+    const QImage img = w.ListBox_Inform->viewport()->grab().toImage();
+    const QRect r0 = w.ListBox_Inform->visualItemRect(w.ListBox_Inform->item(0));
+    const QRect r1 = w.ListBox_Inform->visualItemRect(w.ListBox_Inform->item(1));
+    EXPECT_EQ(img.pixelColor(r0.right() - 2, r0.center().y()), QColor(192, 192, 192));
+    EXPECT_EQ(img.pixelColor(r1.right() - 2, r1.center().y()), QColor(Qt::white));
 }
