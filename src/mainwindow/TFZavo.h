@@ -124,6 +124,7 @@ public:
         std::function<void()> showInformation;
     };
     void setUpdateHooks(UpdateHooks hooks);
+    const UpdateHooks& updateHooks() const { return mUpdateHooks; }
     // The import windows: the FPU window TProgress or the DBF window TFProcessReadDBF, modal.
     importing::ImportResult runImportWindow(const areaupdate::ImportJob& job);
     // Brings the window in front of the others after a modal job.

@@ -3,6 +3,8 @@
 #include "mainwindow/TFZavo.h"
 
 #include "core/CGlobalVar.h"
+#include "core/CKiszolgalo.h"
+#include "database/CreateViewTables.h"
 #include "core/Error.h"
 #include "core/MessageTexts.h"
 #include "database/TDM.h"
@@ -180,6 +182,11 @@ bool TFZavo::prepareUpdate()
     DM->Disconnect();
     if (!DM->CreateConnectionWithPath(dbName))
         throw core::Error(getErrorText(2) + dbName);
+    // The new connection sees the view tables again, so the views stay usable when the import
+    // fails; a successful one rebuilds them.
+    const QString views = viewtables::viewsFilePath(dbName, CKiszolgalo::getPcUserName());
+    if (!views.isEmpty() && QFileInfo::exists(views))
+        viewtables::attachViews(DM->getAdsConnection(), views);
     if (!DM->CreateTables(dbName))
         return false;  // the missing script has been reported
     // 5. the area panel's values cleared, every view button closed, no page, the book locked

@@ -1,3 +1,4 @@
+#include "DataModules.h"
 #include "core/CGlobalVar.h"
 #include "core/CUsersConsolWindowText.h"
 #include "core/MessageTexts.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
+#include "mainwindow/ControlGrid.h"
+#include "platform/db/RowsModel.h"
 #include <gtest/gtest.h>
 
 using namespace areaupdate;
@@ -273,4 +276,62 @@ TEST_F(AreaUpdate, ADbfFolderWithoutATableIsRefusedAndTheChosenFolderKept)
     ui.shown.clear();
     w.updateFromDbf();
     EXPECT_EQ(lastDbfFolder(), folder.file("dbf"));
+}
+
+// The whole road through the real import window and the real view load: only "Informácie" is
+// recorded instead of shown.
+TEST(AreaUpdateRoad, TheImportWindowFillsTheAreaAndTheViewsShowIt)
+{
+    TempProgramFolder folder;
+    folder.write("INI/Settings.ini", "[Organizacia]\r\nICO=12345678\r\nNazov=Obec\r\n[SelectedDBGrid]\r\nValue=vlastnici\r\n");
+    DataModules modules;
+    dialogs::RecordingUi ui;
+    dialogs::RecordingUi::Scope scope{ui};
+    CGlobalVar::instance().setTxtIco(QString());
+    {
+        ASSERT_TRUE(DMDefault->setConnectToDefDB());
+        db::runScript(DMDefault->getAdsConnection(),
+                      "INSERT INTO databases (CkuMenoSuboru, Rok, Mesiac, CKU, Nazov, selected, dbName) VALUES "
+                      "('KU123456', '2015', '01', 'KU123456-012015', 'Hronec', 1, '" + kDbName + "');");
+        DMDefault->CreateDatabase(kDbName);
+        TDM dm;
+        ASSERT_TRUE(dm.CreateConnectionWithPath(kDbName));
+        ASSERT_TRUE(dm.CreateTables(kDbName));
+        dm.getAdsConnection().exec("INSERT INTO KN_VL (CLV, PCS, VLA) VALUES (4242, 1, 'Starý Vlastník')");
+    }
+    TFZavo w;
+    ASSERT_TRUE(w.startUp());
+    ASSERT_EQ(w.gridModels[1]->rowCount(), 1);
+    EXPECT_EQ(w.gridModels[1]->value(0, "VLA"), QStringLiteral("Starý Vlastník"));
+    ASSERT_FALSE(w.grids[1]->isHidden());
+
+    QStringList shownInformation;
+    TFZavo::UpdateHooks hooks = w.updateHooks();
+    hooks.showInformation = [&] { shownInformation << w.ListBox_Inform->item(13)->text(); };
+    w.setUpdateHooks(hooks);
+
+    // a broken file: the window reports the failure, the old owner and the view stay
+    folder.write("data/bad/KU123456.FPU", kHeader + kGroups + "..SKUPINA KN-EP\r\n..POLOZKY KN-CPA;KN-VYM\r\n1;2;3;4;5\r\n");
+    ui.fileAnswers = {folder.file("data/bad/KU123456.FPU")};
+    w.runCommand(Command::UpdateFromFpu);
+    EXPECT_TRUE(shownInformation.isEmpty());
+    ASSERT_EQ(ui.shown.size(), 2);
+    EXPECT_EQ(ui.shown[1].kind, "exception");
+    ASSERT_EQ(w.gridModels[1]->rowCount(), 1);
+    EXPECT_EQ(w.gridModels[1]->value(0, "VLA"), QStringLiteral("Starý Vlastník"));
+    EXPECT_FALSE(w.grids[1]->isHidden());
+    EXPECT_EQ(w.Label_WhatSelected->text(), QStringLiteral("Vlastníci"));
+    ui.shown.clear();
+
+    folder.write("data/KU123456.FPU", kHeader + kGroups
+                                          + "..SKUPINA KN-VL\r\n..POLOZKY KN-CLV;KN-PCS;KN-PVZ;KN-VLA\r\n"
+                                            "8;1;00215;Nov\xA0k J\xA0n\r\n..KONTROLA 1\r\n");
+    ui.fileAnswers = {folder.file("data/KU123456.FPU")};
+    w.runCommand(Command::UpdateFromFpu);
+    EXPECT_EQ(shownInformation, QStringList{"  15.01.2015"});
+    ASSERT_EQ(w.gridModels[1]->rowCount(), 1);
+    EXPECT_EQ(w.gridModels[1]->value(0, "VLA"), QStringLiteral("Novák Ján"));
+    EXPECT_FALSE(w.grids[1]->isHidden());  // the last view shown again
+    for (const auto& s : ui.shown)
+        EXPECT_EQ(s.kind, "file") << s.message.toStdString();
 }
