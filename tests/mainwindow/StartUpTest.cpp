@@ -51,9 +51,7 @@ protected:
     // The catalogue as the build makes it, without rows: no area is opened.
     void SetUp() override
     {
-        QDir().mkpath(folder.file("Database/Default"));
-        QFile::copy(qEnvironmentVariable("ORDAVIN_BUILD_DIR") + "/Ordavin/Database/Default/Default.add",
-                    folder.file("Database/Default/Default.add"));
+        folder.createCatalogue();
     }
     dialogs::RecordingUi ui;
     dialogs::RecordingUi::Scope scope{ui};

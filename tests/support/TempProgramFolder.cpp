@@ -1,11 +1,14 @@
 #include "TempProgramFolder.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/Script.h"
 #include "platform/os/ProgramFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <stdexcept>
 
 TempProgramFolder::TempProgramFolder(bool withShippedFiles)
 {
@@ -20,12 +23,25 @@ TempProgramFolder::TempProgramFolder(bool withShippedFiles)
             if (QFileInfo(src).fileName() != QLatin1String(".keep"))
                 QFile::copy(src, dst);
         }
-        // The catalogue is made by the build from its schema; copy it when the build has it.
-        const QString built = qEnvironmentVariable("ORDAVIN_BUILD_DIR") + "/Ordavin/Database/Default/Default.add";
-        if (QFileInfo::exists(built) && !QFileInfo::exists(mDir.filePath("Database/Default/Default.add")))
-            QFile::copy(built, mDir.filePath("Database/Default/Default.add"));
     }
     os::ProgramFolder::set(mDir.path());
+    if (withShippedFiles)
+        createCatalogue();
+}
+
+void TempProgramFolder::createCatalogue() const
+{
+    // Made here from the shipped schema, as the build makes it: never a copy of build/Ordavin's
+    // catalogue, which holds whatever areas the developer imported there.
+    const QString shipped = qEnvironmentVariable("ORDAVIN_SHIPPED_DIR") + "/Database/Default/Default.sql";
+    QFile script(shipped);
+    if (!script.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + shipped.toStdString());
+    const QString target = file("Database/Default/Default.add");
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile::remove(target);
+    db::Connection conn(target, db::Connection::OpenMode::Create);
+    db::runScript(conn, QString::fromUtf8(script.readAll()));
 }
 
 TempProgramFolder::~TempProgramFolder()

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 // A program folder in a temporary directory, laid out like build/Ordavin from the shipped files
-// (copied, never linked), and made the program folder for the test's lifetime.
+// (copied, never linked) with an empty catalogue made from its schema, and made the program folder for the test's lifetime.
 class TempProgramFolder
 {
 public:
@@ -13,6 +13,9 @@ public:
 
     QString path() const;                         // with trailing '/'
     QString file(const QString& relative) const;  // path() + relative
+    // (Re)creates an empty catalogue Database/Default/Default.add from the shipped schema; done
+    // by the constructor when the folder gets the shipped files.
+    void createCatalogue() const;
     // Writes a file below the folder, creating its folders.
     void write(const QString& relative, const QByteArray& content) const;
 
