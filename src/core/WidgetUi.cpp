@@ -15,7 +15,7 @@ QWidget* owner()
 
 QString programTitle()
 {
-    return QApplication::applicationDisplayName();
+    return QStringLiteral("Ordavin");
 }
 } // namespace
 

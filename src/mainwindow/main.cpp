@@ -14,7 +14,8 @@ int main(int argc, char** argv)
         return 0;  // another copy runs: end silently, no window, no message
 
     QApplication::setApplicationName(QStringLiteral("ordvin"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Ordavin"));
+    // No display name: the desktop would append it to the main window's caption, which shows
+    // "Zavo-Ordavin_Verzia:..." as it stands.
     os::ProgramFolder::makeCurrent();  // logs under bare names land in the program folder
 
     WidgetUi widgetUi;
