@@ -412,7 +412,8 @@ void TFZavo::Openwebpage1Click()
     // Only a web address is handed on: nothing of the setting is run as a command.
     if (address.isEmpty() || !url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
         return;
-    (void)os::openInBrowser(url.toString());
+    // A refused request changes nothing and shows nothing, as a missing browser always did.
+    (void)(urlOpener ? urlOpener(url.toString()) : os::openInBrowser(url.toString()));
 }
 
 bool TFZavo::startUp()

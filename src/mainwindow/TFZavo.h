@@ -130,9 +130,11 @@ public:
     // Brings the window in front of the others after a modal job.
     void bringToFront();
 
-    // "Kontrola aktualizácií": the update page of the settings in the browser; nothing while
-    // no address is set.
+    // "Kontrola aktualizácií": the update page of the settings (INI/Settings.ini [Aktualizacie]
+    // Adresa, an http or https address) in the browser; nothing while no address is set.
     void Openwebpage1Click();
+    // Opens an address in the browser (the desktop's by default; tests put a recorder here).
+    std::function<bool(const QString&)> urlOpener;
 
     // Opening and switching the area (the data modules DM and DMDefault must exist)
     // Disconnects, reads the selected area of the organisation, connects and loads it. Missing

@@ -238,3 +238,23 @@ TEST_F(Shell, AreaPanelRowsAlternateSilverAndWhite)
     EXPECT_EQ(img.pixelColor(r0.right() - 2, r0.center().y()), QColor(192, 192, 192));
     EXPECT_EQ(img.pixelColor(r1.right() - 2, r1.center().y()), QColor(Qt::white));
 }
+
+TEST_F(Shell, UpdateCheckOpensOnlyAConfiguredWebAddress)
+{
+    QStringList opened;
+    w.urlOpener = [&](const QString& url) { opened << url; return false; };
+    const struct { const char* ini; QStringList expected; } cases[] = {
+        {"", {}},
+        {"[Aktualizacie]\r\nAdresa=\r\n", {}},
+        {"[Aktualizacie]\r\nAdresa=file:///etc/passwd\r\n", {}},
+        {"[Aktualizacie]\r\nAdresa=calc.exe\r\n", {}},
+        {"[Aktualizacie]\r\nAdresa=https://ordavin.example/aktualizacie\r\n", {"https://ordavin.example/aktualizacie"}},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        folder.write("INI/Settings.ini", c.ini);
+        w.Openwebpage1->trigger();
+        EXPECT_EQ(opened, c.expected) << c.ini;
+    }
+    EXPECT_TRUE(ui.shown.isEmpty());  // a refused request shows nothing
+}
