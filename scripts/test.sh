@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless.
+# Installs what is missing, builds, runs the benchmarks once on a small generated area as a smoke
+# test (fails only when one of them fails, never on a figure), then every test headless.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
-cd "$ROOT/build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
 
-# Import benchmarks once on a small area as a smoke test: fails only when one of them fails.
 SMOKE="$(mktemp -d)"
 trap 'rm -rf "$SMOKE"' EXIT
 "$ROOT/build/bench/gen_area" "$SMOKE" 300 > /dev/null
 "$ROOT/build/bench/bench_fpu_import" "$SMOKE/KU123456.FPU" > /dev/null
 "$ROOT/build/bench/bench_dbf_import" "$SMOKE/dbf" > /dev/null
+"$ROOT/build/bench/bench_view_tables" "$SMOKE/KU123456.FPU" > /dev/null
+"$ROOT/build/bench/bench_vgi_parse" "$SMOKE/KN123456.vgi" > /dev/null
 BUILD="$ROOT/build" "$ROOT/bench/import_vs_sqlite.sh" 300 > /dev/null
-echo "Import benchmark smoke tests passed."
+echo "Benchmark smoke runs passed."
+
+cd "$ROOT/build"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
