@@ -11,6 +11,8 @@
 #include "core/MessageTexts.h"
 #include "platform/dialogs/Ui.h"
 
+VgiObjects* MapObjects = nullptr;
+
 namespace {
 
 // A cache file that could not be read whole is reported on the GUI thread.
@@ -40,13 +42,19 @@ VgiObjects::VgiObjects()
         [] { return CGlobalVar::instance().GetSettingVyznacitParcelu(); });
 }
 
+void VgiObjects::stopJobs()
+{
+    // The loaders stop too: a reader waiting for a cache would otherwise hold the join.
+    mOpenVgiSubor->suspendThread();
+    mDlznyVrstvy->stopLoading();
+    mVrstvaVrstve->stopLoading();
+    mOpenVgiSubor->waitReopening();
+}
+
 VgiObjects::~VgiObjects()
 {
     // Stop every job first; then the members go in the reverse order of their creation.
-    mOpenVgiSubor->suspendThread();
-    mOpenVgiSubor->waitReopening();
-    mDlznyVrstvy->stopLoading();
-    mVrstvaVrstve->stopLoading();
+    stopJobs();
     mOpenVgiSubor.reset();
     mOption.reset();
     mOnePXHowMuchCM.reset();

@@ -24,6 +24,11 @@ public:
     VgiObjects(const VgiObjects&) = delete;
     VgiObjects& operator=(const VgiObjects&) = delete;
 
+    // The program is closing: asks the reopening and the cache loaders to stop (flags, and the
+    // reader's running look-up is interrupted) and joins the reopening. Each job checks its stop
+    // between lines, so this returns quickly; a map read in part is not kept. Safe to repeat.
+    void stopJobs();
+
     CVrstvaVrstve& vrstvaVrstve() { return *mVrstvaVrstve; }
     CDlznyVrstvy& dlznyVrstvy() { return *mDlznyVrstvy; }
     CGEOALG& geoalg() { return *mGeoalg; }
@@ -41,3 +46,7 @@ private:
     std::unique_ptr<COption> mOption;
     std::unique_ptr<COpenVgiSubor> mOpenVgiSubor;
 };
+
+// The program's one set of map objects (null when none exists, as in tests of other parts); set
+// by the program entry for the main window's life.
+extern VgiObjects* MapObjects;

@@ -1,5 +1,6 @@
 #include "mainwindow/Ordvin.h"
 
+#include "VGI/VgiObjects.h"
 #include "database/TDM.h"
 #include "database/TDMDefault.h"
 #include "mainwindow/TFZavo.h"
@@ -9,6 +10,14 @@
 
 int runOrdvin()
 {
+    // The map's process-wide objects come first (after the shared services, which exist on first
+    // use) and go last: their jobs are stopped and joined before any of them is freed.
+    VgiObjects mapObjects;
+    MapObjects = &mapObjects;
+    struct ReleaseMap {
+        ~ReleaseMap() { MapObjects = nullptr; }
+    } releaseMap;
+
     // The data modules are created here, in this order, before the main window:
     // TDM (the area database), TDM_VectorGraf (the map's), TDMDefault (the catalogue).
     TDM dm;

@@ -1,5 +1,6 @@
 #include "mainwindow/TFZavo.h"
 
+#include "VGI/VgiObjects.h"
 #include "core/CGlobalVar.h"
 #include "core/CKiszolgalo.h"
 #include "core/CUsersConsolWindowText.h"
@@ -621,7 +622,9 @@ void TFZavo::Helo1Click()
 
 void TFZavo::stopReopenWorker()
 {
-    // The background reopening of the map files stops here (cancelled and waited for).
+    // The background reopening of the map files stops (flag and interrupt) and is joined here.
+    if (MapObjects)
+        MapObjects->stopJobs();
 }
 
 void TFZavo::closeEvent(QCloseEvent* event)

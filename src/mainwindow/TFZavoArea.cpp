@@ -4,6 +4,8 @@
 
 #include "mainwindow/TFZavo.h"
 
+#include "VGI/COpenVgiSubor.h"
+#include "VGI/VgiObjects.h"
 #include "core/CGlobalVar.h"
 #include "core/CKiszolgalo.h"
 #include "core/Error.h"
@@ -106,7 +108,8 @@ void TFZavo::openSelectedArea()
     CGlobalVar::instance().setTxtIco(QString());                    // 3
     readSelectedArea();                                             // 4
     connectSelectedArea();                                          // 5
-    // 6: the map files' reopening is asked for here once the map window is part of the program.
+    if (MapObjects && !mLoadAborted)                                 // 6
+        MapObjects->openVgiSubor().openSavedVGIPath();
     fillOrganizationPanel();                                        // 7
 }
 
