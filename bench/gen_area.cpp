@@ -74,7 +74,7 @@ struct Table
 {
     const char* group;             // FPU group
     const char* prefix;            // DBF table prefix
-    std::vector<std::string> items;      // item codes (FPU "KN-" + code, DBF field name)
+    std::vector<std::string> items;      // item codes (FPU "KN-" + code, DBF field name but see dbfFieldName)
     std::vector<char> kinds;             // 'N' number, 'C' text, 'M' memo (DBF); FPU writes all as text
     std::vector<std::vector<QByteArray>> rows;
 };
@@ -82,57 +82,33 @@ struct Table
 QByteArray num(qint64 v) { return QByteArray::number(v); }
 QByteArray pvz(int number, int year) { return num(number) + QByteArray::number(year).rightJustified(2, '0'); }
 
+// The keys follow the cadastre: a parcel number (CPA) is unique within its register, a user's
+// sheet number (CEL) is unique per user, an owner is unique by sheet and serial number
+// (CLV, PCS), a building by its number (PEC) and a flat by building, entrance and number. Every
+// reference (parcel to sheet and user, building to parcel, flat and right to owner) points at a
+// row that exists; code columns hold codes of the code tables.
 std::vector<Table> generate(int n)
 {
     Rng rng(20240501);
     const int parcelsC = n * 7 / 10;
     const int parcelsE = n - parcelsC;
     const int sheets = std::max(1, n / 4);
+    const int users = std::max(1, n / 20);
+    const int buildings = parcelsC > 0 ? std::max(1, n / 10) : 0;
+    const int flats = buildings > 0 ? std::max(1, n / 10) : 0;
+    const int flatsPerBuilding = 10;
 
-    Table pa{"KN-PA", "pa", {"CPA", "CEL", "CLV", "VYM", "DRP", "DON", "DRV", "UMP", "PKK", "PVZ", "CLM", "CEN", "PRP", "SPN"},
-             {'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'C', 'N', 'N', 'N', 'N'}, {}};
-    for (int i = 0; i < parcelsC; ++i) {
-        const int stem = 1 + i / 3;
-        const int podl = i % 3;
-        const qint64 cpa = qint64(stem) * 10000 + podl * 10;
-        pa.rows.push_back({num(cpa), num(1 + i % 7), num(1 + rng.in(0, sheets - 1)), num(rng.in(20, 25000)),
-                           num(pickInt(rng, {2, 3, 5, 7, 10, 11, 13, 14})), num(rng.in(0, 3)), num(rng.in(1, 9)),
-                           num(rng.in(1, 2)), num(rng.in(1, 40)), pvz(rng.in(1, 999), rng.in(0, 24)), num(rng.in(1, 30)),
-                           num(rng.in(0, 9)), num(rng.in(0, 2)), num(rng.in(0, 5))});
-    }
-    Table ep{"KN-EP", "ep", {"CPA", "CLV", "VYM", "DRP", "DRV", "PVZ", "CLM", "CPU", "NDP", "PCP", "PRP", "SPN", "UMP"},
-             {'N', 'N', 'N', 'N', 'N', 'C', 'N', 'N', 'N', 'N', 'N', 'N', 'N'}, {}};
-    for (int i = 0; i < parcelsE; ++i) {
-        const qint64 cpa = qint64(1 + i / 2) * 10000 + (i % 2) * 10;
-        ep.rows.push_back({num(cpa), num(1 + rng.in(0, sheets - 1)), num(rng.in(50, 40000)), num(pickInt(rng, {2, 3, 7, 10})),
-                           num(rng.in(1, 9)), pvz(rng.in(1, 999), rng.in(0, 24)), num(rng.in(1, 30)), num(rng.in(0, 3)),
-                           num(rng.in(0, 2)), num(rng.in(1, 12)), num(rng.in(0, 2)), num(rng.in(0, 5)), num(rng.in(1, 2))});
-    }
-    Table cs{"KN-CS", "cs", {"CPA", "CLV", "DRS", "PEC", "PKK", "PVZ", "VYM"}, {'N', 'N', 'N', 'N', 'C', 'C', 'N'}, {}};
-    for (int i = 0; i < std::max(1, n / 10); ++i)
-        cs.rows.push_back({pa.rows[size_t(i * 7) % pa.rows.size()][0], num(1 + rng.in(0, sheets - 1)), num(rng.in(1, 20)),
-                           num(rng.in(1, 300)), cp852(rng.pick(kKind)), pvz(rng.in(1, 999), rng.in(0, 24)), num(rng.in(20, 900))});
-    Table bp{"KN-BP", "bp", {"BNP", "CIB", "CIP", "CIT", "CIV", "CLV", "CNP", "MEN", "PCS", "PEC", "PVZ", "VYM", "MSS"},
-             {'N', 'N', 'N', 'N', 'C', 'N', 'C', 'N', 'N', 'N', 'C', 'N', 'N'}, {}};
-    for (int i = 0; i < std::max(1, n / 10); ++i)
-        bp.rows.push_back({num(rng.in(1, 3)), num(rng.in(1, 9)), num(1 + i % 40), num(rng.in(1, 5000)),
-                           num(1 + i % 4), num(1 + rng.in(0, sheets - 1)), num(1 + i % 12), num(rng.in(1, 10000)),
-                           num(rng.in(1, 6)), num(rng.in(1, 300)), pvz(rng.in(1, 999), rng.in(0, 24)), num(rng.in(40, 120)),
-                           num(rng.in(0, 1))});
-    Table nj{"KN-NJ", "uz", {"CEL", "ICO", "NAJ", "PVZ", "SEK", "SIP", "TID"}, {'N', 'C', 'C', 'N', 'N', 'N', 'N'}, {}};
-    for (int i = 0; i < std::max(1, n / 20); ++i) {
-        const QString name = QString::fromUtf8(rng.pick(kSurname)) + " " + QString::fromUtf8(rng.pick(kFirstMale));
-        nj.rows.push_back({num(1 + i % 7), num(30000000 + rng.in(0, 999999)), cp852(name), pvz(rng.in(1, 999), rng.in(0, 24)),
-                           num(rng.in(0, 3)), num(rng.in(0, 5)), num(rng.in(1, 9))});
-    }
+    // Owners and rights first: the other tables refer to the owners of a sheet.
     Table vl{"KN-VL", "vl", {"CLV", "PCS", "CIT", "MEN", "VLA", "ICO", "RCI", "PVZ", "TID", "TVL", "DRU", "STA", "STB", "TUC",
                              "KPV", "CPO", "DOP", "MEV", "MNO", "MST", "PRV", "PSC", "PRI", "ROD", "ROV", "STT", "TIP", "TIZ", "ULC"},
              {'N', 'N', 'N', 'N', 'C', 'C', 'C', 'C', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'C', 'C', 'C', 'C', 'C', 'C', 'C', 'C', 'C',
               'C', 'C', 'C', 'C', 'C'}, {}};
     Table pv{"KN-PV", "pv", {"CDE", "CLV", "PCS", "POZ", "PVZ", "DRF", "IDN", "IDT", "KPV", "IDU"},
              {'N', 'N', 'N', 'M', 'C', 'N', 'N', 'N', 'N', 'C'}, {}};
+    std::vector<int> ownersOn(size_t(sheets) + 1, 0);
     for (int sheet = 1; sheet <= sheets; ++sheet) {
         const int owners = rng.in(1, 3);
+        ownersOn[size_t(sheet)] = owners;
         for (int o = 1; o <= owners; ++o) {
             const bool male = rng.next() % 2;
             const QString first = QString::fromUtf8(male ? rng.pick(kFirstMale) : rng.pick(kFirstFemale));
@@ -142,11 +118,11 @@ std::vector<Table> generate(int n)
             const QString vla = surname + " " + first + ", " + street + " " + QString::number(rng.in(1, 200)) + ", " + town;
             vl.rows.push_back({num(sheet), num(o), num(1), num(owners), cp852(vla), QByteArray(),
                                num(rng.in(400101, 995131)) + "/" + num(rng.in(100, 9999)), pvz(rng.in(1, 999), rng.in(0, 24)),
-                               num(1), num(rng.in(1, 3)), num(rng.in(1, 9)), num(rng.in(0, 1)), num(rng.in(0, 1)), num(0),
-                               num(rng.in(1, 5)), cp852(QString::number(rng.in(1, 200))), QByteArray(), cp852(town),
-                               cp852(first), cp852(town), cp852(surname), num(rng.in(97401, 98999)), cp852(surname),
-                               cp852(surname.left(4) + "ová"), QByteArray(), cp852("Slovenská republika"), QByteArray(),
-                               QByteArray(), cp852(street)});
+                               num(1), num(rng.in(1, 3)), num(pickInt(rng, {1, 2, 3, 4, 5, 7, 8})), num(rng.in(0, 1)),
+                               num(rng.in(0, 1)), num(0), num(rng.in(1, 5)), cp852(QString::number(rng.in(1, 200))), QByteArray(),
+                               cp852(town), cp852(first), cp852(town), cp852(surname), num(rng.in(97401, 98999)),
+                               cp852(surname), cp852(surname.left(4) + "ová"), QByteArray(), cp852("Slovenská republika"),
+                               QByteArray(), QByteArray(), cp852(street)});
         }
         const int rights = rng.in(1, 2);
         for (int r = 0; r < rights; ++r) {
@@ -157,6 +133,63 @@ std::vector<Table> generate(int n)
                                pvz(rng.in(1, 999), rng.in(0, 24)), num(rng.in(0, 3)), num(sheet * 10 + r), num(rng.in(1, 9)),
                                num(rng.in(1, 5)), num(rng.in(1000, 99999))});
         }
+    }
+    auto anySheet = [&] { return 1 + rng.in(0, sheets - 1); };
+
+    // Users: one sheet number each; about every third parcel C has a user, the rest none (0).
+    Table nj{"KN-NJ", "uz", {"CEL", "ICO", "NAJ", "PVZ", "SEK", "SIP", "TID"}, {'N', 'C', 'C', 'N', 'N', 'N', 'N'}, {}};
+    for (int i = 0; i < users; ++i) {
+        const QString name = QString::fromUtf8(rng.pick(kSurname)) + " " + QString::fromUtf8(rng.pick(kFirstMale));
+        nj.rows.push_back({num(1 + i), num(30000000 + rng.in(0, 999999)), cp852(name), pvz(rng.in(1, 999), rng.in(0, 24)),
+                           num(rng.in(0, 3)), num(rng.in(0, 5)), num(rng.in(1, 9))});
+    }
+
+    Table pa{"KN-PA", "pa", {"CPA", "CEL", "CLV", "VYM", "DRP", "DON", "DRV", "UMP", "PKK", "PVZ", "CLM", "CEN", "PRP", "SPN"},
+             {'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'C', 'N', 'N', 'N', 'N'}, {}};
+    for (int i = 0; i < parcelsC; ++i) {
+        const int stem = 1 + i / 3;
+        const int podl = i % 3;
+        const qint64 cpa = qint64(stem) * 10000 + podl * 10;
+        const int user = i % 3 == 0 ? 1 + rng.in(0, users - 1) : 0;
+        pa.rows.push_back({num(cpa), num(user), num(anySheet()), num(rng.in(20, 25000)),
+                           num(pickInt(rng, {2, 3, 5, 7, 10, 11, 13, 14})), num(pickInt(rng, {0, 0, 0, 0, 0, 101, 105, 201, 301, 501})),
+                           num(pickInt(rng, {1, 2, 3, 4, 5, 7, 8})), num(rng.in(1, 2)), num(rng.in(1, 38)),
+                           pvz(rng.in(1, 999), rng.in(0, 24)), num(rng.in(1, 30)), num(rng.in(0, 9)), num(rng.in(0, 2)),
+                           num(rng.in(0, 5))});
+    }
+    Table ep{"KN-EP", "ep", {"CPA", "CLV", "VYM", "DRP", "DRV", "PVZ", "CLM", "CPU", "NDP", "PCP", "PRP", "SPN", "UMP"},
+             {'N', 'N', 'N', 'N', 'N', 'C', 'N', 'N', 'N', 'N', 'N', 'N', 'N'}, {}};
+    for (int i = 0; i < parcelsE; ++i) {
+        const qint64 cpa = qint64(1 + i / 2) * 10000 + (i % 2) * 10;
+        ep.rows.push_back({num(cpa), num(anySheet()), num(rng.in(50, 40000)), num(pickInt(rng, {2, 3, 7, 10})),
+                           num(pickInt(rng, {1, 2, 3, 4, 5, 7, 8})), pvz(rng.in(1, 999), rng.in(0, 24)), num(rng.in(1, 30)),
+                           num(rng.in(0, 3)), num(rng.in(0, 2)), num(rng.in(1, 12)), num(rng.in(0, 2)), num(rng.in(0, 5)),
+                           num(rng.in(1, 2))});
+    }
+
+    // Buildings, each on its own parcel C and on that parcel's sheet; the first ones hold the flats.
+    Table cs{"KN-CS", "cs", {"CPA", "CLV", "DRS", "PEC", "PKK", "PVZ", "VYM"}, {'N', 'N', 'N', 'N', 'C', 'C', 'N'}, {}};
+    const int flatHouses = (flats + flatsPerBuilding - 1) / flatsPerBuilding;
+    for (int i = 0; i < buildings; ++i) {
+        const auto& parcel = pa.rows[size_t(i) * 7 % pa.rows.size()];
+        const char* kind = i < flatHouses ? "Bytový dom" : rng.pick(kKind);
+        cs.rows.push_back({parcel[0], parcel[2], num(rng.in(1, 20)), num(1 + i), cp852(kind),
+                           pvz(rng.in(1, 999), rng.in(0, 24)), num(rng.in(20, 900))});
+    }
+
+    // Flats and non-residential spaces: building (PEC), entrance (CIV) and number (CIP) unique;
+    // each belongs to an owner (CLV, PCS) of its sheet.
+    Table bp{"KN-BP", "bp", {"BNP", "CIB", "CIP", "CIT", "CIV", "CLV", "CNP", "MEN", "PCS", "PEC", "PVZ", "VYM", "MSS"},
+             {'N', 'N', 'N', 'N', 'C', 'N', 'C', 'N', 'N', 'N', 'C', 'N', 'N'}, {}};
+    for (int i = 0; i < flats; ++i) {
+        const int house = std::min(i / flatsPerBuilding, buildings - 1);
+        const int within = i - house * flatsPerBuilding;
+        const int sheet = anySheet();
+        const int men = rng.in(1000, 10000);
+        bp.rows.push_back({num(rng.in(1, 2)), num(rng.in(1, 9)), num(1 + within), num(rng.in(1, men)),
+                           num(1 + within / 5), num(sheet), num(1 + i % 12), num(men),
+                           num(rng.in(1, ownersOn[size_t(sheet)])), cs.rows[size_t(house)][3], pvz(rng.in(1, 999), rng.in(0, 24)),
+                           num(rng.in(40, 120)), num(rng.in(0, 1))});
     }
     return {pa, ep, cs, bp, nj, vl, pv};
 }
@@ -209,6 +242,14 @@ void le(QByteArray& b, quint32 v, int bytes)
         b.append(char((v >> (8 * i)) & 0xFF));
 }
 
+// The DBF tables name their fields after the item codes, except the user's name (UZI).
+std::string dbfFieldName(const Table& t, size_t column)
+{
+    if (QByteArray(t.prefix) == "uz" && t.items[column] == "NAJ")
+        return "UZI";
+    return t.items[column];
+}
+
 int widthOf(const Table& t, size_t column)
 {
     if (t.kinds[column] == 'N')
@@ -229,7 +270,7 @@ bool writeDbf(const QString& dir, const Table& t, const QString& code)
     if (!h)
         return false;
     for (size_t c = 0; c < t.items.size(); ++c)
-        DBFAddField(h, t.items[c].c_str(), t.kinds[c] == 'N' ? FTInteger : FTString, widthOf(t, c), 0);
+        DBFAddField(h, dbfFieldName(t, c).c_str(), t.kinds[c] == 'N' ? FTInteger : FTString, widthOf(t, c), 0);
     for (size_t r = 0; r < t.rows.size(); ++r)
         for (size_t c = 0; c < t.items.size(); ++c) {
             const QByteArray& v = t.rows[r][c];
@@ -266,7 +307,7 @@ bool writeDbfWithMemo(const QString& dir, const Table& t, const QString& code)
     le(dbf, quint32(recordLength), 2);
     dbf.append(QByteArray(20, '\0'));
     for (size_t c = 0; c < t.items.size(); ++c) {
-        QByteArray d(t.items[c].c_str());
+        QByteArray d(dbfFieldName(t, c).c_str());
         d.resize(11, '\0');
         d.append(t.kinds[c]);
         d.append(QByteArray(4, '\0'));
