@@ -172,6 +172,10 @@ void TFZavo::loadViews()
     for (int n = 1; n <= viewtables::kViewCount; ++n)
         setGlobalViewTable(n, nullptr);
     viewtables::detachViews(DM->getAdsConnection());
+    // Every load starts from an empty file: a view that this load does not build must not show
+    // the rows of an earlier load (after an update, the data they came from is gone).
+    QFile::remove(views);
+    QFile::remove(views + QStringLiteral("-journal"));
     g.setRootDBFolderName(QString(files::DatabaseFolder));
     g.setDbFolderName(mState.currentDbName);
     g.setParcelyCIndexFileName(views);

@@ -305,6 +305,30 @@ TEST(AreaOpening, FailedLoadLeavesTheUnbuiltViewsEmptyAndDisabled)
     }
 }
 
+TEST(AreaOpening, FailedReloadShowsNoViewOfTheEarlierLoad)
+{
+    // After an update the views load again over the same scratch file: a view that this load
+    // did not build must not show the rows of the load before it.
+    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
+    const QString area = viewfixture::createArea(kAreaA);
+    TFZavo w;
+    ASSERT_TRUE(w.startUp());
+    ASSERT_TRUE(inst.ui.shown.isEmpty());
+    ASSERT_GT(w.gridModels[1]->rowCount(), 0);
+    {
+        db::Connection conn(area);
+        conn.exec("ALTER TABLE KN_BP RENAME COLUMN CIV TO CIV2");
+    }
+    w.loadViews();
+    ASSERT_EQ(inst.ui.shown.size(), 1);
+    EXPECT_EQ(inst.ui.shown[0].code, "???");
+    EXPECT_TRUE(w.grids[0]->isEnabled());
+    for (int glyph : {1, 2, 3, 4, 5, 6}) {
+        EXPECT_FALSE(w.grids[glyph]->isEnabled()) << glyph;
+        EXPECT_EQ(w.gridModels[glyph]->rowCount(), 0) << glyph;
+    }
+}
+
 TEST(AreaInformation, FiguresOfAnEmptyAreaAndTheCutAreaCode)
 {
     TempProgramFolder folder{true};
