@@ -3,9 +3,6 @@
 #include "import/DbfImport.h"
 #include "import/TextConversions.h"
 
-#include "platform/dialogs/Ui.h"
-
-#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -138,7 +135,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geom
 } // namespace
 
 TFProcessReadDBF::TFProcessReadDBF(QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+    : ImportWindow(parent)
 {
     setObjectName("TFProcessReadDBF");
     setFixedSize(432, 175);
@@ -172,33 +169,19 @@ TFProcessReadDBF::TFProcessReadDBF(QWidget* parent)
     Label_SparcovaneVeti = label(this, "Label_SparcovaneVeti", QStringLiteral("Spracované záznamy:"), QRect(16, 132, 400, 18));
     Label_ReleaseTime = label(this, "Label_ReleaseTime", QStringLiteral("Zostávajúci čas: "), QRect(16, 152, 400, 18));
 
-    Timer2.setObjectName("Timer2");
-    Timer2.setInterval(1000);
     connect(&Timer2, &QTimer::timeout, this, &TFProcessReadDBF::Timer2Timer);
 
     FormCreate();
 }
 
-TFProcessReadDBF::~TFProcessReadDBF()
-{
-    if (mThread) {
-        mThread->stop();
-        mThread->wait();
-    }
-}
-
 void TFProcessReadDBF::FormCreate()
 {
     latin2 = textconv::readLatin2Setting();
-    mThread = std::make_unique<UFProcessReadDBF::TMyThread>();
+    auto worker = std::make_unique<UFProcessReadDBF::TMyThread>();
+    mThread = worker.get();
+    setWorker(std::move(worker));
     mRemainingTime = std::make_unique<UFProcessReadDBF::TRemainingTime>(
         UFProcessReadDBF::TRemainingTime::Pictures{Image1, Image2, Image3, Image4, Image5});
-    auto* t = mThread.get();
-    connect(t, &importing::ImportThread::areaCodeKnown, this, &TFProcessReadDBF::setLabelCKU, Qt::QueuedConnection);
-    connect(t, &importing::ImportThread::captionChanged, this, &TFProcessReadDBF::setLabelPA, Qt::QueuedConnection);
-    connect(t, &importing::ImportThread::totalKnown, this, &TFProcessReadDBF::setLabelPocetViet, Qt::QueuedConnection);
-    connect(t, &importing::ImportThread::progressed, this, &TFProcessReadDBF::setLabelSparcovaneVeti, Qt::QueuedConnection);
-    connect(t, &importing::ImportThread::ended, this, &TFProcessReadDBF::threadEnded, Qt::QueuedConnection);
     Timer2.start();
 }
 
@@ -217,17 +200,10 @@ void TFProcessReadDBF::setParams(const QString& folder, const QString& code, con
     mThread->setParams(folder, code, dataDate);
 }
 
-void TFProcessReadDBF::setDatabasePath(const QString& path)
-{
-    mDatabasePath = path;
-}
-
 void TFProcessReadDBF::Timer2Timer()
 {
     Timer2.stop();
-    mThread->setDatabasePath(mDatabasePath);
-    mThread->setLatin2(latin2);
-    mThread->start();
+    startWorker(latin2);
     mRemainingTime->start();
 }
 
@@ -250,52 +226,4 @@ void TFProcessReadDBF::setLabelSparcovaneVeti(qint64 processed, qint64 remaining
 void TFProcessReadDBF::setLabelPA(const QString& caption)
 {
     Label1->setText(QStringLiteral("   ") + caption.trimmed());
-}
-
-void TFProcessReadDBF::threadEnded(int status, const QString& message)
-{
-    if (mEnded)
-        return;
-    mThread->wait();
-    mEnded = true;
-    mResult = mThread->importResult();
-    mRemainingTime->stop();
-    if (status == int(importing::ImportStatus::Failed))
-        DoHandleException(message);
-    done(status == int(importing::ImportStatus::Ok) ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void TFProcessReadDBF::DoHandleException(const QString& message)
-{
-    if (QWidget* grabber = QWidget::mouseGrabber())
-        grabber->releaseMouse();
-    dialogs::ui().exceptionBox(message);
-}
-
-void TFProcessReadDBF::reject()
-{
-    // The keyboard's close is the cancel: the window goes once the worker has ended.
-    if (mEnded) {
-        QDialog::reject();
-    } else if (mThread->isFinished()) {
-        const importing::ImportResult r = mThread->importResult();
-        threadEnded(int(r.status), r.message);
-    } else if (!mThread->isRunning()) {
-        Timer2.stop();
-        mRemainingTime->stop();
-        mEnded = true;
-        QDialog::reject();
-    } else {
-        mThread->stop();
-    }
-}
-
-void TFProcessReadDBF::closeEvent(QCloseEvent* event)
-{
-    if (mEnded) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    reject();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "import/ImportThread.h"
+#include "import/ImportWindow.h"
 
-#include <QDialog>
 #include <QTimer>
 
 #include <memory>
@@ -70,32 +70,25 @@ private:
 // 4. when the worker has ended, the animation stops, a failure is shown in the exception box
 //    and the window closes.
 // Closing it by the keyboard cancels the import; the window goes once the worker has ended.
-class TFProcessReadDBF : public QDialog
+class TFProcessReadDBF : public importing::ImportWindow
 {
     Q_OBJECT
 public:
     explicit TFProcessReadDBF(QWidget* parent = nullptr);
-    ~TFProcessReadDBF() override;
 
     void setParams(const QString& folder, const QString& code, const QString& dataDate);
-    void setDatabasePath(const QString& path);
-    importing::ImportResult importResult() const { return mResult; }
-
-    void reject() override;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
     void Timer2Timer();
-    void setLabelCKU(const QString& code);
-    void setLabelPocetViet(qint64 total);
-    void setLabelSparcovaneVeti(qint64 processed, qint64 remainingSeconds);
-    void setLabelPA(const QString& caption);
-    void threadEnded(int status, const QString& message);
-    void DoHandleException(const QString& message);
+    void setLabelCKU(const QString& code) override;
+    void setLabelPocetViet(qint64 total) override;
+    void setLabelSparcovaneVeti(qint64 processed, qint64 remainingSeconds) override;
+    void setLabelPA(const QString& caption) override;
+    void stopActivity() override { mRemainingTime->stop(); }
 
     QLabel* Label1 = nullptr;
     QFrame* Panel2 = nullptr;
@@ -108,12 +101,8 @@ private:
     QLabel* Label_PocetViet = nullptr;
     QLabel* Label_SparcovaneVeti = nullptr;
     QLabel* Label_ReleaseTime = nullptr;
-    QTimer Timer2;
 
     bool latin2 = true;
-    QString mDatabasePath;
-    std::unique_ptr<UFProcessReadDBF::TMyThread> mThread;
+    UFProcessReadDBF::TMyThread* mThread = nullptr;  // owned by the window
     std::unique_ptr<UFProcessReadDBF::TRemainingTime> mRemainingTime;
-    bool mEnded = false;
-    importing::ImportResult mResult{importing::ImportStatus::Cancelled, {}, 0};
 };

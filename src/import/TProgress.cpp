@@ -3,10 +3,7 @@
 #include "import/FpuImport.h"
 #include "import/TextConversions.h"
 
-#include "platform/dialogs/Ui.h"
-
 #include <QApplication>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -31,7 +28,7 @@ importing::ImportResult TMyThread::job(db::Connection& conn, importing::ImportPr
 } // namespace UProgress
 
 TProgress::TProgress(QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+    : ImportWindow(parent)
 {
     setObjectName("TProgress");
     setFixedSize(371, 175);
@@ -73,9 +70,7 @@ TProgress::TProgress(QWidget* parent)
         layout->addWidget(w);
 
     Timer1.setObjectName("Timer1");
-    Timer2.setObjectName("Timer2");
     Timer1.setInterval(1000);
-    Timer2.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &TProgress::Timer1Timer);
     connect(&Timer2, &QTimer::timeout, this, &TProgress::Timer2Timer);
 
@@ -90,14 +85,6 @@ TProgress::TProgress(QWidget* parent)
     FormCreate();
 }
 
-TProgress::~TProgress()
-{
-    if (mThread) {
-        mThread->stop();
-        mThread->wait();
-    }
-}
-
 void TProgress::FormCreate()
 {
     latin2 = textconv::readLatin2Setting();
@@ -105,14 +92,10 @@ void TProgress::FormCreate()
         const QRect r = screen->geometry();
         move(r.width() / 2 - 180, r.height() / 2 - 30);
     }
-    mThread = std::make_unique<UProgress::TMyThread>();
-    auto* t = mThread.get();
-    connect(t, &importing::ImportThread::areaCodeKnown, this, &TProgress::setLabelCKU, Qt::QueuedConnection);
-    connect(t, &importing::ImportThread::captionChanged, this, &TProgress::setLabelPA, Qt::QueuedConnection);
-    connect(t, &importing::ImportThread::totalKnown, this, &TProgress::setLabelPocetViet, Qt::QueuedConnection);
-    connect(t, &importing::ImportThread::progressed, this, &TProgress::setLabelSparcovaneVeti, Qt::QueuedConnection);
-    connect(t, &importing::ImportThread::barFullChanged, this, &TProgress::setBarFull, Qt::QueuedConnection);
-    connect(t, &importing::ImportThread::ended, this, &TProgress::threadEnded, Qt::QueuedConnection);
+    auto worker = std::make_unique<UProgress::TMyThread>();
+    mThread = worker.get();
+    setWorker(std::move(worker));
+    connect(mThread, &importing::ImportThread::barFullChanged, this, &TProgress::setBarFull, Qt::QueuedConnection);
     mFilePath.clear();
     Timer1.start();
     Timer2.start();
@@ -121,11 +104,6 @@ void TProgress::FormCreate()
 void TProgress::setFilePath(const QString& path)
 {
     mFilePath = path;
-}
-
-void TProgress::setDatabasePath(const QString& path)
-{
-    mDatabasePath = path;
 }
 
 void TProgress::Timer2Timer()
@@ -137,9 +115,7 @@ void TProgress::Timer2Timer()
 void TProgress::startThread(const QString& path)
 {
     mThread->setFilePath(path);
-    mThread->setDatabasePath(mDatabasePath);
-    mThread->setLatin2(latin2);
-    mThread->start();
+    startWorker(latin2);
 }
 
 void TProgress::Timer1Timer()
@@ -185,53 +161,4 @@ void TProgress::endTimer()
 {
     Timer1.stop();
     mSweep->stop();
-}
-
-void TProgress::threadEnded(int status, const QString& message)
-{
-    if (mEnded)
-        return;
-    mThread->wait();
-    mEnded = true;
-    mResult = mThread->importResult();
-    endTimer();
-    if (status == int(importing::ImportStatus::Failed))
-        DoHandleException(message);
-    done(status == int(importing::ImportStatus::Ok) ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void TProgress::DoHandleException(const QString& message)
-{
-    if (QWidget* grabber = QWidget::mouseGrabber())
-        grabber->releaseMouse();
-    dialogs::ui().exceptionBox(message);
-}
-
-void TProgress::reject()
-{
-    // The keyboard's close is the cancel: the window goes once the worker has ended.
-    if (mEnded) {
-        QDialog::reject();
-    } else if (mThread->isFinished()) {
-        const importing::ImportResult r = mThread->importResult();
-        threadEnded(int(r.status), r.message);
-    } else if (!mThread->isRunning()) {
-        // Not started yet: nothing was changed.
-        Timer2.stop();
-        endTimer();
-        mEnded = true;
-        QDialog::reject();
-    } else {
-        mThread->stop();
-    }
-}
-
-void TProgress::closeEvent(QCloseEvent* event)
-{
-    if (mEnded) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    reject();
 }

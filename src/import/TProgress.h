@@ -1,11 +1,9 @@
 #pragma once
 
 #include "import/ImportThread.h"
+#include "import/ImportWindow.h"
 
-#include <QDialog>
 #include <QTimer>
-
-#include <memory>
 
 class QLabel;
 class QProgressBar;
@@ -40,36 +38,26 @@ private:
 // 4. when the worker has ended, a failure is shown in the exception box and the window closes.
 // Closing it by the keyboard cancels the import: the worker is stopped and the window closes once
 // it has ended; the area keeps its previous rows. GUI thread only.
-class TProgress : public QDialog
+class TProgress : public importing::ImportWindow
 {
     Q_OBJECT
 public:
     explicit TProgress(QWidget* parent = nullptr);
-    ~TProgress() override;
 
     void setFilePath(const QString& path);
-    void setDatabasePath(const QString& path);
-    // Ok, Failed or Cancelled; Cancelled until the worker has ended.
-    importing::ImportResult importResult() const { return mResult; }
-
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();
     void Timer2Timer();
     void Timer1Timer();
     void startThread(const QString& path);
-    void setLabelCKU(const QString& code);
-    void setLabelPocetViet(qint64 total);
-    void setLabelSparcovaneVeti(qint64 processed, qint64 remainingSeconds);
-    void setLabelPA(const QString& caption);
+    void setLabelCKU(const QString& code) override;
+    void setLabelPocetViet(qint64 total) override;
+    void setLabelSparcovaneVeti(qint64 processed, qint64 remainingSeconds) override;
+    void setLabelPA(const QString& caption) override;
     void setBarFull(bool full);
     void endTimer();
-    void threadEnded(int status, const QString& message);
-    void DoHandleException(const QString& message);
+    void stopActivity() override { endTimer(); }
 
     QLabel* Label1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
@@ -79,14 +67,10 @@ private:
     QLabel* Label_SparcovaneVeti = nullptr;
     QLabel* Label_ReleaseTime = nullptr;
     QTimer Timer1;
-    QTimer Timer2;
     QVariantAnimation* mSweep = nullptr;
 
     bool latin2 = true;
     QString mFilePath;
-    QString mDatabasePath;
-    std::unique_ptr<UProgress::TMyThread> mThread;
-    bool mEnded = false;
+    UProgress::TMyThread* mThread = nullptr;  // owned by the window
     qint64 FCountTo = 0;
-    importing::ImportResult mResult{importing::ImportStatus::Cancelled, {}, 0};
 };
