@@ -1,25 +1,7 @@
 #include "VGI/CDlznyVrstvy.h"
 
 #include "core/CGlobalVar.h"
-#include "core/Error.h"
 #include "platform/os/ProgramFolder.h"
-
-namespace {
-
-int numberOrZero(const QString& piece)
-{
-    bool ok = false;
-    const int v = piece.trimmed().toInt(&ok);
-    return ok ? v : 0;
-}
-
-template <class F>
-decltype(auto) inContext(const char* where, F&& f)
-{
-    return core::withErrorContext(core::Context::MessageFirst, QString::fromLatin1(where), std::forward<F>(f));
-}
-
-} // namespace
 
 CDlznyVrstvy::CDlznyVrstvy(const QString& filePath, QObject* parent)
     : MapCacheFile(filePath.isEmpty() ? os::ProgramFolder::file(CGlobalVar::getDlzneVrstvyFileName()) : filePath, parent)
@@ -85,15 +67,6 @@ void CDlznyVrstvy::deleteFromList(int objVrstvaCislo, const QString& menoSuboru)
                 }
             }
         }
-    });
-}
-
-void CDlznyVrstvy::readFromTxtToList(const QString& line)
-{
-    inContext("CDlznyVrstvy.readFromTxtToList", [&] {
-        waitLoaded();
-        QMutexLocker lock(&mMutex);
-        addLine(line);
     });
 }
 

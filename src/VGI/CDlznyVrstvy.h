@@ -45,7 +45,6 @@ public:
     // Removes the object's first mark from every record of the map; a record left without marks
     // goes.
     void deleteFromList(int objVrstvaCislo, const QString& menoSuboru);
-    void readFromTxtToList(const QString& line);
     // False when the file was kept because it was read only in part.
     bool saveListToTxt();
 

@@ -1,25 +1,7 @@
 #include "VGI/CVrstvaVrstve.h"
 
 #include "core/CGlobalVar.h"
-#include "core/Error.h"
 #include "platform/os/ProgramFolder.h"
-
-namespace {
-
-int numberOrZero(const QString& piece)
-{
-    bool ok = false;
-    const int v = piece.trimmed().toInt(&ok);
-    return ok ? v : 0;
-}
-
-template <class F>
-decltype(auto) inContext(const char* where, F&& f)
-{
-    return core::withErrorContext(core::Context::MessageFirst, QString::fromLatin1(where), std::forward<F>(f));
-}
-
-} // namespace
 
 CVrstvaVrstve::CVrstvaVrstve(const QString& filePath, QObject* parent)
     : MapCacheFile(filePath.isEmpty() ? os::ProgramFolder::file(CGlobalVar::getVrstvaVrstveFileName()) : filePath, parent)
@@ -67,15 +49,6 @@ void CVrstvaVrstve::setLista(int vrstvaID, int nested, const QString& menoSuboru
             }
         }
         tVrstvaVrstveListList.append(TVrstvaVrstveList{menoSuboru, vrstvaID, {nested}});
-    });
-}
-
-void CVrstvaVrstve::readFromTxtToList(const QString& line)
-{
-    inContext("CVrstvaVrstve.readFromTxtToList", [&] {
-        waitLoaded();
-        QMutexLocker lock(&mMutex);
-        addLine(line);
     });
 }
 

@@ -31,8 +31,6 @@ public:
     QList<int> getRetegbenLevoRetegekList(int cisloObjektu, const QString& menoSuboru) const;
     // Records that object nested lies inside object vrstvaID of the map.
     void setLista(int vrstvaID, int nested, const QString& menoSuboru);
-    // Adds one line of the file's form.
-    void readFromTxtToList(const QString& line);
     // Writes the file anew (nested numbers last first); false when the file was kept because
     // it was read only in part.
     bool saveListToTxt();

@@ -112,6 +112,23 @@ bool MapCacheFile::writeLines(const QStringList& lines, const char* operation)
     return true;
 }
 
+void MapCacheFile::readFromTxtToList(const QString& line)
+{
+    const QByteArray where = QByteArray(metaObject()->className()) + ".readFromTxtToList";
+    inContext(where.constData(), [&] {
+        waitLoaded();
+        QMutexLocker lock(&mMutex);
+        addLine(line);
+    });
+}
+
+int MapCacheFile::numberOrZero(const QString& piece)
+{
+    bool ok = false;
+    const int v = piece.trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
 void MapCacheFile::deleteFile()
 {
     if (QFileInfo::exists(mFilePath) && !QFile::remove(mFilePath))

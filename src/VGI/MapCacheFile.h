@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Error.h"
+
 #include <QIODevice>
 #include <QMutex>
 #include <QObject>
@@ -47,6 +49,8 @@ public:
     bool isPartial() const { return mPartial.load(std::memory_order_acquire); }
     QString filePath() const { return mFilePath; }
     bool fileExists() const;
+    // Adds one line of the file's form (as the loader does).
+    void readFromTxtToList(const QString& line);
 
     // Tests give the loader a device that fails part-way.
     void setDeviceFactory(DeviceFactory factory) { mDeviceFactory = std::move(factory); }
@@ -62,6 +66,14 @@ protected:
     bool writeLines(const QStringList& lines, const char* operation);
     // Deletes the file and forgets a partial load.
     void deleteFile();
+    // A number field of a line; 0 when it is not a number.
+    static int numberOrZero(const QString& piece);
+    // Runs f; an error it raises names the operation ("Class.method").
+    template <class F>
+    static decltype(auto) inContext(const char* where, F&& f)
+    {
+        return core::withErrorContext(core::Context::MessageFirst, QString::fromLatin1(where), std::forward<F>(f));
+    }
 
     mutable QMutex mMutex;
 
