@@ -111,6 +111,31 @@ SqlCommand getVlastniciTitulky3(qint64 sheet)
     return getVlastniciTitulky(sheet);
 }
 
+namespace {
+
+// The flats or spaces of a sheet's owners: each with every acquisition title of its owner, then
+// once more without a title for the owners that have none; the untitled rows carry untitledMarks
+// as the heading columns titl and lomeno.
+SqlCommand spacesWithTitles(qint64 sheet, const QString& columns, const QString& ownersWhere,
+                            const QString& untitledMarks)
+{
+    return sheetCommand(
+        QStringLiteral(
+            "SELECT DISTINCT %1, KN_PV.POZ, CAST(KN_PV.PVZC AS TEXT) AS PVPVZC, CAST(KN_PV.PVZR AS TEXT) AS PVPVZR,"
+            " 'Titulky:' AS titl, '/' AS lomeno"
+            " FROM KN_VL, KN_BP, KN_BNP, KN_CIB, KN_PV"
+            " WHERE %2 AND KN_PV.CLV = KN_VL.CLV AND KN_PV.PCS = KN_VL.PCS AND KN_PV.CDE = 3"
+            " UNION ALL"
+            " SELECT DISTINCT %1, '' AS POZ, '' AS PVPVZC, '' AS PVPVZR, %4"
+            " FROM KN_VL, KN_BP, KN_BNP, KN_CIB"
+            " WHERE %2 AND NOT KN_VL.VLA IN (%3)"
+            " ORDER BY CIB")
+            .arg(columns, ownersWhere, QLatin1String(kTitledOwnerNames), untitledMarks),
+        sheet);
+}
+
+} // namespace
+
 SqlCommand getBytyTitulky(qint64 sheet)
 {
     const QString columns = QStringLiteral(
@@ -119,19 +144,7 @@ SqlCommand getBytyTitulky(qint64 sheet)
     const QString flatsOfOwners = QStringLiteral(
         "KN_VL.CLV = :clv AND KN_BP.CLV = KN_VL.CLV AND KN_BP.PCS = KN_VL.PCS"
         " AND KN_BP.BNP = KN_BNP.BNP_ID AND KN_BNP.BNP_ID = 1");
-    return sheetCommand(
-        QStringLiteral(
-            "SELECT DISTINCT %1, KN_PV.POZ, CAST(KN_PV.PVZC AS TEXT) AS PVPVZC, CAST(KN_PV.PVZR AS TEXT) AS PVPVZR,"
-            " 'Titulky:' AS titl, '/' AS lomeno"
-            " FROM KN_VL, KN_BP, KN_BNP, KN_CIB, KN_PV"
-            " WHERE %2 AND KN_PV.CLV = KN_VL.CLV AND KN_PV.PCS = KN_VL.PCS AND KN_PV.CDE = 3"
-            " UNION ALL"
-            " SELECT DISTINCT %1, '' AS POZ, '' AS PVPVZC, '' AS PVPVZR, '' AS titl, '' AS lomeno"
-            " FROM KN_VL, KN_BP, KN_BNP, KN_CIB"
-            " WHERE %2 AND NOT KN_VL.VLA IN (%3)"
-            " ORDER BY CIB")
-            .arg(columns, flatsOfOwners, QLatin1String(kTitledOwnerNames)),
-        sheet);
+    return spacesWithTitles(sheet, columns, flatsOfOwners, QStringLiteral("'' AS titl, '' AS lomeno"));
 }
 
 SqlCommand getNebytPriestoryTitulky(qint64 sheet)
@@ -142,19 +155,7 @@ SqlCommand getNebytPriestoryTitulky(qint64 sheet)
     const QString spacesOfOwners = QStringLiteral(
         "KN_VL.CLV = :clv AND KN_BP.CLV = KN_VL.CLV AND KN_BP.PCS = KN_VL.PCS"
         " AND KN_BP.BNP = KN_BNP.BNP_ID AND KN_BNP.BNP_ID = 2 AND KN_BP.CIB = KN_CIB.CIB_ID");
-    return sheetCommand(
-        QStringLiteral(
-            "SELECT DISTINCT %1, KN_PV.POZ, CAST(KN_PV.PVZC AS TEXT) AS PVPVZC, CAST(KN_PV.PVZR AS TEXT) AS PVPVZR,"
-            " 'Titulky:' AS titl, '/' AS lomeno"
-            " FROM KN_VL, KN_BP, KN_BNP, KN_CIB, KN_PV"
-            " WHERE %2 AND KN_PV.CLV = KN_VL.CLV AND KN_PV.PCS = KN_VL.PCS AND KN_PV.CDE = 3"
-            " UNION ALL"
-            " SELECT DISTINCT %1, '' AS POZ, '' AS PVPVZC, '' AS PVPVZR, 'Titulky:' AS titl, '/' AS lomeno"
-            " FROM KN_VL, KN_BP, KN_BNP, KN_CIB"
-            " WHERE %2 AND NOT KN_VL.VLA IN (%3)"
-            " ORDER BY CIB")
-            .arg(columns, spacesOfOwners, QLatin1String(kTitledOwnerNames)),
-        sheet);
+    return spacesWithTitles(sheet, columns, spacesOfOwners, QStringLiteral("'Titulky:' AS titl, '/' AS lomeno"));
 }
 
 SqlCommand getVlastnikParcelyCEOneRow(qint64 parcelKey)
