@@ -11,6 +11,8 @@
 //             stdout instead of the timings, for the binary order, on a database with the
 //             scratch file attached as "views".
 
+#include "BenchImport.h"
+
 #include "database/TDM.h"
 #include "database/TFormCreateThread.h"
 #include "database/ViewTables.h"
@@ -45,32 +47,13 @@ int main(int argc, char** argv)
     const viewtables::Order order = binary ? viewtables::Order::Binary : viewtables::Order::Slovak;
 
     QTemporaryDir dir;
-    QDir().mkpath(dir.filePath("Database/Default"));
-    QDir().mkpath(dir.filePath("Database/BENCH"));
-    if (!QFile::copy(QStringLiteral(ORDAVIN_SHIPPED_DIR "/Database/Default/CreateTables.sql"),
-                     dir.filePath("Database/Default/CreateTables.sql"))) {
-        std::fprintf(stderr, "cannot copy the schema script\n");
+    const QString dbPath = createBenchArea(dir);
+    if (dbPath.isEmpty())
         return 1;
-    }
-    os::ProgramFolder::set(dir.path());
-    const QString dbPath = dir.filePath("Database/BENCH/BENCH.add");
-    {
-        db::Connection conn(dbPath, db::Connection::OpenMode::Create);
-        if (!TDM::CreateTables(conn)) {
-            std::fprintf(stderr, "cannot create the area tables\n");
-            return 1;
-        }
-    }
     UProgress::TMyThread importer;
     importer.setFilePath(args[0]);
-    importer.setDatabasePath(dbPath);
-    importer.setLatin2(true);
-    importer.start();
-    importer.wait();
-    if (importer.importResult().status != importing::ImportStatus::Ok) {
-        std::fprintf(stderr, "import failed: %s\n", qPrintable(importer.importResult().message));
+    if (!runBenchImport(importer, dbPath))
         return 1;
-    }
     {
         db::Connection conn(dbPath);
         conn.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
