@@ -29,20 +29,18 @@ QPixmap openBook(int size)
     p.setPen(QPen(Cover, s / 16.0));
     p.setBrush(Page);
     // two pages bending down to the spine
-    QPainterPath left;
-    left.moveTo(s * 0.5, s * 0.3);
-    left.quadTo(s * 0.3, s * 0.18, s * 0.06, s * 0.25);
-    left.lineTo(s * 0.06, s * 0.82);
-    left.quadTo(s * 0.3, s * 0.75, s * 0.5, s * 0.87);
-    left.closeSubpath();
-    QPainterPath right;
-    right.moveTo(s * 0.5, s * 0.3);
-    right.quadTo(s * 0.7, s * 0.18, s * 0.94, s * 0.25);
-    right.lineTo(s * 0.94, s * 0.82);
-    right.quadTo(s * 0.7, s * 0.75, s * 0.5, s * 0.87);
-    right.closeSubpath();
-    p.drawPath(left);
-    p.drawPath(right);
+    const auto page = [s](bool right) {
+        const auto x = [s, right](qreal f) { return s * (right ? 1.0 - f : f); };  // the right page mirrors the left
+        QPainterPath path;
+        path.moveTo(x(0.5), s * 0.3);
+        path.quadTo(x(0.3), s * 0.18, x(0.06), s * 0.25);
+        path.lineTo(x(0.06), s * 0.82);
+        path.quadTo(x(0.3), s * 0.75, x(0.5), s * 0.87);
+        path.closeSubpath();
+        return path;
+    };
+    p.drawPath(page(false));
+    p.drawPath(page(true));
     p.setPen(QPen(Ink, std::max(1.0, s / 24.0)));
     for (qreal y : {0.42, 0.55, 0.68}) {
         p.drawLine(QPointF(s * 0.14, s * y), QPointF(s * 0.42, s * (y + 0.03)));
