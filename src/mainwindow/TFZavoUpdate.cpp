@@ -232,6 +232,8 @@ void TFZavo::runUpdate(ImportJob job, const ViewsSnapshot& snapshot)
     }
     if (mUpdateHooks.loadViews)
         mUpdateHooks.loadViews();
+    if (mLoadAborted)
+        return;  // "Prerušiť" in the loading window ends the program
     bringToFront();
     if (mUpdateHooks.showInformation)
         mUpdateHooks.showInformation();

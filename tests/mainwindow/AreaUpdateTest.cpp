@@ -15,7 +15,9 @@
 #include "platform/ini/IniFile.h"
 #include "support/TempProgramFolder.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -334,4 +336,53 @@ TEST(AreaUpdateRoad, TheImportWindowFillsTheAreaAndTheViewsShowIt)
     EXPECT_FALSE(w.grids[1]->isHidden());  // the last view shown again
     for (const auto& s : ui.shown)
         EXPECT_EQ(s.kind, "file") << s.message.toStdString();
+}
+
+TEST(AreaUpdateRoad, PrerusitWhileTheViewsLoadEndsWithoutInformation)
+{
+    TempProgramFolder folder;
+    folder.write("INI/Settings.ini", "[Organizacia]\r\nICO=12345678\r\nNazov=Obec\r\n");
+    DataModules modules;
+    dialogs::RecordingUi ui;
+    dialogs::RecordingUi::Scope scope{ui};
+    CGlobalVar::instance().setTxtIco(QString());
+    {
+        ASSERT_TRUE(DMDefault->setConnectToDefDB());
+        db::runScript(DMDefault->getAdsConnection(),
+                      "INSERT INTO databases (CkuMenoSuboru, Rok, Mesiac, CKU, Nazov, selected, dbName) VALUES "
+                      "('KU123456', '2015', '01', 'KU123456-012015', 'Hronec', 1, '" + kDbName + "');");
+        DMDefault->CreateDatabase(kDbName);
+        TDM dm;
+        ASSERT_TRUE(dm.CreateConnectionWithPath(kDbName));
+        ASSERT_TRUE(dm.CreateTables(kDbName));
+    }
+    TFZavo w;
+    ASSERT_TRUE(w.startUp());
+    QStringList steps;
+    TFZavo::UpdateHooks hooks = w.updateHooks();
+    hooks.showInformation = [&] { steps << "Informácie"; };
+    w.setUpdateHooks(hooks);
+
+    // "Prerušiť" is clicked as soon as the loading window is there, before its worker starts.
+    QTimer clicker;
+    clicker.setInterval(5);
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("FNacitajuUdaje") && top->isVisible())
+                if (auto* b = top->findChild<QPushButton*>(QStringLiteral("BitBtn_Prerusit"))) {
+                    clicker.stop();
+                    b->click();
+                }
+    });
+    clicker.start();
+    folder.write("data/KU123456.FPU", kHeader + kGroups);
+    ui.fileAnswers = {folder.file("data/KU123456.FPU")};
+    w.runCommand(Command::UpdateFromFpu);
+    clicker.stop();
+    EXPECT_TRUE(w.loadAborted());
+    EXPECT_TRUE(steps.isEmpty());  // the program ends: no "Informácie" over it
+    // The window asked the application to end; a short run of its loop clears that request, so
+    // the event loops of the tests after this one run.
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
 }
