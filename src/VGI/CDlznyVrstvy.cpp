@@ -110,3 +110,7 @@ QList<CDlznyVrstvy::TDlznyVrstvy> CDlznyVrstvy::records() const
     QMutexLocker lock(&mMutex);
     return tDlznyVrstvyList;
 }
+
+// Compiled here rather than in the folder-wide moc unit, so that linking this class does not pull
+// in every other QObject of the map library.
+#include "moc_CDlznyVrstvy.cpp"

@@ -310,3 +310,7 @@ void COpenVgiSubor::finishReopening(bool failed, const QString& failure)
     endOfRead.store(true, std::memory_order_release);
     emit reopeningEnded();
 }
+
+// Compiled here rather than in the folder-wide moc unit, so that linking this class does not pull
+// in every other QObject of the map library.
+#include "moc_COpenVgiSubor.cpp"

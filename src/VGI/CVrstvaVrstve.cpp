@@ -103,3 +103,7 @@ QList<CVrstvaVrstve::TVrstvaVrstveList> CVrstvaVrstve::records() const
     QMutexLocker lock(&mMutex);
     return tVrstvaVrstveListList;
 }
+
+// Compiled here rather than in the folder-wide moc unit, so that linking this class does not pull
+// in every other QObject of the map library.
+#include "moc_CVrstvaVrstve.cpp"

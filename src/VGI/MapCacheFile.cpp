@@ -135,3 +135,7 @@ void MapCacheFile::deleteFile()
         throw core::Error(QStringLiteral("Súbor %1 sa nedá zmazať.").arg(mFilePath));
     mPartial.store(false, std::memory_order_release);
 }
+
+// Compiled here rather than in the folder-wide moc unit, so that linking this class does not pull
+// in every other QObject of the map library.
+#include "moc_MapCacheFile.cpp"

@@ -110,3 +110,7 @@ void TProgressVGI::readingEnded()
     mRunning = false;
     accept();
 }
+
+// Compiled here rather than in the folder-wide moc unit, so that linking this class does not pull
+// in every other QObject of the map library.
+#include "moc_TProgressVGI.cpp"
