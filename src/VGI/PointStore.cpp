@@ -11,14 +11,16 @@ static_assert(std::is_trivially_copyable_v<TObjektPoint> && std::is_trivially_de
 
 namespace {
 constexpr size_t kHugePage = size_t(2) << 20;
-constexpr size_t kFirstBlock = size_t(64) << 10;
+constexpr size_t kFirstBlock = kHugePage;
+// From this size on a block takes whole huge pages: a few faults of 2 MB instead of hundreds of 4 KB.
+constexpr size_t kHugeFrom = size_t(256) << 10;
 constexpr size_t kLargestBlock = size_t(8) << 20;
 }
 
 void* allocateHugePageAware(size_t bytes)
 {
     void* p = nullptr;
-    if (bytes >= kHugePage) {
+    if (bytes >= kHugeFrom) {
         bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
         p = std::aligned_alloc(kHugePage, bytes);
         if (p)

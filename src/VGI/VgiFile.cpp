@@ -9,7 +9,7 @@
 namespace vgi {
 
 namespace {
-constexpr qint64 kBlock = 1 << 20;
+constexpr qint64 kBlock = 1 << 17;  // fits the cache; a larger buffer only costs page faults
 }
 
 struct VgiFile::Private
