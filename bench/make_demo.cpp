@@ -80,8 +80,9 @@ int main(int argc, char** argv)
         if (!gen.waitForFinished(120000) || gen.exitStatus() != QProcess::NormalExit || gen.exitCode() != 0)
             return fail(QStringLiteral("gen_area failed: ") + QString::fromLocal8Bit(gen.readAllStandardError()));
         const QString fpu = demo + QStringLiteral("/KU") + QLatin1String(kDemoCode) + QStringLiteral(".FPU");
-        const QString date = areaupdate::fpuDataDate(areaupdate::readWholeFile(fpu));  // dd.mm.yyyy
-        const QString code = areaupdate::readFpuAreaCode(fpu);
+        const QString header = areaupdate::readFpuHeader(fpu);
+        const QString date = areaupdate::fpuDataDate(header);  // dd.mm.yyyy
+        const QString code = areaupdate::fpuAreaCode(header);
         if (date.size() != 10 || code.isEmpty())
             return fail(QStringLiteral("the generated file has no date or area: ") + fpu);
 

@@ -26,12 +26,19 @@ QStringList blankTokens(const QString& line)
 
 } // namespace
 
-QString readWholeFile(const QString& path)
+QString readFpuHeader(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromLatin1(f.readAll());
+    QByteArray header;
+    while (!f.atEnd()) {
+        const QByteArray line = f.readLine();
+        if (line.contains("..SKUPINA "))
+            break;
+        header += line;
+    }
+    return QString::fromLatin1(header);
 }
 
 QString textBetween(const QString& text, const QString& from, const QString& to)
@@ -49,14 +56,10 @@ QString fpuDataDate(const QString& text)
     return textBetween(text, QStringLiteral(".DATUM "), QStringLiteral(".CAS")).left(10);
 }
 
-QString readFpuAreaCode(const QString& path)
+QString fpuAreaCode(const QString& header)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    while (!f.atEnd()) {
-        QString line = QString::fromLatin1(f.readLine());
-        while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+    for (QString line : header.split(u'\n')) {
+        while (line.endsWith(u'\r'))
             line.chop(1);
         const QStringList tokens = blankTokens(line);
         if (!tokens.isEmpty() && tokens.first() == QLatin1String(".KATASTRALNE_UZEMIE"))

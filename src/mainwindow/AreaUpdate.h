@@ -20,17 +20,18 @@ struct SelectedRow
     QString Mesiac;  // "01"
 };
 
-// The whole text of a file, bytes taken as Latin-1 (the FPU header is ASCII); empty when the
-// file does not exist.
-QString readWholeFile(const QString& path);
+// The header of an FPU file: its lines up to the first group (a "..SKUPINA " line), bytes taken
+// as Latin-1 (the header is ASCII); empty when the file cannot be read. The rows of a large file
+// are never read for the checks.
+QString readFpuHeader(const QString& path);
 // The text between the first occurrence of from and the next occurrence of to after it; empty
 // when from is missing; the rest of the text when to is missing after it.
 QString textBetween(const QString& text, const QString& from, const QString& to);
 // The data date D of an FPU text: the first 10 characters between ".DATUM " and ".CAS".
 QString fpuDataDate(const QString& text);
-// The area code of an FPU file: the second blank-separated token of the first line whose first
-// token is ".KATASTRALNE_UZEMIE"; empty when the file has no such line.
-QString readFpuAreaCode(const QString& path);
+// The area code of an FPU header: the second blank-separated token of the first line whose
+// first token is ".KATASTRALNE_UZEMIE"; empty when the header has no such line.
+QString fpuAreaCode(const QString& header);
 
 // A refused update: the message and its code for the error dialog.
 struct Refusal

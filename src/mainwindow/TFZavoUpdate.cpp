@@ -90,8 +90,8 @@ void TFZavo::updateFromFpu()
     if (path.isEmpty())
         return;
     // 2.-6. the period and area of the file against the selected row
-    const QString dataDate = fpuDataDate(readWholeFile(path));
-    if (const auto refusal = checkFpu(dataDate, readFpuAreaCode(path), *row)) {
+    const QString header = readFpuHeader(path);
+    if (const auto refusal = checkFpu(fpuDataDate(header), fpuAreaCode(header), *row)) {
         dialogs::ui().error(refusal->message, refusal->code);
         return;
     }

@@ -72,6 +72,18 @@ TEST(AreaUpdateChecks, PeriodAndAreaOfAnFpuFile)
     EXPECT_EQ(fpuDataDate(QString::fromLatin1(kHeader)), "15.01.2015");
     EXPECT_EQ(fpuDataDate(".DATUM 15.01.2015\r\n"), "15.01.2015");  // no ".CAS": the rest of the text
     EXPECT_EQ(fpuDataDate(".CAS 10:00\r\n"), "");
+
+    // The checks read only the header: a keyword line among the rows is never seen.
+    TempProgramFolder folder(false);
+    folder.write("KU123456.FPU", ".DATUM 15.01.2015\r\n.CAS 10:00\r\n.KATASTRALNE_UZEMIE 123456 Obec\r\n"
+                                 "..SKUPINA KN-PA\r\n.DATUM 20.02.2016\r\n");
+    folder.write("KU654321.FPU", ".DATUM 15.01.2015\r\n..SKUPINA KN-PA\r\n.KATASTRALNE_UZEMIE 654321 Obec\r\n");
+    const QString header = readFpuHeader(folder.file("KU123456.FPU"));
+    EXPECT_EQ(fpuDataDate(header), "15.01.2015");
+    EXPECT_EQ(fpuAreaCode(header), "123456");
+    EXPECT_FALSE(header.contains("SKUPINA"));
+    EXPECT_EQ(fpuAreaCode(readFpuHeader(folder.file("KU654321.FPU"))), "");
+    EXPECT_EQ(readFpuHeader(folder.file("missing.FPU")), "");
     EXPECT_TRUE(isValidCku("ku123456-012015"));
     for (const char* bad : {"KU12345-012015", "KU123456-01201", "KU../..-012015", "", "XX123456-012015"})
         EXPECT_FALSE(isValidCku(bad)) << bad;
