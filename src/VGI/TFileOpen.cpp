@@ -2,6 +2,8 @@
 
 #include "database/AreaPaths.h"
 #include "database/CSQLCommand.h"
+#include "database/TDMDefault.h"
+#include "import/DbfFolder.h"
 #include "core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
@@ -10,7 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -156,8 +157,7 @@ void TFileOpen::setAdsConnection1()
         // The area code comes from the file name: characters 3 to 8 must be six digits, so no
         // other name can select a catalogue row.
         const QString code = mMap->getMenoSuboru().mid(2, 6);
-        static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
-        if (!sixDigits.match(code).hasMatch())
+        if (!importing::isAreaCode(code))
             return;
         const QString catalogue = area::cataloguePath();
         if (!QFileInfo(catalogue).isFile())
@@ -165,7 +165,9 @@ void TFileOpen::setAdsConnection1()
         QString dbName;
         {
             db::Connection cat(catalogue, db::Connection::OpenMode::ReadOnly);
-            db::Statement q = CSQLCommand::getAllColumnFromDatabasesByMapaNameKU(QStringLiteral("KU") + code, QString())
+            // The same look-up as the catalogue's own: the newest period of the current organisation.
+            db::Statement q = CSQLCommand::getAllColumnFromDatabasesByMapaNameKU(QStringLiteral("KU") + code,
+                                                                                 TDMDefault::getIco())
                                   .prepare(cat);
             if (q.step())
                 dbName = q.value(QStringLiteral("dbName")).toString().trimmed();
