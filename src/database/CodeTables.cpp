@@ -1,5 +1,5 @@
 #include "database/CodeTables.h"
-#include "database/Savepoint.h"
+#include "platform/db/Savepoint.h"
 
 #include "platform/db/Statement.h"
 
@@ -178,7 +178,7 @@ void insertCodeTable(db::Connection& conn, const CodeTable& table)
 
 void fillCodeTables(db::Connection& conn)
 {
-    Savepoint sp(conn);
+    db::Savepoint sp(conn);
     for (const CodeTable& t : kTables)
         insertCodeTable(conn, t);
     sp.release();

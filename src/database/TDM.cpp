@@ -1,7 +1,7 @@
 #include "database/TDM.h"
 #include "database/AreaPaths.h"
 #include "database/CodeTables.h"
-#include "database/Savepoint.h"
+#include "platform/db/Savepoint.h"
 
 #include "core/Error.h"
 #include "core/FileNames.h"
@@ -113,7 +113,7 @@ void TDM::DelAllTables()
 
 void TDM::insertCodeTable(const char* table)
 {
-    Savepoint sp(getAdsConnection());
+    db::Savepoint sp(getAdsConnection());
     UCreateTable::insertCodeTable(getAdsConnection(), UCreateTable::codeTable(QLatin1String(table)));
     sp.release();
 }
@@ -280,7 +280,7 @@ bool TDM::CreateTables(db::Connection& conn)
 
 void TDM::runCreateTablesScript(db::Connection& conn, const QString& script)
 {
-    Savepoint sp(conn);
+    db::Savepoint sp(conn);
     for (const QString& t : kDropOrder)
         if (conn.tableExists(t))
             conn.exec(QStringLiteral("DROP TABLE \"%1\"").arg(t));  // names from the fixed list
@@ -290,7 +290,7 @@ void TDM::runCreateTablesScript(db::Connection& conn, const QString& script)
 
 void TDM::DelAllTables(db::Connection& conn)
 {
-    Savepoint sp(conn);
+    db::Savepoint sp(conn);
     for (const QString& t : kDeleteOrder)
         conn.exec(QStringLiteral("DELETE FROM \"%1\"").arg(t));
     sp.release();

@@ -3,6 +3,7 @@
 #include "platform/db/Functions.h"
 #include "platform/db/Script.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 
 #include <QTemporaryDir>
@@ -74,6 +75,27 @@ TEST(DbTransaction, RollsBackUnlessCommitted)
         tx.commit();
     }
     EXPECT_EQ(scalarText(c, "SELECT count(*) FROM t"), "1");
+}
+
+TEST(DbSavepoint, UndoesOnlyItsOwnPartInsideATransaction)
+{
+    db::Connection c(":memory:");
+    c.exec("CREATE TABLE t(x)");
+    {
+        db::Transaction tx(c);
+        c.exec("INSERT INTO t VALUES(1)");
+        {
+            db::Savepoint sp(c);
+            c.exec("INSERT INTO t VALUES(2)");
+        }
+        {
+            db::Savepoint sp(c);
+            c.exec("INSERT INTO t VALUES(3)");
+            sp.release();
+        }
+        tx.commit();
+    }
+    EXPECT_EQ(scalarText(c, "SELECT group_concat(x) FROM t"), "1,3");
 }
 
 TEST(DbFunctions, UnicodeCaseAndLike)

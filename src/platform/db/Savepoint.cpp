@@ -1,8 +1,10 @@
-#include "database/Savepoint.h"
+#include "platform/db/Savepoint.h"
 
 #include "platform/db/Connection.h"
 
-Savepoint::Savepoint(db::Connection& conn)
+namespace db {
+
+Savepoint::Savepoint(Connection& conn)
     : mConn(conn)
 {
     mConn.exec(QStringLiteral("SAVEPOINT ordavin_sp"));
@@ -23,3 +25,5 @@ void Savepoint::release()
     mConn.exec(QStringLiteral("RELEASE ordavin_sp"));
     mOpen = false;
 }
+
+} // namespace db

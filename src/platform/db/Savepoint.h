@@ -3,8 +3,8 @@
 #include <QString>
 
 namespace db {
+
 class Connection;
-}
 
 // A named SAVEPOINT: all-or-nothing inside the caller's transaction when there is one, and a
 // transaction of its own otherwise. Rolled back to and released in the destructor unless
@@ -12,7 +12,7 @@ class Connection;
 class Savepoint
 {
 public:
-    explicit Savepoint(db::Connection& conn);
+    explicit Savepoint(Connection& conn);
     ~Savepoint();
     Savepoint(const Savepoint&) = delete;
     Savepoint& operator=(const Savepoint&) = delete;
@@ -20,6 +20,8 @@ public:
     void release();
 
 private:
-    db::Connection& mConn;
+    Connection& mConn;
     bool mOpen = true;
 };
+
+} // namespace db
