@@ -9,6 +9,7 @@
 #include "platform/dialogs/Ui.h"
 #include "support/TempProgramFolder.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -75,7 +76,7 @@ TEST_F(COpenVgiSuborTest, ReopeningWithoutAListEndsAtOnce)
 {
     COpenVgiSubor open(canvas, {}, {});
     open.openSavedVGIPath();
-    ASSERT_TRUE(vgitest::waitFor([&] { return open.getEndOfRead(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open.getEndOfRead(); }));
     EXPECT_EQ(open.getStavOpenVgiSubor(), 1);
     EXPECT_EQ(canvas.listObjectMapaCount(), 0);
 }
@@ -93,7 +94,7 @@ TEST_F(COpenVgiSuborTest, ReopeningStopsAtAFailedFileKeepingWhatWasRead)
     canvas.addListObjectMapa(std::make_shared<TObjektMapa>());  // cleared by the reopening
     COpenVgiSubor open(canvas, {}, {});
     open.openSavedVGIPath();
-    ASSERT_TRUE(vgitest::waitFor([&] { return open.getEndOfRead(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open.getEndOfRead(); }));
     EXPECT_EQ(open.getStavOpenVgiSubor(), -1);
     EXPECT_EQ(names(canvas), QStringList({"KN111111:2", "KN333333:2"})) << "the failed file's part is kept, later files unread";
     EXPECT_EQ(open.getListVGIFilePath(), QStringList({opened("KN111111.vgi"), opened("KN222222.vgi"), opened("KN333333.vgi"),
@@ -118,7 +119,7 @@ TEST_F(COpenVgiSuborTest, ReopeningStopsAtADuplicateName)
                  (opened("KN111111.vgi") + "\n" + opened("sub/KN111111.vgi") + "\n").toUtf8());
     COpenVgiSubor open(canvas, {}, {});
     open.openSavedVGIPath();
-    ASSERT_TRUE(vgitest::waitFor([&] { return open.getEndOfRead(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open.getEndOfRead(); }));
     EXPECT_EQ(open.getStavOpenVgiSubor(), -1);
     EXPECT_EQ(canvas.listObjectMapaCount(), 1);
     EXPECT_TRUE(ui.shown.isEmpty());
@@ -156,7 +157,7 @@ TEST_F(COpenVgiSuborTest, StopDuringReopeningLogsBothReadersAndJoins)
     {
         COpenVgiSubor open(canvas, MapModelContext{false, nullptr, &marks}, [] { return true; });
         open.openSavedVGIPath();
-        ASSERT_TRUE(vgitest::waitFor([&] { return open.getListVGIFileName().size() == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return open.getListVGIFileName().size() == 1; }));
         open.suspendThread();
         release = true;
         open.waitReopening();

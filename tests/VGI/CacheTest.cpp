@@ -4,6 +4,7 @@
 
 #include "support/TempProgramFolder.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QFileInfo>
@@ -134,7 +135,7 @@ TEST(CDlznyVrstvy, APartialLoadReportsAndNeverOverwritesTheFile)
     EXPECT_TRUE(cache.getThreadSuspended()) << "loaded also after a failure";
     EXPECT_TRUE(cache.isPartial());
     EXPECT_TRUE(cache.ContainsMenoSuboruAndVrstvaCislo(1, "KN1").bl) << "the lines read stay";
-    ASSERT_TRUE(vgitest::waitFor([&] { return failed.count() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.count() == 1; }));
     EXPECT_TRUE(failed.first().first().toString().contains("I/O error"));
     cache.setLista(9, "KN1", 1);
     EXPECT_FALSE(cache.saveListToTxt());

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <ostream>
 
 class TempProgramFolder;
@@ -18,9 +17,6 @@ inline void PrintTo(const QString& s, std::ostream* os)
 }
 
 namespace vgitest {
-
-// Runs the event loop until done() holds or the time is up; returns done().
-bool waitFor(const std::function<bool()>& done, int ms = 5000);
 
 // The sample map of a few parcels, with CP852 bytes in one text.
 QByteArray sampleVgi();

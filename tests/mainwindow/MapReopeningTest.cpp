@@ -12,25 +12,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
+#include <QTest>
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return done();
-}
 
 // A map of `objects` square parcels.
 QByteArray map(const char* name, int objects)
@@ -94,7 +81,7 @@ TEST_F(MapReopening, StartUpReopensTheListedMapsInTheBackground)
     TFZavo w;
     w.show();
     ASSERT_TRUE(w.startUp());
-    ASSERT_TRUE(waitFor([&] { return opener().getEndOfRead(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opener().getEndOfRead(); }, 20000));
     EXPECT_EQ(opener().getStavOpenVgiSubor(), 1);
     ASSERT_EQ(canvas().listObjectMapaCount(), 2);
     EXPECT_EQ(canvas().getMapaMeno(0), "KN111111");
@@ -129,7 +116,7 @@ TEST_F(MapReopening, ConfirmedCloseStopsAndJoinsTheReopeningNoKeepsItRunning)
         EXPECT_TRUE(w.isVisible());
         EXPECT_FALSE(MapObjects->openVgiSubor().getEndOfRead());
         EXPECT_TRUE(opener().isReopening());
-        ASSERT_TRUE(waitFor([&] { return !opener().getListVGIFileName().isEmpty(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !opener().getListVGIFileName().isEmpty(); }, 20000));
 
         // "Yes" in the middle of the reading: stopped and joined before the window goes.
         ui.questionAnswers = {true};
@@ -153,7 +140,7 @@ TEST_F(MapReopening, NoLetsTheReopeningEndWithEveryMap)
     ASSERT_TRUE(w.startUp());
     ui.questionAnswers = {false};
     EXPECT_FALSE(w.close());
-    ASSERT_TRUE(waitFor([&] { return opener().getEndOfRead(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opener().getEndOfRead(); }, 20000));
     EXPECT_EQ(canvas().listObjectMapaCount(), 2);
     EXPECT_EQ(canvas().getObjektMapa(1).getObjektVrstvaList().size(), 20000u);
     EXPECT_FALSE(QFile::exists(folder.file("1terminatedThread")));
