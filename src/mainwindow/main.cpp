@@ -1,6 +1,7 @@
 #include "core/WidgetUi.h"
 #include "mainwindow/Ordvin.h"
 #include "platform/os/ProgramFolder.h"
+#include "platform/os/QtTranslation.h"
 #include "platform/os/SingleInstance.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     // No display name: the desktop would append it to the main window's caption, which shows
     // "Zavo-Ordavin_Verzia:..." as it stands.
     os::ProgramFolder::makeCurrent();  // logs under bare names land in the program folder
+    os::installQtTranslation();        // Qt's own dialogs and buttons in Slovak, as the program
 
     WidgetUi widgetUi;
     dialogs::setUi(&widgetUi);

@@ -1,4 +1,5 @@
 #include "platform/os/Browser.h"
+#include "platform/os/QtTranslation.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/os/Trash.h"
 #include "platform/os/User.h"
@@ -8,6 +9,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -165,3 +169,32 @@ TEST(VersionBlock, ItemsOfTheProgramAndItsUser)
 }
 
 #include "OsTest.moc"
+
+TEST(QtTranslation, QtsOwnButtonsAndDialogsSpeakSlovakOnceInstalled)
+{
+    auto yesNo = [] {
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        return QStringList{box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text(),
+                           box.button(QMessageBox::Cancel)->text()};
+    };
+    const QStringList english = yesNo();
+    ASSERT_EQ(english, (QStringList{"&Yes", "&No", "Cancel"}));
+
+    // A folder without the file installs nothing: Qt keeps its English texts.
+    QTemporaryDir empty;
+    EXPECT_FALSE(os::installQtTranslation(empty.path()));
+    EXPECT_EQ(yesNo(), english);
+
+    ASSERT_TRUE(os::installQtTranslation());
+    EXPECT_TRUE(os::installQtTranslation());  // a second call keeps the one translator
+    EXPECT_EQ(yesNo(), (QStringList{"Án&o", "&Nie", "Zrušiť"}));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Otvoriť"));
+    const QList<QTranslator*> installed = qApp->findChildren<QTranslator*>();
+    ASSERT_EQ(installed.size(), 1);
+
+    // Other tests of this executable see Qt's English texts again.
+    QCoreApplication::removeTranslator(installed.first());
+    delete installed.first();
+    EXPECT_EQ(yesNo(), english);
+}
