@@ -1,0 +1,55 @@
+#include "report/CCSV.h"
+
+#include "core/Error.h"
+#include "platform/text/CodePages.h"
+
+#include <QSaveFile>
+
+#include <cmath>
+
+QString CCSV::fieldText(const QVariant& value)
+{
+    QString text;
+    if (!value.isNull()) {
+        if (value.typeId() == QMetaType::Double) {
+            const double d = value.toDouble();
+            text = std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15 ? QString::number(qint64(d))
+                                                                                 : QString::number(d, 'g', 15);
+        } else {
+            text = value.toString();
+        }
+    }
+    if (text.isEmpty())
+        return QString::fromLatin1(kEmpty);
+    if (text.contains(u';') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
+        return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+    return text;
+}
+
+QByteArray CCSV::toCsv(const QStringList& header, const db::Rows& dataset)
+{
+    QString text;
+    if (!header.isEmpty())
+        text += header.join(u';') + QStringLiteral("\r\n");
+    for (const QVariantList& row : dataset.rows) {
+        for (int i = 0; i < row.size(); ++i) {
+            if (i)
+                text += u';';
+            text += fieldText(row[i]);
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return text::encodeWindows1250(text);
+}
+
+void CCSV::createCSV2(const QStringList& header, const QString& filePath, const db::Rows& dataset)
+{
+    core::withErrorContext(core::Context::NameFirst, QStringLiteral("CCSV.createCSV"), [&] {
+        const QByteArray bytes = toCsv(header, dataset);
+        QSaveFile file(filePath);
+        if (!file.open(QIODevice::WriteOnly))
+            throw core::Error(QStringLiteral("Súbor %1 sa nedá vytvoriť: %2").arg(filePath, file.errorString()));
+        if (file.write(bytes) != bytes.size() || !file.commit())
+            throw core::Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(filePath, file.errorString()));
+    });
+}

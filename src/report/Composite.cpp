@@ -1,0 +1,599 @@
+#include "report/Composite.h"
+
+#include "core/Error.h"
+#include "report/Template.h"
+
+#include <QDate>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+
+#include <cmath>
+#include <memory>
+
+namespace report {
+
+Component& Composite::add(const QString& templateName, db::Rows rows)
+{
+    mComponents.push_back(Component{templateName, std::move(rows), {}});
+    return mComponents.back();
+}
+
+const Component* Composite::find(const QString& templateName) const
+{
+    for (const Component& c : mComponents)
+        if (c.templateName.compare(templateName, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QStringList Composite::templateNames() const
+{
+    QStringList names;
+    for (const Component& c : mComponents)
+        names.append(c.templateName);
+    return names;
+}
+
+namespace {
+
+constexpr QChar kPagesMark(0xE000);  // stands for the page count until it is known
+constexpr double kCellPadMm = 1.0;
+constexpr double kRowPadMm = 0.35;
+
+// One piece of a template text, resolved against a component's columns once.
+struct Segment
+{
+    enum class Kind { Literal, Field, Param, Page, Pages, Rows, Date };
+    Kind kind = Kind::Literal;
+    QString literal;
+    int index = -1;
+    bool asInt = false;
+};
+using Compiled = QList<Segment>;
+
+QString formatValue(const QVariant& v, bool asInt)
+{
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (asInt || (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15))
+            return QString::number(std::llround(d));
+        return QString::number(d, 'g', 15);
+    }
+    default: {
+        const QString s = v.toString();
+        if (asInt) {
+            bool ok = false;
+            const double d = s.trimmed().toDouble(&ok);
+            if (ok && std::isfinite(d))
+                return QString::number(std::llround(d));
+        }
+        return s;
+    }
+    }
+}
+
+Compiled compile(const QString& text, const db::Rows& rows, const QString& tplName, int line)
+{
+    Compiled out;
+    int i = 0;
+    const int n = int(text.size());
+    QString lit;
+    auto flush = [&] {
+        if (!lit.isEmpty())
+            out.append(Segment{Segment::Kind::Literal, lit, -1, false});
+        lit.clear();
+    };
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == u'\\' && i + 1 < n && text[i + 1] == u'n') {
+            lit += u'\n';
+            i += 2;
+            continue;
+        }
+        if (c != u'{') {
+            lit += c;
+            ++i;
+            continue;
+        }
+        const int close = int(text.indexOf(u'}', i + 1));
+        if (close < 0) {
+            lit += text.mid(i);
+            break;
+        }
+        QString ref = text.mid(i + 1, close - i - 1).trimmed();
+        i = close + 1;
+        Segment s;
+        const int colon = int(ref.indexOf(u':'));
+        if (colon >= 0) {
+            const QString fmt = ref.mid(colon + 1).trimmed().toLower();
+            if (fmt != QLatin1String("int"))
+                throw core::Error(QStringLiteral("Chyba v šablóne %1, riadok %2: neznámy formát %3").arg(tplName).arg(line).arg(fmt));
+            s.asInt = true;
+            ref = ref.left(colon).trimmed();
+        }
+        flush();
+        bool ok = false;
+        if (ref.compare(QLatin1String("page"), Qt::CaseInsensitive) == 0) {
+            s.kind = Segment::Kind::Page;
+        } else if (ref.compare(QLatin1String("pages"), Qt::CaseInsensitive) == 0) {
+            s.kind = Segment::Kind::Pages;
+        } else if (ref.compare(QLatin1String("rows"), Qt::CaseInsensitive) == 0) {
+            s.kind = Segment::Kind::Rows;
+        } else if (ref.compare(QLatin1String("date"), Qt::CaseInsensitive) == 0) {
+            s.kind = Segment::Kind::Date;
+        } else if ((ref.startsWith(u'p') || ref.startsWith(u'P')) && (s.index = ref.mid(1).toInt(&ok), ok)) {
+            s.kind = Segment::Kind::Param;
+        } else if (ref.startsWith(u'#') && (s.index = ref.mid(1).toInt(&ok), ok)) {
+            s.kind = Segment::Kind::Field;
+            if (!rows.columns.isEmpty() && (s.index < 0 || s.index >= rows.columnCount()))
+                throw core::Error(QStringLiteral("Chyba v šablóne %1, riadok %2: zostava nemá stĺpec č. %3")
+                                      .arg(tplName).arg(line).arg(s.index));
+        } else {
+            s.kind = Segment::Kind::Field;
+            s.index = rows.columnIndex(ref);
+            if (s.index < 0 && !rows.columns.isEmpty())
+                throw core::Error(QStringLiteral("Chyba v šablóne %1, riadok %2: údaje zostavy nemajú pole %3")
+                                      .arg(tplName).arg(line).arg(ref));
+        }
+        out.append(s);
+    }
+    flush();
+    return out;
+}
+
+struct Context
+{
+    const Component* component = nullptr;
+    int row = 0;
+    int page = 1;
+};
+
+QString expand(const Compiled& segments, const Context& ctx, bool* usesPages = nullptr)
+{
+    if (segments.size() == 1 && segments[0].kind == Segment::Kind::Literal)
+        return segments[0].literal;
+    QString out;
+    for (const Segment& s : segments) {
+        switch (s.kind) {
+        case Segment::Kind::Literal:
+            out += s.literal;
+            break;
+        case Segment::Kind::Field: {
+            const db::Rows& rows = ctx.component->rows;
+            if (s.index >= 0 && ctx.row < rows.rowCount() && s.index < rows.rows[ctx.row].size())
+                out += formatValue(rows.rows[ctx.row][s.index], s.asInt);
+            break;
+        }
+        case Segment::Kind::Param:
+            out += s.asInt ? formatValue(ctx.component->params.value(s.index), true) : ctx.component->params.value(s.index);
+            break;
+        case Segment::Kind::Page:
+            out += QString::number(ctx.page);
+            break;
+        case Segment::Kind::Pages:
+            out += kPagesMark;
+            if (usesPages)
+                *usesPages = true;
+            break;
+        case Segment::Kind::Rows:
+            out += QString::number(ctx.component->rows.rowCount());
+            break;
+        case Segment::Kind::Date:
+            out += QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+            break;
+        }
+    }
+    return out;
+}
+
+// A template with its texts resolved against one component's columns.
+struct Part
+{
+    const Component* component = nullptr;
+    std::shared_ptr<Template> tpl;
+    // per band, per item: the item's if/once texts and each cell's text
+    struct CompiledItem
+    {
+        Compiled ifText, onceText;
+        QList<Compiled> cells;
+    };
+    QList<CompiledItem> bands[Template::BandCount];
+};
+
+class Layouter
+{
+public:
+    explicit Layouter(const Template& first)
+    {
+        const QList<double> m = first.marginsMm();
+        mLeft = m[0] * Document::kUnitsPerMm;
+        mTop = m[1] * Document::kUnitsPerMm;
+        mRight = mDoc.pageSize.width() - m[2] * Document::kUnitsPerMm;
+        mBottom = mDoc.pageSize.height() - m[3] * Document::kUnitsPerMm;
+    }
+
+    void addPart(const Part& part)
+    {
+        const Template& t = *part.tpl;
+        const bool decorates = !t.band(Template::PageHeader).isEmpty() || !t.band(Template::PageFooter).isEmpty();
+        Context ctx{part.component, 0, pageNumber()};
+        if (!mPagePart) {
+            mPagePart = &part;
+            newPage();
+        } else if (decorates) {
+            mPagePart = &part;
+        }
+        if (t.breakBefore() && mY > mContentTop + 0.5)
+            newPage();
+
+        // Keep the part's heading, its column headings and its first row together.
+        const int rowCount = part.component->rows.rowCount();
+        double start = bandHeight(part, Template::ReportHeader, ctx) + bandHeight(part, Template::Header, ctx);
+        if (rowCount > 0)
+            start += bandHeight(part, Template::Detail, ctx);
+        if (mY + start > limit() && mY > mContentTop + 0.5)
+            newPage();
+
+        placeBand(part, Template::ReportHeader, ctx, false);
+        if (rowCount > 0) {
+            mDetailPart = &part;
+            placeBand(part, Template::Header, ctx, false);
+            QList<QString> lastOnce(part.bands[Template::Detail].size());
+            QList<bool> hadOnce(part.bands[Template::Detail].size(), false);
+            for (int r = 0; r < rowCount; ++r) {
+                ctx.row = r;
+                mDetailRow = r;
+                placeDetail(part, ctx, lastOnce, hadOnce);
+            }
+            mDetailPart = nullptr;
+        }
+        ctx.row = 0;
+        placeBand(part, Template::Summary, ctx, false);
+    }
+
+    Document finish()
+    {
+        if (!mPagePart)
+            return mDoc;
+        mFooters.append(mPagePart);
+        const int total = int(mDoc.pages.size());
+        for (int p = 0; p < total; ++p) {
+            const Part& part = *mFooters[p];
+            Context ctx{part.component, 0, p + 1};
+            mPage = &mDoc.pages[p];
+            mY = mBottom - bandHeight(part, Template::PageFooter, ctx);
+            placeBand(part, Template::PageFooter, ctx, true);
+        }
+        if (mUsesPages) {
+            const QString n = QString::number(total);
+            for (Page& page : mDoc.pages)
+                for (TextRun& run : page.texts)
+                    if (run.text.contains(kPagesMark))
+                        run.text.replace(kPagesMark, n);
+        }
+        return std::move(mDoc);
+    }
+
+private:
+    int pageNumber() const { return int(mDoc.pages.size()); }
+    double limit() const { return mBottom - mFooterHeight; }
+
+    void newPage()
+    {
+        if (!mDoc.pages.isEmpty())
+            mFooters.append(mPagePart);
+        mDoc.pages.append(Page{});
+        mPage = &mDoc.pages.last();
+        mY = mTop;
+        Context ctx{mPagePart->component, 0, pageNumber()};
+        mFooterHeight = bandHeight(*mPagePart, Template::PageFooter, ctx);
+        placeBand(*mPagePart, Template::PageHeader, ctx, true);
+        mContentTop = mY;
+        if (mDetailPart) {
+            Context dctx{mDetailPart->component, mDetailRow, pageNumber()};
+            placeBand(*mDetailPart, Template::Header, dctx, true);
+            mContentTop = mY;
+        }
+    }
+
+    int fontIndex(const QString& family, double sizePt, bool bold, bool italic)
+    {
+        const FontSpec spec{family, sizePt, bold, italic};
+        for (int i = 0; i < mDoc.fonts.size(); ++i)
+            if (mDoc.fonts[i] == spec)
+                return i;
+        mDoc.fonts.append(spec);
+        QFont font(family);
+        font.setPixelSize(std::max(1, int(std::lround(sizePt * Document::kUnitsPerPt))));
+        font.setBold(bold);
+        font.setItalic(italic);
+        mMetrics.push_back(std::make_unique<QFontMetricsF>(font));
+        return int(mDoc.fonts.size() - 1);
+    }
+
+    // Breaks a text into lines that fit the width (at blanks; a longer word at characters).
+    QStringList wrap(const QString& text, const QFontMetricsF& fm, double width)
+    {
+        QStringList out;
+        const QStringList paragraphs = text.split(u'\n');
+        for (const QString& para : paragraphs) {
+            if (para.size() * fm.maxWidth() <= width || fm.horizontalAdvance(para) <= width) {
+                out.append(para);
+                continue;
+            }
+            QString line;
+            const QStringList words = para.split(u' ');
+            for (const QString& word : words) {
+                const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+                if (fm.horizontalAdvance(candidate) <= width) {
+                    line = candidate;
+                    continue;
+                }
+                if (!line.isEmpty())
+                    out.append(line);
+                line = word;
+                while (line.size() > 1 && fm.horizontalAdvance(line) > width) {
+                    int k = int(line.size()) - 1;
+                    while (k > 1 && fm.horizontalAdvance(line.left(k)) > width)
+                        --k;
+                    out.append(line.left(k));
+                    line = line.mid(k);
+                }
+            }
+            out.append(line);
+        }
+        return out;
+    }
+
+    struct PlacedCell
+    {
+        double x, width;
+        int font;
+        int align;
+        QStringList lines;
+    };
+
+    // Lays out (or only measures) one item; returns its height.
+    double placeItem(const Part& part, const Item& item, const Part::CompiledItem& compiled, const Context& ctx,
+                     bool draw)
+    {
+        if (item.kind == Item::Kind::Space)
+            return item.spaceMm * Document::kUnitsPerMm;
+        if (item.kind == Item::Kind::Rule) {
+            const double h = 1.2 * Document::kUnitsPerMm;
+            if (draw)
+                mPage->rules.append(RuleLine{QLineF(mLeft, mY + h / 2, mRight, mY + h / 2), item.spaceMm});
+            return h;
+        }
+        const Template& t = *part.tpl;
+        const double pad = kCellPadMm * Document::kUnitsPerMm;
+        const double total = mRight - mLeft;
+        double fixed = 0;
+        int stars = 0;
+        for (const Item::Cell& c : item.cells) {
+            if (c.widthMm < 0)
+                ++stars;
+            else
+                fixed += c.widthMm * Document::kUnitsPerMm;
+        }
+        const double starWidth = stars ? std::max(0.0, (total - fixed) / stars) : 0;
+        double x = mLeft;
+        double height = 0;
+        mCells.clear();
+        for (int i = 0; i < item.cells.size(); ++i) {
+            const Item::Cell& c = item.cells[i];
+            const double w = c.widthMm < 0 ? starWidth : c.widthMm * Document::kUnitsPerMm;
+            const int font = fontIndex(t.fontFamily(), c.sizePt > 0 ? c.sizePt : t.fontSizePt(), c.bold, c.italic);
+            const QFontMetricsF& fm = *mMetrics[font];
+            const double indent = c.indentMm * Document::kUnitsPerMm;
+            const double inner = std::max(1.0, w - 2 * pad - indent);
+            const QString text = expand(compiled.cells[i], ctx, &mUsesPages);
+            PlacedCell pc{x + pad + indent, inner, font, c.align, {}};
+            if (!text.isEmpty())
+                pc.lines = wrap(text, fm, inner);
+            const double h = std::max<qsizetype>(1, pc.lines.size()) * fm.lineSpacing();
+            height = std::max(height, h);
+            mCells.append(pc);
+            x += w;
+        }
+        const double rowPad = kRowPadMm * Document::kUnitsPerMm;
+        height += 2 * rowPad;
+        if (!draw)
+            return height;
+        if (item.ruleAbove)
+            mPage->rules.append(RuleLine{QLineF(mLeft, mY, mRight, mY), 0.5});
+        for (const PlacedCell& pc : mCells) {
+            const QFontMetricsF& fm = *mMetrics[pc.font];
+            double y = mY + rowPad;
+            for (const QString& line : pc.lines) {
+                QRectF rect(pc.x, y, pc.width, fm.lineSpacing());
+                if (pc.align != 0) {
+                    const double tw = fm.horizontalAdvance(line);
+                    rect.setLeft(pc.align == 2 ? pc.x + pc.width - tw : pc.x + (pc.width - tw) / 2);
+                    rect.setWidth(tw);
+                }
+                mPage->texts.append(TextRun{rect, line, pc.font, pc.align});
+                y += fm.lineSpacing();
+            }
+        }
+        if (item.ruleBelow)
+            mPage->rules.append(RuleLine{QLineF(mLeft, mY + height, mRight, mY + height), 0.5});
+        return height;
+    }
+
+    bool visible(const Part::CompiledItem& compiled, const Item& item, const Context& ctx)
+    {
+        return item.ifText.isEmpty() || !expand(compiled.ifText, ctx).trimmed().isEmpty();
+    }
+
+    double bandHeight(const Part& part, int band, const Context& ctx)
+    {
+        const Band& b = part.tpl->band(Template::BandKind(band));
+        double h = 0;
+        for (int i = 0; i < b.items.size(); ++i)
+            if (visible(part.bands[band][i], b.items[i], ctx))
+                h += placeItem(part, b.items[i], part.bands[band][i], ctx, false);
+        return h;
+    }
+
+    // Places a band as a whole; a band that does not fit begins a new page, unless it is page
+    // decoration, which has its place already.
+    void placeBand(const Part& part, int band, const Context& ctx, bool decoration)
+    {
+        const Band& b = part.tpl->band(Template::BandKind(band));
+        if (b.isEmpty())
+            return;
+        if (!decoration) {
+            const double h = bandHeight(part, band, ctx);
+            if (mY + h > limit() && mY > mContentTop + 0.5)
+                newPage();
+        }
+        for (int i = 0; i < b.items.size(); ++i) {
+            if (!visible(part.bands[band][i], b.items[i], ctx))
+                continue;
+            mY += placeItem(part, b.items[i], part.bands[band][i], ctx, true);
+        }
+    }
+
+    void placeDetail(const Part& part, Context& ctx, QList<QString>& lastOnce, QList<bool>& hadOnce)
+    {
+        const Band& b = part.tpl->band(Template::Detail);
+        // Which items print for this row, and their height together: a row's lines stay on one page.
+        mShown.clear();
+        double h = 0;
+        for (int i = 0; i < b.items.size(); ++i) {
+            const Part::CompiledItem& ci = part.bands[Template::Detail][i];
+            const Item& item = b.items[i];
+            if (!visible(ci, item, ctx))
+                continue;
+            if (!item.onceText.isEmpty()) {
+                const QString key = expand(ci.onceText, ctx);
+                if (hadOnce[i] && key == lastOnce[i])
+                    continue;
+                lastOnce[i] = key;
+                hadOnce[i] = true;
+            }
+            mShown.append(i);
+            h += placeItem(part, item, ci, ctx, false);
+        }
+        if (mY + h > limit() && mY > mContentTop + 0.5) {
+            ctx.page = pageNumber() + 1;
+            newPage();
+        }
+        ctx.page = pageNumber();
+        for (int i : mShown)
+            mY += placeItem(part, b.items[i], part.bands[Template::Detail][i], ctx, true);
+    }
+
+    Document mDoc;
+    Page* mPage = nullptr;
+    double mLeft = 0, mTop = 0, mRight = 0, mBottom = 0;
+    double mY = 0;
+    double mContentTop = 0;
+    double mFooterHeight = 0;
+    const Part* mPagePart = nullptr;    // the part whose page header and footer are in effect
+    const Part* mDetailPart = nullptr;  // the part whose rows are being placed
+    int mDetailRow = 0;
+    QList<const Part*> mFooters;        // per finished page
+    std::vector<std::unique_ptr<QFontMetricsF>> mMetrics;
+    QList<PlacedCell> mCells;
+    QList<int> mShown;
+    bool mUsesPages = false;
+};
+
+Part makePart(const Component& component, std::shared_ptr<Template> tpl)
+{
+    Part part;
+    part.component = &component;
+    part.tpl = std::move(tpl);
+    for (int b = 0; b < Template::BandCount; ++b) {
+        for (const Item& item : part.tpl->band(Template::BandKind(b)).items) {
+            Part::CompiledItem ci;
+            ci.ifText = compile(item.ifText, component.rows, part.tpl->name(), item.line);
+            ci.onceText = compile(item.onceText, component.rows, part.tpl->name(), item.line);
+            for (const Item::Cell& c : item.cells)
+                ci.cells.append(compile(c.text, component.rows, part.tpl->name(), item.line));
+            part.bands[b].append(ci);
+        }
+    }
+    return part;
+}
+
+Document layoutParts(const std::deque<Component>& components, const Composite::TemplateLoader& loader)
+{
+    if (components.empty())
+        return {};
+    QHash<QString, std::shared_ptr<Template>> templates;
+    QList<Part> parts;
+    for (const Component& c : components) {
+        auto it = templates.find(c.templateName.toLower());
+        if (it == templates.end())
+            it = templates.insert(c.templateName.toLower(), std::make_shared<Template>(loader(c.templateName)));
+        parts.append(makePart(c, *it));
+    }
+    Layouter layouter(*parts.first().tpl);
+    for (const Part& p : parts)
+        layouter.addPart(p);
+    return layouter.finish();
+}
+
+} // namespace
+
+Document Composite::layout() const
+{
+    return layout([](const QString& name) { return Template::load(name); });
+}
+
+Document Composite::layout(const TemplateLoader& loader) const
+{
+    return layoutParts(mComponents, loader);
+}
+
+Document layoutComponent(const Component& component)
+{
+    Composite one;
+    Component& c = one.add(component.templateName, component.rows);
+    c.params = component.params;
+    return one.layout();
+}
+
+QString Document::plainText() const
+{
+    QString out;
+    for (int p = 0; p < pages.size(); ++p) {
+        if (p)
+            out += u'\f';
+        QList<const TextRun*> runs;
+        for (const TextRun& r : pages[p].texts)
+            runs.append(&r);
+        std::stable_sort(runs.begin(), runs.end(), [](const TextRun* a, const TextRun* b) {
+            if (std::fabs(a->rect.top() - b->rect.top()) > 1)
+                return a->rect.top() < b->rect.top();
+            return a->rect.left() < b->rect.left();
+        });
+        double lastTop = -1e9;
+        bool first = true;
+        for (const TextRun* r : runs) {
+            if (std::fabs(r->rect.top() - lastTop) > 1) {
+                if (!first)
+                    out += u'\n';
+                lastTop = r->rect.top();
+            } else {
+                out += u' ';
+            }
+            out += r->text;
+            first = false;
+        }
+        out += u'\n';
+    }
+    return out;
+}
+
+} // namespace report

@@ -1,0 +1,151 @@
+#include "report/Output.h"
+
+#include "core/Error.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QScreen>
+#include <QTimer>
+
+namespace report {
+
+namespace {
+
+PreviewHandler& previewHandler()
+{
+    static PreviewHandler handler;
+    return handler;
+}
+
+QFont makeFont(const FontSpec& spec)
+{
+    QFont font(spec.family);
+    font.setPixelSize(std::max(1, int(std::lround(spec.sizePt * Document::kUnitsPerPt))));
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    return font;
+}
+
+void setA4(QPagedPaintDevice& device)
+{
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+}
+
+} // namespace
+
+void renderPage(const Document& doc, int page, QPainter& painter, double deviceDpi)
+{
+    painter.save();
+    painter.scale(deviceDpi / Document::kUnitsPerInch, deviceDpi / Document::kUnitsPerInch);
+    const Page& pg = doc.pages.at(page);
+    QPen pen(Qt::black);
+    for (const RuleLine& r : pg.rules) {
+        pen.setWidthF(r.widthPt * Document::kUnitsPerPt);
+        painter.setPen(pen);
+        painter.drawLine(r.line);
+    }
+    painter.setPen(Qt::black);
+    int current = -1;
+    double ascent = 0;
+    for (const TextRun& run : pg.texts) {
+        if (run.font != current) {
+            current = run.font;
+            const QFont font = makeFont(doc.fonts.at(current));
+            painter.setFont(font);
+            ascent = QFontMetricsF(font).ascent();
+        }
+        painter.drawText(QPointF(run.rect.left(), run.rect.top() + ascent), run.text);
+    }
+    painter.restore();
+}
+
+void render(const Document& doc, QPagedPaintDevice& device)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw core::Error(QStringLiteral("Zostavu sa nepodarilo vytlačiť: zariadenie sa nedá otvoriť."));
+    const double dpi = device.logicalDpiX();
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        if (p && !device.newPage())
+            throw core::Error(QStringLiteral("Zostavu sa nepodarilo vytlačiť: chyba pri novej strane."));
+        renderPage(doc, p, painter, dpi);
+    }
+    painter.end();
+}
+
+void writePdf(const Document& doc, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw core::Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(path, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(int(Document::kUnitsPerInch));
+        writer.setCreator(QStringLiteral("Ordavin"));
+        setA4(writer);
+        render(doc, writer);
+    }
+    if (!file.commit())
+        throw core::Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(path, file.errorString()));
+}
+
+void preparePrinter(QPrinter& printer)
+{
+    printer.setFullPage(true);
+    setA4(printer);
+}
+
+PreviewPlacement previewAt(int top)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int height = screen ? screen->geometry().height() : 1000;
+    return PreviewPlacement{QRect(QPoint(0, top), QPoint(640, height - 20)), 0.64};
+}
+
+QPrintPreviewDialog* createPreviewDialog(const Document& doc, const PreviewPlacement& where, QWidget* parent)
+{
+    auto* printer = new QPrinter(QPrinter::HighResolution);
+    preparePrinter(*printer);
+    auto* dialog = new QPrintPreviewDialog(printer, parent);
+    dialog->setWindowTitle(QStringLiteral("Náhľad tlače"));
+    QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [doc](QPrinter* p) {
+        preparePrinter(*p);
+        render(doc, *p);
+    });
+    dialog->setGeometry(where.geometry);
+    if (auto* view = dialog->findChild<QPrintPreviewWidget*>()) {
+        const double zoom = where.zoom;
+        // The dialog fits the page on its first show; the zoom is set after that.
+        QTimer::singleShot(0, view, [view, zoom] {
+            view->setZoomMode(QPrintPreviewWidget::CustomZoom);
+            view->setZoomFactor(zoom);
+        });
+    }
+    return dialog;
+}
+
+void preview(const Document& doc, const PreviewPlacement& where, QWidget* parent)
+{
+    if (previewHandler()) {
+        previewHandler()(doc, where);
+        return;
+    }
+    QPrintPreviewDialog* dialog = createPreviewDialog(doc, where, parent);
+    dialog->exec();
+    delete dialog;
+}
+
+void setPreviewHandler(PreviewHandler handler)
+{
+    previewHandler() = std::move(handler);
+}
+
+} // namespace report

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "report/Document.h"
+
+#include <QRect>
+
+#include <functional>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPrinter;
+class QPrintPreviewDialog;
+class QWidget;
+
+namespace report {
+
+// Draws the pages of a laid-out document on a page device whose page is A4 without margins
+// (a QPdfWriter or a QPrinter in full-page mode); page breaks between pages.
+void render(const Document& doc, QPagedPaintDevice& device);
+// Draws one page with the painter's origin at the page's top left corner, scale pixelsPerUnit.
+void renderPage(const Document& doc, int page, QPainter& painter, double deviceDpi);
+
+// Writes the document as PDF through a temporary file that replaces the target only when
+// complete. Throws core::Error when it cannot be written.
+void writePdf(const Document& doc, const QString& path);
+
+// Sets a printer to the document's page: A4 portrait, full page, no margins.
+void preparePrinter(QPrinter& printer);
+
+// Where and how a preview opens: a normal window at this rectangle, zoomed to zoom (0.64 is
+// 64 %).
+struct PreviewPlacement
+{
+    QRect geometry;
+    double zoom = 0.64;
+};
+// The rectangle (0, top, 640, screen height - 20) of the program's previews.
+PreviewPlacement previewAt(int top);
+
+// Shows the document in the print preview (modal); its print button opens the system's print
+// dialog. Tests replace the showing with setPreviewHandler.
+void preview(const Document& doc, const PreviewPlacement& where, QWidget* parent = nullptr);
+// A preview dialog for the document, not shown yet (the caller shows or execs it and owns it).
+QPrintPreviewDialog* createPreviewDialog(const Document& doc, const PreviewPlacement& where, QWidget* parent);
+
+// Replaces what preview() does (tests, benchmarks); an empty function restores the dialog.
+using PreviewHandler = std::function<void(const Document&, const PreviewPlacement&)>;
+void setPreviewHandler(PreviewHandler handler);
+
+} // namespace report

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "report/Document.h"
+
+#include <QByteArray>
+
+namespace report {
+
+// Our own RTF writer (Qt has none): the laid-out pages of a document as RTF text. Each line of
+// a page becomes a paragraph whose runs stand at tab stops where the layout put them (right-
+// and centre-aligned runs at right and centre tabs), lines become paragraph borders, pages end in
+// a page break. Characters beyond ASCII are written as \uN with a '?' fallback, so the file is
+// plain 7-bit text that every word processor reads with the Slovak letters intact.
+QByteArray toRtf(const Document& doc);
+
+// Writes toRtf(doc) through a temporary file that replaces the target only when complete;
+// throws core::Error when it cannot be written.
+void writeRtf(const Document& doc, const QString& path);
+
+} // namespace report
