@@ -205,6 +205,11 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
         RowCounter counter(progress);
         counter.setTotal(total);
         std::vector<std::unique_ptr<RowWriter>> writers(std::size(kMappings));
+        // "..SKUPINA " opens a group with an empty item list, "..POLOZKY " sets the open group's
+        // item list, "..KONTROLA " closes the group. A data row goes only to the open group's
+        // table with that group's own items, so a group left without its "..KONTROLA " never
+        // hands rows to the group after it.
+        bool groupOpen = false;
         QString skupina;
         bool polozkytagWas = false;
         QStringList items;
@@ -219,12 +224,18 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
             const qsizetype lineNo = qsizetype(i) + 1;
             const bool keywords = mayBeKeyword(line);
             if (keywords && line.contains(QByteArrayView("..SKUPINA "))) {
+                groupOpen = true;
                 skupina = asRead(line.sliced(qMin<qsizetype>(10, line.size())));
+                polozkytagWas = false;
+                items.clear();
+                writer = nullptr;
                 const QString caption = groupCaption(skupina);
                 if (!caption.isEmpty())
                     labelText = caption;
                 progress.caption(QStringLiteral("Načitanie tabulku:") + labelText);
             } else if (keywords && line.contains(QByteArrayView("..POLOZKY "))) {
+                if (!groupOpen)
+                    continue;  // an item line outside any group
                 polozkytagWas = true;
                 textconv::splitAtSeparator(QChar(';'), asRead(line.sliced(qMin<qsizetype>(10, line.size()))), &items);
                 const int m = mappingOf(skupina);
@@ -243,6 +254,7 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
                     });
                 }
             } else if (keywords && line.contains(QByteArrayView("..KONTROLA "))) {
+                groupOpen = false;
                 skupina.clear();
                 polozkytagWas = false;
                 items.clear();
@@ -251,7 +263,7 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
                 insertKatUdaje(conn, cku, asRead(line.sliced(qMin<qsizetype>(29, line.size()))), datum);
             } else if (keywords && line.contains(QByteArrayView(".DATUM "))) {
                 datum = asRead(line.sliced(qMin<qsizetype>(7, line.size())));
-            } else if (!skupina.isEmpty() && polozkytagWas) {
+            } else if (groupOpen && polozkytagWas) {
                 progress.throwIfCancelled();
                 row = asRead(line);
                 prepareRow(row, fields);

@@ -161,6 +161,41 @@ TEST_F(FpuImportTest, FileWithoutCountStillImportsItsRows)
     EXPECT_EQ(count("KN_KatUdaje"), 0);
 }
 
+// Each data row goes to the table of the group that is open, with that group's own item list;
+// rows outside a group, before their group's item line or after its "..KONTROLA " are ignored.
+TEST_F(FpuImportTest, KeywordOrderDecidesTheTableOfEachRow)
+{
+    const QByteArray pa = "..SKUPINA KN-PA\n..POLOZKY KN-CPA;KN-PVZ\n";
+    struct Case { const char* name; QByteArray body; const char* rows; };
+    const Case cases[] = {
+        {"group switch without ..KONTROLA",
+         pa + "1000010;115\n..SKUPINA KN-EP\n2000010;10002;6\n..POLOZKY KN-CPA;KN-PVZ;KN-VYM\n3000010;115;6\n..KONTROLA 1\n",
+         "PA 1000010/0 | EP 3000010/6"},
+        {"switch to a group the program does not import",
+         pa + "1000010;115\n..SKUPINA KN-XX\n1000020;115\n..POLOZKY KN-CPA;KN-PVZ\n1000030;115\n",
+         "PA 1000010/0 | EP "},
+        {"item list before its group",
+         "..POLOZKY KN-CPA;KN-PVZ\n..SKUPINA KN-PA\n1000010;115\n..KONTROLA 1\n", "PA  | EP "},
+        {"two item lists in one group",
+         pa + "1000010;115\n..POLOZKY KN-PVZ;KN-VYM;KN-CPA\n215;7;1000020\n..KONTROLA 2\n",
+         "PA 1000010/0,1000020/7 | EP "},
+        {"row before any group", "1000010;115\n" + pa + "1000020;115\n..KONTROLA 1\n", "PA 1000020/0 | EP "},
+        {"row after ..KONTROLA, item line after it",
+         pa + "1000010;115\n..KONTROLA 1\n1000020;115\n..POLOZKY KN-CPA;KN-PVZ\n1000030;115\n", "PA 1000010/0 | EP "},
+        {"..POCET before the item line is no row",
+         "..SKUPINA KN-EP\n..POCET 1\n..POLOZKY KN-CPA;KN-PVZ\n2000010;115\n..KONTROLA 1\n", "PA  | EP 2000010/0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder progress;
+        const ImportResult r = importFpu(*conn, {fpu(c.body), true}, progress);
+        ASSERT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
+        EXPECT_EQ(text("SELECT 'PA '||coalesce((SELECT group_concat(CPA_PK||'/'||VYM, ',') FROM (SELECT * FROM KN_PA ORDER BY CPA_PK)), '')"
+                       "||' | EP '||coalesce((SELECT group_concat(CPA||'/'||VYM, ',') FROM KN_EP), '')"),
+                  c.rows);
+    }
+}
+
 TEST_F(FpuImportTest, WindowsSettingLeavesOnlyTheAlwaysConvertedFields)
 {
     Recorder progress;
