@@ -23,12 +23,20 @@ bool startsWith(std::string_view s, std::string_view prefix)
     return s.size() >= prefix.size() && std::memcmp(s.data(), prefix.data(), prefix.size()) == 0;
 }
 
+// At most one sign: a leading "+" is dropped, and then no further sign may follow.
+bool dropPlus(std::string_view& s)
+{
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);
+        return !s.empty() && s.front() != '+' && s.front() != '-';
+    }
+    return !s.empty();
+}
+
 // Whole numbers: optional sign and decimal digits, nothing else.
 bool parseInt(std::string_view s, int& out)
 {
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    if (s.empty() || s.front() == '+')
+    if (!dropPlus(s))
         return false;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -37,9 +45,7 @@ bool parseInt(std::string_view s, int& out)
 // Reals with "." whatever the locale; finite values only.
 bool parseReal(std::string_view s, double& out)
 {
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    if (s.empty() || s.front() == '+')
+    if (!dropPlus(s))
         return false;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
