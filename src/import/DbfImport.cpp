@@ -11,8 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <shapefil.h>
-#include <cstdio>
 #include <sqlite3.h>
 
 namespace importing {
@@ -142,48 +140,6 @@ const DbfTable kTables[] = {
     {"pv", "readPvDBF", "KN-PV", {"KN_PV", kPV}},
 };
 
-struct DbfCloser
-{
-    void operator()(DBFInfo* h) const
-    {
-        if (h)
-            DBFClose(h);
-    }
-};
-using DbfHandle = std::unique_ptr<DBFInfo, DbfCloser>;
-
-// shapelib replaces the extension by ".dbf" or ".DBF" before it opens a table; this hook finds the
-// file that the folder really holds, whatever the case of its name.
-SAFile openNoCase(const char* filename, const char* access)
-{
-    if (FILE* f = std::fopen(filename, access))
-        return reinterpret_cast<SAFile>(f);
-    const QFileInfo info(QFile::decodeName(filename));
-    const QString found = findFileNoCase(info.path(), info.fileName());
-    if (found.isEmpty())
-        return nullptr;
-    return reinterpret_cast<SAFile>(std::fopen(QFile::encodeName(found).constData(), access));
-}
-
-const SAHooks& hooks()
-{
-    static const SAHooks h = [] {
-        SAHooks x;
-        SASetupDefaultHooks(&x);
-        x.FOpen = openNoCase;
-        return x;
-    }();
-    return h;
-}
-
-DbfHandle openDbf(const QString& path)
-{
-    DbfHandle h(DBFOpenLL(QFile::encodeName(path).constData(), "rb", const_cast<SAHooks*>(&hooks())));
-    if (!h)
-        throw core::Error(QStringLiteral("Tabuľka %1 sa nedá otvoriť.").arg(path));
-    return h;
-}
-
 QString tablePath(const QString& folder, const char* prefix, const QString& code)
 {
     const QString path = findDbfTable(folder, QLatin1String(prefix), code);
@@ -193,24 +149,7 @@ QString tablePath(const QString& folder, const char* prefix, const QString& code
     return path;
 }
 
-// Byte offset of every field inside a raw record (after the deletion flag).
-std::vector<int> fieldOffsets(DBFHandle h, std::vector<int>* widths)
-{
-    const int n = DBFGetFieldCount(h);
-    std::vector<int> offsets(n);
-    widths->assign(n, 0);
-    int at = 1;
-    for (int i = 0; i < n; ++i) {
-        int width = 0;
-        DBFGetFieldInfo(h, i, nullptr, &width, nullptr);
-        offsets[i] = at;
-        (*widths)[i] = width;
-        at += width;
-    }
-    return offsets;
-}
-
-// Reads one table into its KN_ table; returns nothing, counts through counter.
+// Reads one table into its KN_ table; counts its records through counter.
 void readTable(db::Connection& conn, const DbfTable& table, const DbfImportInput& input,
                ImportProgress& progress, RowCounter& counter)
 {
@@ -218,53 +157,46 @@ void readTable(db::Connection& conn, const DbfTable& table, const DbfImportInput
     QFile::remove(os::ProgramFolder::file(QLatin1String(table.group) + QStringLiteral(".txt")));
 
     const QString path = tablePath(input.folder, table.prefix, input.code);
-    DbfHandle h = openDbf(path);
+    DbfReader dbf(path);
     const TableMapping& mapping = table.mapping;
 
     std::vector<int> indexes;
     for (const Column& c : mapping.columns) {
-        const int idx = DBFGetFieldIndex(h.get(), c.field);
+        const int idx = dbf.fieldIndex(c.field);
         if (idx < 0 && c.required)
             throw core::Error(QStringLiteral("V tabuľke %1 chýba povinné pole %2.")
-                                  .arg(QFileInfo(path).fileName(), QLatin1String(c.field)));
+                                  .arg(dbf.fileName(), QLatin1String(c.field)));
         indexes.push_back(idx);
     }
 
     // The rights table keeps POZ in its memo file (a memo field); a character field is read as such.
-    int pozIndex = mapping.table == QLatin1String("KN_PV") ? DBFGetFieldIndex(h.get(), "POZ") : -1;
-    if (pozIndex >= 0 && DBFGetNativeFieldType(h.get(), pozIndex) != 'M')
+    int pozIndex = mapping.table == QLatin1String("KN_PV") ? dbf.fieldIndex("POZ") : -1;
+    if (pozIndex >= 0 && dbf.fields()[size_t(pozIndex)].type != 'M')
         pozIndex = -1;
     std::unique_ptr<MemoFile> memo;
-    std::vector<int> widths;
-    std::vector<int> offsets;
     if (pozIndex >= 0) {
         const QString memoPath = findMemoFile(path);
         if (memoPath.isEmpty())
-            throw core::Error(QStringLiteral("K tabuľke %1 sa nenašiel súbor poznámok .FPT.")
-                                  .arg(QFileInfo(path).fileName()));
+            throw core::Error(QStringLiteral("K tabuľke %1 sa nenašiel súbor poznámok .FPT.").arg(dbf.fileName()));
         memo = std::make_unique<MemoFile>(memoPath);
-        offsets = fieldOffsets(h.get(), &widths);
     }
 
     RowWriter writer(conn, mapping, input.latin2, false);
     writer.setFieldIndexes(indexes);
-    const int records = DBFGetRecordCount(h.get());
-    int record = 0;
     auto value = [&](int idx, QString& storage) -> QStringView {
         if (idx == pozIndex) {
-            const char* raw = DBFReadTuple(h.get(), record);
-            if (!raw)
-                throw core::Error(QStringLiteral("Záznam %1 tabuľky %2 sa nedá prečítať.").arg(record + 1).arg(path));
-            storage = text::decodeWindows1250(memo->read(memoBlock(raw + offsets[idx], widths[idx])));
-            return storage;
+            const QByteArrayView pointer = dbf.raw(idx);
+            storage = text::decodeWindows1250(memo->read(memoBlock(pointer.data(), int(pointer.size()))));
+        } else {
+            storage = text::decodeWindows1250(dbf.text(idx));
         }
-        const char* s = DBFReadStringAttribute(h.get(), record, idx);
-        storage = s ? text::decodeWindows1250(QByteArrayView(s)) : QString();
         return storage;
     };
-    for (record = 0; record < records; ++record) {
+    const qint64 records = dbf.recordCount();
+    for (qint64 record = 0; record < records; ++record) {
         progress.throwIfCancelled();
-        if (!DBFIsRecordDeleted(h.get(), record))
+        dbf.read(record);
+        if (!dbf.isDeleted())
             writer.write(value);
         counter.add();
     }
@@ -284,7 +216,7 @@ ImportResult importDbf(db::Connection& conn, const DbfImportInput& input, Import
     qint64 total = 0;
     try {
         for (const DbfTable& t : kTables)
-            total += DBFGetRecordCount(openDbf(tablePath(input.folder, t.prefix, input.code)).get());
+            total += DbfReader(tablePath(input.folder, t.prefix, input.code)).recordCount();
     } catch (const std::exception& e) {
         failed.message = core::errorMessage(e) + QStringLiteral(" ") + core::errorClassName(e)
                        + QStringLiteral("- <<TMyThread.getPocetViet>>");

@@ -194,11 +194,11 @@ void RowWriter::bindColumn(size_t column, QStringView raw)
         return;
     }
     const QVariant n = parseNumber(v);
+    if (c.lenient && n.typeId() != QMetaType::LongLong) {
+        mInsert->bind(param, qint64(0));  // not a whole number
+        return;
+    }
     if (!n.isValid()) {
-        if (c.lenient) {
-            mInsert->bind(param, qint64(0));
-            return;
-        }
         throw ImportError(QStringLiteral("Hodnota \"%1\" stĺpca %2.%3 nie je číslo.")
                               .arg(raw.toString(), QString::fromLatin1(mMapping.table), QString::fromLatin1(c.column)));
     }

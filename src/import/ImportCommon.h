@@ -119,7 +119,7 @@ struct Column
     bool required = false;
     bool comma = false;            // decimal comma becomes a point
     int cut = 0;                   // text cut to its first n characters
-    bool lenient = false;          // a number part that is not a number gives 0
+    bool lenient = false;          // a number part that is not a whole number gives 0
 };
 
 struct TableMapping

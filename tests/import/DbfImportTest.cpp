@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <map>
+
 #include <shapefil.h>
 
 using namespace importing;
@@ -57,11 +59,57 @@ void appendBe(QByteArray& b, quint32 v)
         b.append(char((v >> (8 * i)) & 0xFF));
 }
 
-// The rights table, byte by byte: a FoxPro DBF with a memo field (POZ) whose texts live in an
-// FPT file of 64-byte blocks. memos[i] empty means the record has no memo.
-void writeRightsTable(const QString& dbfPath, const QString& fptPath, const std::vector<QByteArray>& memos)
+// A field as the header describes it: type 'C', 'N' or 'M'; a character field wider than 255
+// keeps the high byte of its width in the decimal-count byte.
+struct RawField { QByteArray name; char type; int width; };
+
+// A DBF table byte by byte: values are justified to their widths (texts left, numbers and memo
+// pointers right); a record whose first value is "*" is flagged deleted. recordLength overrides
+// the header's record length.
+void writeRawTable(const QString& path, const std::vector<RawField>& fields, const std::vector<Record>& records,
+                   char version = 0x03, int recordLength = -1)
 {
-    const Field fields[] = {{"CLV", true, 10}, {"PVZ", false, 10}, {"POZ", false, 10}, {"IDU", false, 20}};
+    int sum = 1;
+    for (const RawField& f : fields)
+        sum += f.width;
+    QByteArray dbf;
+    dbf.append(version);
+    dbf.append(char(124)).append(char(1)).append(char(15));
+    appendLe(dbf, quint32(records.size()), 4);
+    appendLe(dbf, quint32(32 + 32 * fields.size() + 1), 2);
+    appendLe(dbf, quint32(recordLength < 0 ? sum : recordLength), 2);
+    dbf.append(QByteArray(20, '\0'));
+    for (const RawField& f : fields) {
+        QByteArray d = f.name;
+        d.resize(11, '\0');
+        d.append(f.type);
+        d.append(QByteArray(4, '\0'));
+        d.append(char(f.width & 0xFF)).append(char(f.width >> 8));
+        d.append(QByteArray(14, '\0'));
+        dbf.append(d);
+    }
+    dbf.append(char(0x0D));
+    for (const Record& r : records) {
+        const bool deleted = !r.empty() && r[0] == "*";
+        dbf.append(deleted ? '*' : ' ');
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const QByteArray v = r.at(i + (deleted ? 1 : 0));
+            dbf.append(fields[i].type == 'C' ? v.leftJustified(fields[i].width, ' ', true)
+                                             : v.rightJustified(fields[i].width, ' ', true));
+        }
+    }
+    dbf.append(char(0x1A));
+    QFile d(path);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write(dbf);
+}
+
+// The rights table: a FoxPro DBF with a memo field (POZ) whose texts live in an FPT file of
+// 64-byte blocks. memos[i] empty means the record has no memo; the fourth record is deleted.
+// iduWidth sets the width of IDU, which stands before POZ when it is wider than 255.
+void writeRightsTable(const QString& dbfPath, const QString& fptPath, const std::vector<QByteArray>& memos,
+                      int iduWidth = 20)
+{
     QByteArray fpt(512, '\0');
     const quint32 blockSize = 64;
     fpt[6] = 0;
@@ -84,36 +132,20 @@ void writeRightsTable(const QString& dbfPath, const QString& fptPath, const std:
     appendBe(head, next);
     fpt.replace(0, 4, head);
 
-    const int recordLength = 1 + 10 + 10 + 10 + 20;
-    QByteArray dbf;
-    dbf.append(char(0xF5));
-    dbf.append(char(124)).append(char(1)).append(char(15));
-    appendLe(dbf, quint32(memos.size()), 4);
-    appendLe(dbf, 32 + 32 * 4 + 1, 2);
-    appendLe(dbf, recordLength, 2);
-    dbf.append(QByteArray(20, '\0'));
-    for (const Field& f : fields) {
-        QByteArray d(f.name);
-        d.resize(11, '\0');
-        d.append(f.number ? 'N' : (QByteArray(f.name) == "POZ" ? 'M' : 'C'));
-        d.append(QByteArray(4, '\0'));
-        d.append(char(f.width)).append('\0');
-        d.append(QByteArray(14, '\0'));
-        dbf.append(d);
-    }
-    dbf.append(char(0x0D));
+    const bool wide = iduWidth > 255;
+    std::vector<RawField> fields = {{"CLV", 'N', 10}, {"PVZ", 'C', 10}, {"POZ", 'M', 10}};
+    fields.insert(wide ? fields.begin() + 2 : fields.end(), RawField{"IDU", 'C', iduWidth});
+    std::vector<Record> records;
     for (size_t i = 0; i < memos.size(); ++i) {
-        const bool deleted = i == 3;
-        dbf.append(deleted ? '*' : ' ');
-        dbf.append(QByteArray::number(qulonglong(7 + i)).rightJustified(10, ' '));
-        dbf.append(QByteArray("00115").leftJustified(10, ' '));
-        dbf.append(blocks[i] ? QByteArray::number(blocks[i]).rightJustified(10, ' ') : QByteArray(10, ' '));
-        dbf.append(QByteArray(i == 0 ? "a'b" : "").leftJustified(20, ' '));
+        const QByteArray idu = i == 0 ? "a'b" : "";
+        Record r = {QByteArray::number(qulonglong(7 + i)), "00115",
+                    blocks[i] ? QByteArray::number(blocks[i]) : QByteArray()};
+        r.insert(wide ? r.begin() + 2 : r.end(), idu);
+        if (i == 3)
+            r.insert(r.begin(), "*");
+        records.push_back(r);
     }
-    dbf.append(char(0x1A));
-    QFile d(dbfPath);
-    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
-    d.write(dbf);
+    writeRawTable(dbfPath, fields, records, char(0xF5));
     QFile f(fptPath);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(fpt);
@@ -230,6 +262,14 @@ TEST_F(DbfImportTest, FailuresAndCancelKeepThePreviousRows)
     EXPECT_TRUE(r.message.contains("CLV")) << r.message.toStdString();
     expectPrevious();
 
+    // A header whose record length disagrees with its fields: refused with the table's name.
+    writeRawTable(dir + "/VL123456.DBF", {{"CLV", 'N', 5}, {"PCS", 'N', 5}, {"VLA", 'C', 300}},
+                  {{"7", "1", "x"}}, 0x03, 1 + 5 + 5 + 44);
+    r = run(true);
+    EXPECT_EQ(r.status, ImportStatus::Failed);
+    EXPECT_TRUE(r.message.contains("VL123456.DBF")) << r.message.toStdString();
+    expectPrevious();
+
     // A missing table.
     QFile::remove(dir + "/VL123456.DBF");
     r = run(true);
@@ -242,6 +282,64 @@ TEST_F(DbfImportTest, FailuresAndCancelKeepThePreviousRows)
     r = importDbf(*conn, {dir, "../123", "", true}, never);
     EXPECT_EQ(r.status, ImportStatus::Failed);
     expectPrevious();
+}
+
+// A character field wider than 255 keeps its width's high byte in the header: an owner's name
+// of 350 characters in a field 400 wide is cut to 300, and the fields after it stay in place.
+TEST_F(DbfImportTest, WideOwnerNameKeepsEveryFieldInPlace)
+{
+    QByteArray name;
+    for (int i = 0; i < 35; ++i)
+        name += "Meno" + QByteArray::number(i).rightJustified(5, '-') + "+";
+    ASSERT_EQ(name.size(), 350);
+    const RawField vla{"VLA", 'C', 400};
+    const std::vector<RawField> others = {{"CLV", 'N', 5}, {"PCS", 'N', 5}, {"PVZ", 'C', 8}, {"MNO", 'C', 20}};
+    const std::map<QByteArray, QByteArray> values = {
+        {"CLV", "7"}, {"PCS", "3"}, {"PVZ", "12315"}, {"MNO", "Obec"}, {"VLA", name}};
+    for (size_t at : {size_t(0), size_t(2), others.size()}) {
+        SCOPED_TRACE(at);
+        std::vector<RawField> fields = others;
+        fields.insert(fields.begin() + qsizetype(at), vla);
+        Record record;
+        for (const RawField& f : fields)
+            record.push_back(values.at(f.name));
+        writeRawTable(dir + "/VL123456.DBF", fields, {record, record});
+        const ImportResult r = run(false);
+        ASSERT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
+        EXPECT_EQ(count("KN_VL"), 2);
+        EXPECT_EQ(text("SELECT CLV||'|'||PCS||'|'||PVZC||'/'||PVZR||'|'||MNO||'|'||length(VLA) FROM KN_VL LIMIT 1"),
+                  "7|3|123/15|Obec|300");
+        EXPECT_EQ(text("SELECT VLA FROM KN_VL LIMIT 1"), QString::fromLatin1(name.left(300)));
+    }
+}
+
+// The memo pointers of the rights table lie after a field wider than 255.
+TEST_F(DbfImportTest, MemoPointerAfterAWideField)
+{
+    writeRightsTable(dir + "/PV123456.DBF", dir + "/pv123456.fpt", {poz1, QByteArray(), poz3, poz1}, 300);
+    const ImportResult r = run(true);
+    ASSERT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
+    EXPECT_EQ(text("SELECT POZ||'|'||IDU||'|'||PVZC||'/'||PVZR FROM KN_PV WHERE CLV=7"),
+              "Ďalšie  vlastnícke  práva|a b|1/15");
+    EXPECT_EQ(text("SELECT POZ FROM KN_PV WHERE CLV=8"), "0");
+    EXPECT_EQ(scalar("SELECT length(POZ) FROM KN_PV WHERE CLV=9").toInt(), 999 - 249);
+}
+
+// The owners' change number is a whole number or 0; the year is read as it is elsewhere.
+TEST_F(DbfImportTest, OwnersChangeNumberIsAWholeNumberOrZero)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"12315", "123/15"}, {"12.505", "0/5"}, {"AB05", "0/5"}, {"05", "0/5"}, {"", "0/0"}};
+    std::vector<Record> records;
+    for (const auto& [pvz, expected] : cases)
+        records.push_back({QByteArray::number(records.size() + 1), "1", pvz});
+    writeRawTable(dir + "/VL123456.DBF", {{"CLV", 'N', 5}, {"PCS", 'N', 5}, {"PVZ", 'C', 8}}, records);
+    const ImportResult r = run(true);
+    ASSERT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
+    int clv = 0;
+    for (const auto& [pvz, expected] : cases)
+        EXPECT_EQ(text(QStringLiteral("SELECT typeof(PVZC)||' '||PVZC||'/'||PVZR FROM KN_VL WHERE CLV=%1").arg(++clv)),
+                  QStringLiteral("integer ") + expected) << pvz;
 }
 
 TEST_F(DbfImportTest, CancelKeepsThePreviousRows)
