@@ -115,7 +115,9 @@ SqlCommand areasByLandKind(Owner owner, const QString& a, const QString& b)
     return bindOwner(SqlCommand{sql, {}}, owner, a, b);
 }
 
-QString ownerChangePart(const QString& schema, const QString& parcels, const QString& letter, bool withYears)
+enum class Years { All, Range, RangeAcrossCentury };
+
+QString ownerChangePart(const QString& schema, const QString& parcels, const QString& letter, Years years)
 {
     return QStringLiteral(
                "SELECT DISTINCT %1 AS CisloParcely, pr.CPA_Kmen, pr.CPA_Podl, pr.CPA_Diel, '%2' AS parcela,"
@@ -123,16 +125,20 @@ QString ownerChangePart(const QString& schema, const QString& parcels, const QSt
                " FROM %3.KN_VL AS vl, %3.%4 AS pr"
                " WHERE vl.CLV = pr.CLV%5")
         .arg(numberLeavingOutNullParts(QStringLiteral("pr")), letter, schema, parcels,
-             withYears ? QStringLiteral(" AND vl.PVZR <= :yearFrom AND vl.PVZR > :yearTo") : QString());
+             years == Years::All     ? QString()
+             : years == Years::Range ? QStringLiteral(" AND vl.PVZR <= :yearFrom AND vl.PVZR > :yearTo")
+                                     : QStringLiteral(" AND (vl.PVZR <= :yearFrom OR vl.PVZR > :yearTo)"));
 }
 
-QString ownerChange(const QString& schema, bool withYears)
+QString ownerChange(const QString& schema, Years years)
 {
     const QString s = attachedSchema(schema);
+    // The key first; the other columns only break ties, so equal keys always come in one order.
     return QStringLiteral("SELECT DISTINCT * FROM (%1 UNION ALL %2) AS d"
-                          " ORDER BY CAST(CPA_Kmen AS INTEGER), CAST(CPA_Podl AS INTEGER), CAST(CPA_Diel AS INTEGER)")
-        .arg(ownerChangePart(s, QStringLiteral("KN_PA"), QStringLiteral("C"), withYears),
-             ownerChangePart(s, QStringLiteral("KN_EP"), QStringLiteral("E"), withYears));
+                          " ORDER BY CAST(CPA_Kmen AS INTEGER), CAST(CPA_Podl AS INTEGER), CAST(CPA_Diel AS INTEGER),"
+                          " CPA_Kmen, CPA_Podl, CPA_Diel, parcela, CLV, VLA, ICO, RCI, CIT, MEN, PRI, MNO, VYM, CisloParcely")
+        .arg(ownerChangePart(s, QStringLiteral("KN_PA"), QStringLiteral("C"), years),
+             ownerChangePart(s, QStringLiteral("KN_EP"), QStringLiteral("E"), years));
 }
 
 QVariant selectedValue(const QString& selected)
@@ -209,7 +215,7 @@ SqlCommand CSQLCommand::detachAreaDatabase(const QString& schema)
 
 SqlCommand CSQLCommand::getZmenaFromVlastnikov(const QString& schema, int yearFrom, int yearTo)
 {
-    SqlCommand c{ownerChange(schema, true), {}};
+    SqlCommand c{ownerChange(schema, yearFrom < yearTo ? Years::RangeAcrossCentury : Years::Range), {}};
     c.bind(QStringLiteral(":yearFrom"), qint64(yearFrom));
     c.bind(QStringLiteral(":yearTo"), qint64(yearTo));
     return c;
@@ -217,7 +223,7 @@ SqlCommand CSQLCommand::getZmenaFromVlastnikov(const QString& schema, int yearFr
 
 SqlCommand CSQLCommand::getZmenaToVlastnikov(const QString& schema)
 {
-    return SqlCommand{ownerChange(schema, false), {}};
+    return SqlCommand{ownerChange(schema, Years::All), {}};
 }
 
 SqlCommand CSQLCommand::getInsertIntoDatabases(const DatabasesRow& row, bool rowExists)

@@ -54,9 +54,12 @@ public:
     // when dbName is not a valid area name, so no other path can be reached.
     static SqlCommand attachAreaDatabaseByName(const QString& dbName, const QString& schema);
     // Owners and their parcels in the area database attached as schema whose change year PVZR
-    // lies after yearTo and not after yearFrom (two-digit years): CisloParcely, CPA_Kmen,
-    // CPA_Podl, CPA_Diel, parcela, CIT, MEN, RCI, VYM, VLA, CLV, PRI, MNO, ICO; ordered by stem,
-    // subdivision and part as integers.
+    // lies after yearTo and not after yearFrom: CisloParcely, CPA_Kmen, CPA_Podl, CPA_Diel,
+    // parcela, CIT, MEN, RCI, VYM, VLA, CLV, PRI, MNO, ICO; ordered by stem, subdivision and part
+    // as integers, then by the other columns, so rows of one parcel always come in one order.
+    // The years are two-digit (PVZR has two digits): yearFrom is the newer data's, yearTo the
+    // older data's. When the range crosses a century (yearFrom below yearTo, as 98 to 03) it is
+    // PVZR after yearTo or not after yearFrom; equal years give no rows.
     static SqlCommand getZmenaFromVlastnikov(const QString& schema, int yearFrom, int yearTo);
     // All owners and their parcels of the area database attached as schema; same columns.
     static SqlCommand getZmenaToVlastnikov(const QString& schema);

@@ -8,6 +8,7 @@
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -204,16 +205,21 @@ TEST_F(Statements, OwnerChangeReadsTwoAttachedAreas)
     CSQLCommand::attachAreaDatabase(older, "zmenaOld").exec(conn);
 
     // Change years after 03 and up to 05: 05 is in, 03 is out. Ordered by the number parts as
-    // integers; the two owners of 31/5/2 come in either order.
+    // integers, then by the other columns: the two owners of 31/5/2 by name.
     QStringList changed = rowsOf(conn, CSQLCommand::getZmenaFromVlastnikov("zmenaNew", 5, 3));
     ASSERT_EQ(changed.size(), 5);
-    std::sort(changed.begin() + 3, changed.end());
     EXPECT_EQ(lines(changed),
               lines(QStringList{"12/0/0|12|0|0|C|1|2|6002021234|1000|Nováková Mária|5|||0",
                                 "15/2/0|15|2|0|C|1|2|6002021234|500|Nováková Mária|5|||0",
                                 "30/0/0|30|0|0|E|1|2|6002021234|2000|Nováková Mária|5|||0",
                                 "31/5/2|31|5|2|E|1|1|0|700|O'Brien|7|||0",
                                 "31/5/2|31|5|2|E|1|1|0|700|Obec 5000xtest|7|||0"}));
+    // Across a century, 1997 to 2003: after 97 or up to 03 (98 and 03 in, 97, 04, 05 and 07 out).
+    QSet<QString> owners;
+    for (const QString& row : rowsOf(conn, CSQLCommand::getZmenaFromVlastnikov("zmenaNew", 3, 97)))
+        owners.insert(row.section('|', 9, 9));
+    EXPECT_EQ(owners, (QSet<QString>{"Novák Ján", "Obec 50%_test", "Mesto Senec"}));
+    EXPECT_TRUE(rowsOf(conn, CSQLCommand::getZmenaFromVlastnikov("zmenaNew", 5, 5)).isEmpty());
     const QStringList all = rowsOf(conn, CSQLCommand::getZmenaToVlastnikov("zmenaOld"));
     EXPECT_EQ(all.size(), 15);
     EXPECT_TRUE(all.first().startsWith("12/0/0|12|0|0|C|"));

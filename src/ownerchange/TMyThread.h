@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ownerchange/OwnerComparison.h"
+#include "platform/db/Rows.h"
+
+#include <QMutex>
+#include <QThread>
+
+#include <atomic>
+
+namespace db {
+class Connection;
+}
+
+namespace ZmenaVlastnikov {
+
+// The owner-change worker: one thread per comparison. It opens a connection of its own, attaches
+// the two area databases (file names bound, each dbName checked before it becomes a path), reads
+// the newer period's changed shares and all shares of the older period, compares them
+// (zmena::compareOwners) and hands the result to the window by the queued signal compared(). A
+// failure arrives as failed() with the caught message. It touches no widget and never waits for
+// the GUI thread, so its owner may stop() and wait() for it. Not reused.
+class TMyThread : public QThread
+{
+    Q_OBJECT
+public:
+    TMyThread(QString dbNameNewer, QString dbNameOlder, zmena::YearRange years, QObject* parent = nullptr);
+    // Stops and waits when it still runs.
+    ~TMyThread() override;
+
+    // Asks the comparison to stop: the flag, and an interrupt of the statement that runs. Any thread.
+    void stop();
+    bool isStopped() const { return mStop.load(); }
+
+    // The comparison itself on a connection of the calling thread (the worker's run, and tests).
+    static db::Rows compare(db::Connection& conn, const QString& dbNameNewer, const QString& dbNameOlder,
+                            zmena::YearRange years, const std::function<bool()>& cancelled = {});
+
+signals:
+    void compared(const db::Rows& rows);
+    void failed(const QString& message);
+
+protected:
+    void run() override;
+
+private:
+    QString mNewer;
+    QString mOlder;
+    zmena::YearRange mYears;
+    std::atomic<bool> mStop{false};
+    QMutex mConnMutex;
+    db::Connection* mConn = nullptr;  // the running comparison's connection, for stop()
+};
+
+} // namespace ZmenaVlastnikov

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "database/SqlCommand.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+// One data period of an area: its data date as the import kept it (FileCreateDatum) and its
+// database.
+struct TDBudaje
+{
+    QString headerMeno;
+    QString dbName;
+};
+
+// The chosen pair: the newer date and its database, then the older date and its database.
+struct TDBGridudaje
+{
+    QString headerMeno1;
+    QString dbName1;
+    QString headerMeno2;
+    QString dbName2;
+};
+
+// The data behind the year choice, without windows: the catalogue rows of the open area, the
+// data dates of its periods and the remembered choice in INI/Settings.ini [PorovRok]. GUI thread
+// (the catalogue's connection), except the builders, which are pure.
+namespace zmenanastavenie {
+
+// The catalogue row of the open area: the first row whose dbName begins with dbName.
+SqlCommand catalogueRowOf(const QString& dbName);
+// The catalogue rows of one area (CKU beginning with the 8-character area code) of one
+// organisation (dbName beginning with its ICO).
+SqlCommand rowsOfArea(const QString& areaCode, const QString& ico);
+
+// The date an entry sorts by: its parsed data date, or now for a text that is not a date.
+QDateTime sortDate(const QString& headerMeno, const QDateTime& now);
+// Inserts the entry before the first entry whose date is earlier than its own, else appends it.
+void insertNewestFirst(QList<TDBudaje>& list, const TDBudaje& entry, const QDateTime& now);
+
+// The data dates of the area's periods, newest first. Rows whose database file is missing, or
+// whose dbName is not a valid area name, are skipped; a database that cannot be read is an error.
+QList<TDBudaje> dataDates(db::Connection& catalogue, const QString& areaCode, const QString& ico,
+                          const QDateTime& now = QDateTime::currentDateTime());
+
+// The [PorovRok] keys of the open area's catalogue row: CKU + Rok; "" without the row.
+QString rememberedKey(db::Connection& catalogue, const QString& dbName);
+
+} // namespace zmenanastavenie

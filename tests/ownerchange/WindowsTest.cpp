@@ -1,0 +1,305 @@
+#include "ZmenaFixture.h"
+
+#include "core/MessageTexts.h"
+#include "core/FileNames.h"
+#include "database/AreaPaths.h"
+#include "ownerchange/OwnerComparison.h"
+#include "ownerchange/TFZmenaNastavenie.h"
+#include "ownerchange/TFZmenaVlasnikov.h"
+#include "ownerchange/ZmenaProxyModel.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RowsModel.h"
+#include "platform/db/Statement.h"
+#include "platform/dialogs/Ui.h"
+#include "platform/ini/IniFile.h"
+#include "platform/os/ProgramFolder.h"
+#include "core/CGlobalVar.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList items(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+struct OwnerChangeWindow : ::testing::Test
+{
+    ZmenaFixture f;
+    dialogs::RecordingUi ui;
+    dialogs::RecordingUi::Scope scope{ui};
+    db::Connection catalogue{area::cataloguePath()};
+
+    TDBGridudaje pair() const { return {"20.06.2017", f.newer, "15.01.2015", f.older}; }
+};
+
+TEST_F(OwnerChangeWindow, ComparesOnTheWorkerWithTheCommandsOffMeanwhile)
+{
+    TFZmenaVlasnikov w(catalogue);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Zmena vlastnikov");
+    EXPECT_FALSE(w.la1->isEnabled());
+    EXPECT_FALSE(w.Prispsobi1->menuAction()->isEnabled());
+
+    QSignalSpy shown(&w, &TFZmenaVlasnikov::comparisonShown);
+    ASSERT_TRUE(w.startComparison(pair()));
+    // Until the worker's rows arrive everything but "Koniec" is off and "Pracujem ..." shows.
+    EXPECT_TRUE(w.isComparing());
+    for (QAction* a : {w.Zobrazi1, w.la1, w.Prispsobi1->menuAction()})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_TRUE(w.Koniec1->isEnabled());
+    EXPECT_TRUE(w.Panel_Pracujem->isVisible());
+    QStringList captions{w.Panel_Pracujem->text()};
+    for (int i = 0; i < 4; ++i) {
+        w.TimerPracujemTimer();
+        captions << w.Panel_Pracujem->text();
+    }
+    EXPECT_EQ(captions, (QStringList{"Pracujem ...", "Pracujem ", "Pracujem .", "Pracujem ..", "Pracujem ..."}));
+
+    ASSERT_TRUE(shown.wait(20000));
+    EXPECT_FALSE(w.isComparing());
+    EXPECT_FALSE(w.Panel_Pracujem->isVisible());
+    EXPECT_EQ(w.proxy()->rowCount(), 5);
+    for (QAction* a : {w.Zobrazi1, w.la1, w.Prispsobi1->menuAction()})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_EQ(w.currentRow(), 0);
+    EXPECT_EQ(w.Label7, "Meno vlastníka roku: 20.06.2017");
+    EXPECT_EQ(w.Label8, "Meno vlastníka roku: 15.01.2015");
+    EXPECT_EQ(w.sortItems.at(5)->text(), "Vlastník v roku: 20.06.2017");
+    EXPECT_FALSE(w.sortItems.at(5)->isVisible());
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(OwnerChangeWindow, SortSearchAndFilterThroughTheMenuAndTheirFields)
+{
+    TFZmenaVlasnikov w(catalogue);
+    w.show();
+    QSignalSpy shown(&w, &TFZmenaVlasnikov::comparisonShown);
+    w.startComparison(pair());
+    ASSERT_TRUE(shown.wait(20000));
+    auto current = [&](int column) { return zmena::valueText(w.proxy()->rowValues(w.currentRow()).at(column)); };
+
+    w.sortItems.at(zmena::ByParcela)->trigger();
+    EXPECT_EQ(w.triedeniePodla(), "Parcela");
+    EXPECT_EQ(w.Label_Hladanie->text(), "Hľadanie podľa \"Parcela\":");
+    EXPECT_EQ(w.Label_Filter->text(), "Filter podľa \"Parcela\":");
+    w.Hlada1->trigger();
+    EXPECT_TRUE(w.Panel_Hladanie->isVisible());
+    QTest::keyClicks(w.Edit_Hladanie, "e");
+    EXPECT_EQ(current(zmena::CisloParcely), "20/0/0");
+    // Escape empties the field first; the row stays.
+    QTest::keyClick(w.Edit_Hladanie, Qt::Key_Escape);
+    EXPECT_TRUE(w.Edit_Hladanie->text().isEmpty());
+    EXPECT_TRUE(w.isVisible());
+
+    w.sortItems.at(zmena::ByCisloParcely)->trigger();
+    w.Hlada1->trigger();
+    QTest::keyClicks(w.Edit_Hladanie, "11/2");
+    EXPECT_EQ(current(zmena::VLA), "Baláž Ivan");
+    QTest::keyClicks(w.Edit_Hladanie, "x");  // "11/2x": nothing found, the row stays
+    EXPECT_EQ(current(zmena::VLA), "Baláž Ivan");
+
+    w.sortItems.at(zmena::ByCLV)->trigger();
+    w.Filter1->trigger();
+    EXPECT_FALSE(w.Panel_Hladanie->isVisible());
+    QTest::keyClicks(w.Edit_Filter, "6");
+    EXPECT_EQ(w.proxy()->rowCount(), 2);  // sheets 6 and 7
+    QTest::keyClick(w.Edit_Filter, Qt::Key_Escape);
+    EXPECT_EQ(w.proxy()->rowCount(), 5);
+    QTest::keyClicks(w.Edit_Filter, "7");
+    w.BitBtn1->click();  // closing the filter panel switches the filter off
+    EXPECT_EQ(w.proxy()->rowCount(), 5);
+    EXPECT_FALSE(w.Panel_Filter->isVisible());
+
+    // After a print the row that was current is current again.
+    w.setCurrentRow(3);
+    const QString before = current(zmena::CisloParcely) + current(zmena::VLA);
+    w.printComparison();
+    EXPECT_EQ(current(zmena::CisloParcely) + current(zmena::VLA), before);
+}
+
+TEST_F(OwnerChangeWindow, ClosingOrStartingAgainStopsTheRunningComparison)
+{
+    {
+        TFZmenaVlasnikov w(catalogue);
+        w.show();
+        QSignalSpy shown(&w, &TFZmenaVlasnikov::comparisonShown);
+        ASSERT_TRUE(w.startComparison(pair()));
+        ASSERT_TRUE(w.startComparison(pair()));  // the first one is stopped and its rows dropped
+        ASSERT_TRUE(shown.wait(20000));
+        QTest::qWait(50);
+        EXPECT_EQ(shown.count(), 1);
+        EXPECT_EQ(w.proxy()->rowCount(), 5);
+
+        ASSERT_TRUE(w.startComparison(pair()));
+        w.close();
+        EXPECT_FALSE(w.isComparing());
+        QTest::qWait(50);
+        EXPECT_EQ(shown.count(), 1);
+        EXPECT_EQ(w.model()->rowCount(), 0);
+    }
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(OwnerChangeWindow, FailuresAndUnreadableDatesAreReported)
+{
+    {
+        // A data date that is no date: refused before anything runs.
+        TFZmenaVlasnikov w(catalogue);
+        EXPECT_FALSE(w.startComparison({"20.06.2017", f.newer, "2015", f.older}));
+        EXPECT_FALSE(w.isComparing());
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown.at(0).kind, "error");
+        EXPECT_TRUE(ui.shown.at(0).message.contains("'2015'"));
+    }
+    {
+        // The worker fails (the older period's file is gone): error text 8 with code 008, then the
+        // window closes.
+        ui.shown.clear();
+        QFile::remove(area::databaseFile(f.older));
+        TFZmenaVlasnikov w(catalogue);
+        w.show();
+        ASSERT_TRUE(w.startComparison(pair()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 20000));
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown.at(0).code, "008");
+        EXPECT_TRUE(ui.shown.at(0).message.startsWith(getErrorText(8)));
+        EXPECT_TRUE(ui.shown.at(0).message.endsWith(" "));
+        EXPECT_FALSE(QFile::exists(area::databaseFile(f.older)));  // never created by the attach
+    }
+    {
+        // Two dates of one year: no change year between them, nothing to print.
+        TFZmenaVlasnikov w(catalogue);
+        QSignalSpy shown(&w, &TFZmenaVlasnikov::comparisonShown);
+        w.startComparison({"20.06.2017", f.newer, "01.01.2017", f.newer});
+        ASSERT_TRUE(shown.wait(20000));
+        EXPECT_EQ(w.proxy()->rowCount(), 0);
+        EXPECT_FALSE(w.la1->isEnabled());
+        EXPECT_FALSE(w.Prispsobi1->menuAction()->isEnabled());
+    }
+}
+
+struct YearChoice : OwnerChangeWindow
+{
+    void choose(TFZmenaNastavenie& d, int first, int second)
+    {
+        d.ComboBox_Rok1->setCurrentIndex(first);
+        d.ComboBox_Rok1Change();
+        d.ComboBox_Rok2->setCurrentIndex(second);
+        d.ComboBox_Rok2Change();
+    }
+    ini::IniFile settings() const { return ini::IniFile(os::ProgramFolder::file(files::SettingsIni)); }
+};
+
+TEST_F(YearChoice, ListsTheAreasDatesNewestFirstAndRemembersTheChoice)
+{
+    f.addArea("1234567805051001012016", "10.01.2016", "KU123456-012016", "");
+    f.addArea("8765432106061001012018", "10.01.2018", "KU123456-012018", "");  // another organisation
+    f.addArea("1234567807071001012019", "10.01.2019", "KU654321-012019", "");  // another area
+    f.addArea("1234567808081001012020", "bez dátumu", "KU123456-012020", "");  // not a date: counts as now
+    f.addArea("1234567809091001012021", "10.01.2021", "KU123456-012021", "");
+    QFile::remove(area::databaseFile("1234567809091001012021"));               // its file is gone
+
+    {
+        TFZmenaNastavenie d(catalogue);
+        EXPECT_EQ(d.windowTitle(), "Nastavenie");
+        EXPECT_FALSE(d.ComboBox_Rok1->isEditable());
+        EXPECT_FALSE(d.ComboBox_Rok2->isEditable());
+        EXPECT_EQ(items(d.ComboBox_Rok1), (QStringList{"bez dátumu", "20.06.2017", "10.01.2016", "15.01.2015"}));
+        // Nothing chosen yet.
+        EXPECT_EQ(d.ComboBox_Rok1->currentIndex(), -1);
+        EXPECT_FALSE(d.ComboBox_Rok2->isEnabled());
+        EXPECT_FALSE(d.BitBtn_Zobrazit->isEnabled());
+
+        d.ComboBox_Rok1->setCurrentIndex(1);
+        d.ComboBox_Rok1Change();
+        EXPECT_EQ(items(d.ComboBox_Rok2), (QStringList{"10.01.2016", "15.01.2015"}));
+        EXPECT_EQ(d.ComboBox_Rok2->currentIndex(), -1);
+        EXPECT_TRUE(d.ComboBox_Rok2->isEnabled());
+        EXPECT_FALSE(d.BitBtn_Zobrazit->isEnabled());
+        d.ComboBox_Rok2->setCurrentIndex(1);
+        d.ComboBox_Rok2Change();
+        ASSERT_TRUE(d.BitBtn_Zobrazit->isEnabled());
+        d.BitBtn_Zobrazit->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    const TDBGridudaje choice = TFZmenaNastavenie::getDBGridudaje();
+    EXPECT_EQ(choice.headerMeno1, "20.06.2017");
+    EXPECT_EQ(choice.dbName1, f.newer);
+    EXPECT_EQ(choice.headerMeno2, "15.01.2015");
+    EXPECT_EQ(choice.dbName2, f.older);
+    // Remembered under the open area's CKU and year.
+    EXPECT_EQ(settings().value("PorovRok", "KU123456-0620172017Large"), "20.06.2017");
+    EXPECT_EQ(settings().value("PorovRok", "KU123456-0620172017Small"), "15.01.2015");
+
+    {
+        // Chosen again when the window opens; the new window starts with an empty choice.
+        TFZmenaNastavenie d(catalogue);
+        EXPECT_TRUE(TFZmenaNastavenie::getDBGridudaje().dbName1.isEmpty());
+        EXPECT_EQ(d.ComboBox_Rok1->currentText(), "20.06.2017");
+        EXPECT_EQ(d.ComboBox_Rok2->currentText(), "15.01.2015");
+        EXPECT_TRUE(d.BitBtn_Zobrazit->isEnabled());
+        // Confirming writes both keys even when they hold these values.
+        settings().removeKey("PorovRok", "KU123456-0620172017Small");
+        d.BitBtn_ZobrazitClick();
+        EXPECT_EQ(settings().value("PorovRok", "KU123456-0620172017Small"), "15.01.2015");
+    }
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(YearChoice, RefusesAnIncompleteOrNotOlderChoice)
+{
+    f.addArea("1234567805051501012015", "15.01.2015", "KU123456-012015", "");  // a second period of that date
+    settings().setValue("PorovRok", "KU123456-0620172017Large", "01.01.2000");
+    settings().setValue("PorovRok", "KU123456-0620172017Small", "02.02.2000");
+    {
+        // Remembered dates that are gone: nothing in the first box, all dates in the second.
+        TFZmenaNastavenie d(catalogue);
+        EXPECT_EQ(d.ComboBox_Rok1->currentIndex(), -1);
+        EXPECT_EQ(items(d.ComboBox_Rok2), items(d.ComboBox_Rok1));
+        EXPECT_EQ(d.ComboBox_Rok2->currentIndex(), 0);
+        EXPECT_FALSE(d.ComboBox_Rok2->isEnabled());
+        EXPECT_FALSE(d.BitBtn_Zobrazit->isEnabled());
+        d.BitBtn_ZobrazitClick();
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown.at(0).kind, "error");
+
+        // Two periods of one date: the second is not older.
+        ui.shown.clear();
+        choose(d, 1, 0);
+        EXPECT_EQ(d.ComboBox_Rok1->currentText(), "15.01.2015");
+        EXPECT_EQ(d.ComboBox_Rok2->currentText(), "15.01.2015");
+        d.BitBtn_ZobrazitClick();
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_TRUE(ui.shown.at(0).message.contains("starší"));
+        EXPECT_EQ(settings().value("PorovRok", "KU123456-0620172017Large"), "01.01.2000");
+    }
+    EXPECT_TRUE(TFZmenaNastavenie::getDBGridudaje().dbName1.isEmpty());
+
+    // An area with one period: the second box stays empty, the button off.
+    f.addArea("1234567807071001012019", "10.01.2019", "KU654321-012019", "");
+    CGlobalVar::instance().setKufileName("KU654321-012019");
+    TFZmenaNastavenie d(catalogue);
+    choose(d, 0, -1);
+    EXPECT_EQ(items(d.ComboBox_Rok1), QStringList{"10.01.2019"});
+    EXPECT_EQ(d.ComboBox_Rok2->count(), 0);
+    EXPECT_FALSE(d.BitBtn_Zobrazit->isEnabled());
+}
+
+} // namespace
