@@ -27,8 +27,6 @@ QList<PanelItem> parcelItems()
     };
 }
 
-const QStringList kParcelPopup{"Detail", "Hladať", "Triedit podla...", "Vlastníci", "Tlač", "Stavby"};
-
 } // namespace
 
 const std::array<DataViewDef, 7>& dataViews()
@@ -38,8 +36,7 @@ const std::array<DataViewDef, 7>& dataViews()
         {0, "Užívatelia", 0, "DBCtrlGrid_NJ", "DS_NJ", "NJ", "uzivatelia", "PMNJ", Uzivatelia, "Label_CEL", 48,
          {{"Label_CEL", "Číslo ev. listu", 8, 4, "CEL_PK", 120, 100},
           {"Label_NJICO", "IČO/RČ", 260, 4, "ICO", 320, 160},
-          {"Label_NAJ", "Priezvisko, meno a adresa nájomníka", 8, 24, "NAJ", 260, 610}},
-         {"Parcely", "Hladať", "Triedit podla...", "Tlač"}},
+          {"Label_NAJ", "Priezvisko, meno a adresa nájomníka", 8, 24, "NAJ", 260, 610}}},
         {1, "Vlastníci", 1, "DBCtrlGrid_VL", "DS_VL", "VL", "vlastnici", "PMVL", Vlastnici, "Label2", 88,
          {{"Label1", "Číslo list. vlat.:", 8, 4, "CLV", 125, 80},
           {"Label3", "pol.vz", 230, 4, "PVZC/PVZR", 280, 110},
@@ -47,8 +44,7 @@ const std::array<DataViewDef, 7>& dataViews()
           {"Label2", "Priezvisko, meno a adresa vlastníka", 8, 24, "VLA", 260, 610, true},
           {"Label5", "R.Č.(ICO):", 8, 64, "ICO", 90, 130},
           {"Label6", "R.Č.:", 240, 64, "RCI", 280, 130},
-          {"Label7", "Podiel:", 430, 64, "CITMEN", 485, 100}},
-         {"Parcely", "Hladat", "Triedit podla...", "Vlastníci", "Tlač", "Právnické údaje"}},
+          {"Label7", "Podiel:", 430, 64, "CITMEN", 485, 100}}},
         {2, "Byty a bytové priestory", 2, "DBCtrlGrid_Byty", "DS_Byty", "BP", "bytyNebyt", "PM_Byty", Byty, "Label18",
          88,
          {{"Label18", "ČLV:", 8, 4, "CLV", 48, 70},
@@ -64,14 +60,13 @@ const std::array<DataViewDef, 7>& dataViews()
           {"Label27", "Číslo podlažia", 8, 64, "CIP", 110, 50},
           {"Label28", "Vchod:", 170, 64, "CIV", 220, 60},
           {"Label29", "Súpisné číslo:", 300, 64, "PEC", 400, 70},
-          {"Label30", "Užitková plocha:", 490, 64, "VYM", 610, 80}},
-         {"Hladať", "Triediť podla...", "Tlač"}},
+          {"Label30", "Užitková plocha:", 490, 64, "VYM", 610, 80}}},
         {3, "Parcely 'C'", 3, "DBCtrlGrid_Parc_C", "DS_ParcelyC", "DT1", "parcelyC", "PM_ParcelyC", ParcelyC,
-         "Label12", 88, parcelItems(), kParcelPopup},
+         "Label12", 88, parcelItems()},
         {4, "Parcely 'E'", 12, "DBCtrlGrid_Parcely_E", "DS_ParcelyE", "DT2", "parcelyE", "PM_ParcelyC", ParcelyE,
-         "Label12", 88, parcelItems(), kParcelPopup},
+         "Label12", 88, parcelItems()},
         {5, "Všetky parcely", 13, "DBCtrlGrid_VsetkyParcely", "DS_VsetkyParcely", "DT3", "vsetkyParcely",
-         "PM_ParcelyC", VsetkyParcely, "Label12", 88, parcelItems(), kParcelPopup},
+         "PM_ParcelyC", VsetkyParcely, "Label12", 88, parcelItems()},
         {6, "Stavby na pozemku", 4, "DBCtrlGrid_stavNaPoz", "DS_StavbyNaPozemku", "DT4", "stavbyNaPozemku",
          "PM_StavbyNaPozemku", StavbyNaPozemku, "Label33", 68,
          {{"Label33", "Číslo parcely", 8, 4, "CPAALL", 105, 110},
@@ -80,8 +75,7 @@ const std::array<DataViewDef, 7>& dataViews()
           {"Label36", "Druh stavby", 560, 4, "PKK", 645, 260},
           {"Label37", "Čislo listu vlast.s", 8, 24, "CLV", 135, 70},
           {"Label38", "Číslo listu vlast.p", 230, 24, "PACLV", 360, 70},
-          {"Label39", "Vlastník: ", 8, 44, "VLA", 80, 790}},
-         {"Detail", "Hladať", "Triediť podľa...", "Vlastníci", "Tlač"}},
+          {"Label39", "Vlastník: ", 8, 44, "VLA", 80, 790}}},
     }};
     return views;
 }

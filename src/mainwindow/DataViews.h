@@ -7,7 +7,7 @@
 #include <array>
 
 // The main window's seven data views as data: captions, pages, grids, codes, settings keys,
-// buttons, popup menus, the label searched first and the layout of one panel. Pure data and
+// buttons, the popup menus' names, the label searched first and the layout of one panel. Pure data and
 // text rules; no widgets; any thread.
 namespace dataviews {
 
@@ -37,7 +37,6 @@ struct DataViewDef {
     const char* firstLabel;    // the label that becomes sortLabel ("Label_CEL")
     int panelHeight;
     QList<PanelItem> items;
-    QStringList popupItems;
 };
 
 // The seven views in the order of their buttons: users, owners, flats, parcels C, parcels E,

@@ -18,7 +18,6 @@ struct MainWindowState
 
     // Window fields
     bool prezernieUdajov = false;  // an area is loaded and the data views may be shown
-    bool childForm = false;        // a modal child window (the map) is open: no wheel translation
     bool onAktivated = false;      // the start-up sequence has completed
     bool modalJobRunning = false;  // an import or view build runs: hotkeys do nothing
     QString tPopupMenusSender;

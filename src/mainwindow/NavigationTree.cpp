@@ -110,6 +110,14 @@ int viewGlyph(Command command)
     }
 }
 
+Command viewCommand(int glyph)
+{
+    static constexpr Command views[] = {Command::ShowUsers,    Command::ShowOwners,     Command::ShowFlats,
+                                        Command::ShowParcelsC, Command::ShowParcelsE,   Command::ShowAllParcels,
+                                        Command::ShowBuildings};
+    return glyph >= 0 && glyph < 7 ? views[glyph] : Command::None;
+}
+
 void build(QTreeWidget* tree)
 {
     tree->clear();

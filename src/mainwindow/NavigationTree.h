@@ -70,6 +70,8 @@ bool needsArea(Command command);
 
 // The glyph index (0..6) of a view command; -1 for other commands.
 int viewGlyph(Command command);
+// The view command of glyph index 0..6; None for others.
+Command viewCommand(int glyph);
 
 // Data role of a tree item that holds its Command (as int).
 inline constexpr int CommandRole = Qt::UserRole + 1;

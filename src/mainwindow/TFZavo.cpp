@@ -114,10 +114,19 @@ TFZavo::TFZavo(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FZavo"));
     setWindowTitle(QStringLiteral("Ordavin"));
+    mRegistry = new CommandRegistry(this);
+    mSession = new AreaSession(this);
+    connect(mRegistry, &CommandRegistry::commandsChanged, this, &TFZavo::updateCommandStates);
     buildComponents();
     buildDataViews();
     buildViewPageButtons();
+    connectSession();
+    registerSearchSort();
+    registerPendingRecordActions();
+    buildRecordActions();
+    connect(mRegistry, &CommandRegistry::recordActionsChanged, this, &TFZavo::buildRecordActions);
     mState.onAktivated = false;  // FormCreate
+    // The features attach here, each with one register call of its own file TFZavo<Feature>.cpp.
 }
 
 TFZavo::~TFZavo()
@@ -240,7 +249,8 @@ void TFZavo::buildComponents()
     Oprograme1 = menu.Oprograme1;
     SpeedButtons1 = menu.SpeedButtons1;
     Helo1 = menu.Helo1;
-    for (QAction* a : menu.actions())
+    mMenuActions = menu.actions();
+    for (QAction* a : mMenuActions)
         connect(a, &QAction::triggered, this, [this, a] { runCommand(MainMenu::commandOf(a)); });
 
     Timer_TimeUpdate = new QTimer(this);
@@ -274,29 +284,32 @@ void TFZavo::buildNavigation()
 
 void TFZavo::registerCommands()
 {
-    // The commands of the parts that are built. The others keep their nodes, items and buttons
-    // disabled until their handler is set here.
+    // The window's own commands; the features register theirs.
+    for (int k = 0; k < 7; ++k)
+        setCommandHandler(navigation::viewCommand(k), [this, k] { showView(k); });
+    setCommandHandler(Command::ChangeArea, [this] { changeArea(); });
+    setCommandHandler(Command::SelectOrganisation, [this] { Organizcie1Click(); });
+    setCommandHandler(Command::AreaInformation, [this] { showInformation(); });
+    setCommandHandler(Command::About, [this] { showAbout(); });
     setCommandHandler(Command::Close, [this] { close(); });
     setCommandHandler(Command::UpdateCheck, [this] { Openwebpage1Click(); });
     setCommandHandler(Command::ToggleButtons, [this] { SpeedButtons1Click(); });
     setCommandHandler(Command::Help, [this] { Helo1Click(); });
     UpdateHooks updates;
     updates.runImport = [this](const areaupdate::ImportJob& job) { return runImportWindow(job); };
+    updates.loadViews = [this] { loadViews(); };
+    updates.showInformation = [this] { showInformation(); };
     setUpdateHooks(updates);
 }
 
 void TFZavo::setCommandHandler(Command command, std::function<void()> handler)
 {
-    if (handler)
-        mCommands[command] = std::move(handler);
-    else
-        mCommands.erase(command);
-    updateCommandStates();
+    mRegistry->setCommand(command, std::move(handler));
 }
 
 void TFZavo::updateCommandStates()
 {
-    if (!TV || !Koniec1)
+    if (!TV || mMenuActions.isEmpty())
         return;  // still building
     std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
         const auto command = Command(item->data(0, navigation::CommandRole).toInt());
@@ -306,28 +319,24 @@ void TFZavo::updateCommandStates()
     };
     for (int i = 0; i < TV->topLevelItemCount(); ++i)
         walk(TV->topLevelItem(i));
-    for (QAction* a : {VGISbor1, Openwebpage1, Koniec1, Organizcie1, Diakritika1, Kataster1, Oprograme1,
-                       SpeedButtons1, Helo1}) {
+    for (QAction* a : mMenuActions) {
         const Command command = MainMenu::commandOf(a);
         a->setEnabled(hasCommand(command) && (!navigation::needsArea(command) || mState.prezernieUdajov));
     }
-    static constexpr std::array<Command, 7> views{Command::ShowUsers, Command::ShowOwners, Command::ShowFlats,
-                                                  Command::ShowParcelsC, Command::ShowParcelsE,
-                                                  Command::ShowAllParcels, Command::ShowBuildings};
     for (int i = 0; i < 7; ++i)
-        viewButtons[i]->setEnabled(hasCommand(views[i]));
+        viewButtons[i]->setEnabled(hasCommand(navigation::viewCommand(i)));
 }
 
 void TFZavo::runCommand(Command command)
 {
-    const auto it = mCommands.find(command);
-    if (command == Command::None || it == mCommands.end())
+    const std::function<void()> handler = mRegistry->command(command);
+    if (command == Command::None || !handler)
         return;
     if (navigation::needsArea(command) && !mState.prezernieUdajov)
         return;
     emit commandStarted(command);
     try {
-        it->second();
+        handler();
     } catch (const std::exception& e) {
         dialogs::ui().exceptionBox(core::errorMessage(e));
     }
@@ -448,7 +457,7 @@ void TFZavo::runStartUpSteps()
     setFormComponents();                                                   // 10
     move(startup::centredTopLeft(screen, frameGeometry().size()));         // 11
     checkReportTemplates();                                                // 12
-    mState.childForm = false;                                              // 13
+    mSession->setChildWindowOpen(false);                                   // 13
     setColors();                                                           // 14
     hideAllTabs();                                                         // 15
     fillApplicationPanel();                                                // 16
@@ -580,7 +589,7 @@ void TFZavo::installWheelFilter()
 {
     if (mWheelFilter)
         return;
-    mWheelFilter = new MouseWheelFilter([this] { return mState.childForm; }, this);
+    mWheelFilter = new MouseWheelFilter([this] { return mSession->childWindowOpen(); }, this);
     qApp->installEventFilter(mWheelFilter);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/AreaUpdate.h"
+#include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/NavigationTree.h"
 
@@ -45,9 +46,10 @@ class ViewSearchSort;
 // 3. working; closing asks "Ukončiť program?" and closes only on Yes.
 //
 // Commands: every tree node, main-menu item and view button starts a Command through
-// runCommand(). The window keeps one handler per command (setCommandHandler); nodes, items and
-// buttons whose command has no handler are disabled, and commands that need an area do nothing
-// while none is loaded.
+// runCommand(); the popup items, page buttons and double clicks of the data views start record
+// actions. Both are kept in registry() (see CommandRegistry.h for how a feature attaches); nodes,
+// items and buttons whose command has no handler are disabled, and commands that need an area do
+// nothing while none is loaded. Features hold session() for the open area.
 class TFZavo : public QMainWindow
 {
     Q_OBJECT
@@ -81,9 +83,13 @@ public:
     // The page of PageControl1 that is shown; -1 for none.
     int activePageIndex() const;
 
+    // What the features attach to: the commands and record actions, and the open area.
+    CommandRegistry& registry() { return *mRegistry; }
+    AreaSession& session() { return *mSession; }
+
     // Commands
     void setCommandHandler(Command command, std::function<void()> handler);
-    bool hasCommand(Command command) const { return mCommands.count(command) > 0; }
+    bool hasCommand(Command command) const { return mRegistry->hasCommand(command); }
     // Runs the command's handler: nothing without a handler, nothing for a command that needs
     // an area while none is loaded. An exception reaches the exception box.
     void runCommand(Command command);
@@ -230,17 +236,16 @@ public:
     ViewSearchSort* searchSort = nullptr;
     // The search prompt of view k (its "Hladať" button and popup item).
     void openViewSearch(int k);
-    // The button panel above each data view's grid ("Hladať", "Triediť" and "Tlač"), the search
-    // and sort items of the views' popup menus and the flats grid's double click; after the
-    // data views are built.
-    void buildViewPageButtons();
-    // Enables and connects the search and sort items of view k's popup menu.
-    void wireSearchSortItems(QMenu* popup, int k);
+    // The current record of view k, copied; empty without a current row.
+    ViewRecord viewRecord(int k) const;
+    // Runs record action name for view k as its source would (nothing while it is disabled).
+    void runRecordAction(const QString& name, int k, RecordSource source);
     // The grids of the seven data views in the glyph order (null until the views are built).
     std::array<QWidget*, 7> dataGrids{};
     std::array<ControlGrid*, 7> grids{};        // the same grids with their type
     std::array<db::RowsModel*, 7> gridModels{};  // DS_NJ .. DS_StavbyNaPozemku
     std::array<QMenu*, 7> popupMenus{};
+    std::array<QFrame*, 7> pageButtonPanels{};  // above each view's grid
 
     static constexpr int PageCount = 14;
 
@@ -256,6 +261,15 @@ private:
     void buildComponents();
     void buildNavigation();
     void registerCommands();
+    // The search and sort actions of the data views.
+    void registerSearchSort();
+    // The popup items and page buttons of the record actions not built yet (shown disabled).
+    void registerPendingRecordActions();
+    // The popup menus and page buttons of every view from the registry; their enabled states.
+    void buildRecordActions();
+    void updateRecordActionStates(int k);
+    void buildViewPageButtons();
+    void connectSession();
     void registerHotKeys();
     void installWheelFilter();
     void runStartUpSteps();
@@ -295,5 +309,7 @@ private:
     int mCurrentView = -1;
     bool mLoadAborted = false;
     QString mOpenViews;  // scratch file of the open area's view tables
-    std::map<Command, std::function<void()>> mCommands;
+    CommandRegistry* mRegistry = nullptr;
+    AreaSession* mSession = nullptr;
+    QList<QAction*> mMenuActions;
 };

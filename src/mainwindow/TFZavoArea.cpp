@@ -19,6 +19,7 @@
 #include "database/ViewTables.h"
 #include "database/windows/TFNacitajuUdaje.h"
 #include "mainwindow/AreaInformation.h"
+#include "mainwindow/ControlGrid.h"
 #include "mainwindow/TFInformacie.h"
 #include "mainwindow/TForm3.h"
 #include "mainwindow/TVyberKU.h"
@@ -60,8 +61,36 @@ db::Connection& catalogue()
 
 } // namespace
 
+void TFZavo::connectSession()
+{
+    AreaSession::Source source;
+    source.currentView = [this] { return mCurrentView; };
+    source.record = [this](int k) { return viewRecord(k); };
+    source.reloadViews = [this] { loadViews(); };
+    // The window holds the open area through TDM and its view tables: it lets them go after
+    // the other holders.
+    source.closeArea = [this] {
+        closeArea();
+        setViewing(false);
+        showCaption(false);
+        fillAreaPanel(false);
+        setBookToggleLock(true);
+        setViewButtonGlyphs(7);
+        for (ControlGrid* grid : grids)
+            grid->hide();
+        setBookImage();
+        setViewTitle(QString(), false);
+        hideAllTabs();
+    };
+    mSession->setSource(std::move(source));
+    // The map's background jobs read the area's files: they stop before any area is deleted.
+    connect(mSession, &AreaSession::areaAboutToBeDeleted, this, [this] { stopReopenWorker(); });
+}
+
 void TFZavo::closeArea()
 {
+    if (mSession)
+        mSession->setClosed();
     clearViewModels();
     for (int n = 1; n <= viewtables::kViewCount; ++n)
         setGlobalViewTable(n, nullptr);
@@ -213,6 +242,7 @@ void TFZavo::loadViews()
     indexBuildingsView();
 
     setViewing(true);                                               // 3
+    mSession->setOpened(mState.currentDbName, views);
     showCaption(true);
     setBookImage();
     fillAreaPanel(true);

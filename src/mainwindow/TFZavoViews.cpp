@@ -19,6 +19,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
@@ -47,16 +48,22 @@ void TFZavo::buildDataViews()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(grid);
 
-        // Popup menu: its items act as the view's buttons of the same name, whose windows are
-        // not part of the program yet.
+        // The popup menu: its items are the record actions of the view (buildRecordActions).
         auto* menu = new QMenu(grid);
         menu->setObjectName(QLatin1String(v.popupName));
-        for (const QString& item : v.popupItems)
-            menu->addAction(item)->setEnabled(false);
-        connect(grid, &QWidget::customContextMenuRequested, this, [this, grid, menu](const QPoint& pos) {
+        const int k = v.glyph;
+        connect(grid, &QWidget::customContextMenuRequested, this, [this, k, grid, menu](const QPoint& pos) {
             BitBtn1Click();
+            updateRecordActionStates(k);
             menu->exec(grid->viewport()->mapToGlobal(pos));
         });
+        connect(grid, &QAbstractItemView::doubleClicked, this, [this, k] {
+            if (const RecordAction* a = mRegistry->doubleClickAction(k))
+                runRecordAction(a->name, k, RecordSource::DoubleClick);
+        });
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, k] { updateRecordActionStates(k); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this, k] { updateRecordActionStates(k); });
 
         grids[v.glyph] = grid;
         dataGrids[v.glyph] = grid;
@@ -65,21 +72,6 @@ void TFZavo::buildDataViews()
         searchSort->bindView(v.glyph, model, grid);
     }
     connect(Image_BookImage, &QToolButton::clicked, this, &TFZavo::toggleViewGrid);
-
-    static constexpr std::array<Command, 7> views{Command::ShowUsers,      Command::ShowOwners,
-                                                  Command::ShowFlats,      Command::ShowParcelsC,
-                                                  Command::ShowParcelsE,   Command::ShowAllParcels,
-                                                  Command::ShowBuildings};
-    for (int k = 0; k < 7; ++k)
-        setCommandHandler(views[k], [this, k] { showView(k); });
-    setCommandHandler(Command::ChangeArea, [this] { changeArea(); });
-    setCommandHandler(Command::SelectOrganisation, [this] { Organizcie1Click(); });
-    setCommandHandler(Command::AreaInformation, [this] { showInformation(); });
-    setCommandHandler(Command::About, [this] { showAbout(); });
-    UpdateHooks updates = mUpdateHooks;
-    updates.loadViews = [this] { loadViews(); };
-    updates.showInformation = [this] { showInformation(); };
-    setUpdateHooks(updates);
     setBookImage();
 }
 

@@ -4,6 +4,8 @@
 #include "core/CGlobalVar.h"
 #include "core/CKiszolgalo.h"
 #include "core/MessageTexts.h"
+#include "database/AreaPaths.h"
+#include "database/AreaSession.h"
 #include "database/ViewTables.h"
 #include "mainwindow/AreaInformation.h"
 #include "mainwindow/ControlGrid.h"
@@ -388,4 +390,51 @@ TEST(DataViewPanels, OnlyTheTopVisiblePanelFramesTheSearchLabel)
     // A point inside the label's frame, left of its text.
     EXPECT_EQ(image.pixelColor(top.left() + 7, top.top() + 6), cyan);
     EXPECT_NE(image.pixelColor(next.left() + 7, next.top() + 6), cyan);
+}
+
+TEST(AreaSession, DeletingTheOpenAreaThroughTheSessionMakesEveryHolderReleaseIt)
+{
+    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}, {kAreaB, "KU654321-052023", "Druhovo", 0}});
+    viewfixture::createArea(kAreaA);
+    viewfixture::createArea(kAreaB, false);
+    TFZavo w;
+    AreaSession& session = w.session();
+    QStringList events;
+    QObject::connect(&session, &AreaSession::areaOpened, [&](const QString& n) { events << "opened " + n; });
+    QObject::connect(&session, &AreaSession::areaClosed, [&](const QString& n) { events << "closed " + n; });
+    // A holder of the area database as a feature keeps one (the map's data module).
+    std::unique_ptr<db::Connection> holder;
+    QObject::connect(&session, &AreaSession::areaAboutToBeDeleted, [&](const QString& n) {
+        events << "deleting " + n;
+        if (n == session.dbName())
+            holder.reset();
+    });
+    ASSERT_TRUE(w.startUp());
+    ASSERT_TRUE(session.isOpen());
+    EXPECT_EQ(session.dbName(), kAreaA);
+    EXPECT_EQ(session.databasePath(), area::databaseFile(kAreaA));
+    EXPECT_EQ(session.viewsFilePath(), inst.views(kAreaA));
+    EXPECT_EQ(session.record(0).value("CEL_PK"), QVariant(qint64(3)));
+    holder = std::make_unique<db::Connection>(session.databasePath());
+
+    // Another area's deletion leaves the open one alone.
+    session.releaseArea(kAreaB);
+    EXPECT_TRUE(DM->isConnected());
+    EXPECT_NE(holder, nullptr);
+    EXPECT_TRUE(w.state().prezernieUdajov);
+
+    session.releaseArea(kAreaA);
+    EXPECT_EQ(events, (QStringList{"opened " + kAreaA, "deleting " + kAreaB, "deleting " + kAreaA, "closed " + kAreaA}));
+    EXPECT_EQ(holder, nullptr);
+    EXPECT_FALSE(DM->isConnected());
+    EXPECT_FALSE(QFileInfo::exists(inst.views(kAreaA)));
+    EXPECT_FALSE(session.isOpen());
+    EXPECT_TRUE(session.record(0).isEmpty());
+    EXPECT_FALSE(w.state().prezernieUdajov);
+    EXPECT_EQ(w.gridModels[0]->rowCount(), 0);
+    EXPECT_EQ(w.activePageIndex(), -1);
+    EXPECT_FALSE(w.Kataster1->isEnabled());
+    // Nothing of the program keeps the area's files: its folder goes as a whole.
+    EXPECT_TRUE(QDir(area::folder(kAreaA)).removeRecursively());
+    EXPECT_TRUE(inst.ui.shown.isEmpty());
 }

@@ -1,0 +1,205 @@
+// The record actions of the data views as the main window shows them: the popup menus' items,
+// the button panel above each view's grid, the grids' double clicks and the enabled states, all
+// built from the registry; and the current record handed to an action.
+
+#include "mainwindow/TFZavo.h"
+
+#include "core/Error.h"
+#include "mainwindow/ControlGrid.h"
+#include "platform/db/RowsModel.h"
+#include "platform/dialogs/Ui.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCursor>
+#include <QFrame>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+// The page and the button panel of each view, in the order of the views' glyphs.
+struct PagePanel
+{
+    int page;
+    const char* name;
+};
+constexpr PagePanel kPagePanels[7] = {
+    {0, "Panel_UzivatelButtons"}, {1, "Panel_VlastniciButtons"}, {2, "Panel_BytANebytPriestButtons"},
+    {3, "Panel_ParcelyCButtons"}, {12, "Panel_ParcelyEButtons"}, {13, "Panel_VsetkyParcelyButtons"},
+    {4, "Panel_StavbyButtons"},
+};
+
+constexpr int PanelHeight = 41;
+const char* const ActionProperty = "recordAction";
+
+bool enabledFor(const RecordAction* a, bool hasRecord)
+{
+    return a && !a->isPlaceholder() && (!a->needsRecord || hasRecord);
+}
+
+} // namespace
+
+ViewRecord TFZavo::viewRecord(int k) const
+{
+    if (k < 0 || k >= 7 || !grids[k] || !gridModels[k])
+        return {};
+    const int row = grids[k]->currentIndex().row();
+    const db::Rows& rows = gridModels[k]->rows();
+    if (row < 0 || row >= rows.rowCount())
+        return {};
+    return ViewRecord{rows.columns, rows.rows.at(row)};
+}
+
+void TFZavo::buildViewPageButtons()
+{
+    for (int k = 0; k < 7; ++k) {
+        QWidget* page = PageControl1->widget(kPagePanels[k].page);
+        auto* panel = new QFrame(page);
+        panel->setObjectName(QLatin1String(kPagePanels[k].name));
+        panel->setFixedHeight(PanelHeight);
+        auto* row = new QHBoxLayout(panel);
+        row->setContentsMargins(4, 4, 4, 4);
+        // The panel stands above the view's grid.
+        auto* layout = qobject_cast<QBoxLayout*>(page->layout());
+        if (!layout) {
+            layout = new QVBoxLayout(page);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        layout->insertWidget(0, panel);
+        pageButtonPanels[k] = panel;
+    }
+}
+
+void TFZavo::buildRecordActions()
+{
+    for (int k = 0; k < 7; ++k) {
+        if (QMenu* menu = popupMenus[k]) {
+            // An item may be the one being triggered: it goes once its trigger has returned.
+            for (QAction* old : menu->actions()) {
+                menu->removeAction(old);
+                old->deleteLater();
+            }
+            for (const CommandRegistry::Entry& e : mRegistry->popupItems(k)) {
+                QAction* a = menu->addAction(e.place->item);
+                a->setObjectName(e.place->itemName);
+                const QString name = e.action->name;
+                a->setProperty(ActionProperty, name);
+                connect(a, &QAction::triggered, this,
+                        [this, name, k] { runRecordAction(name, k, RecordSource::PopupItem); });
+            }
+        }
+        if (QFrame* panel = pageButtonPanels[k]) {
+            auto* row = qobject_cast<QBoxLayout*>(panel->layout());
+            while (QLayoutItem* item = row->takeAt(0)) {
+                if (QWidget* w = item->widget()) {
+                    // A button may be the one being clicked: it goes once its click has returned.
+                    w->hide();
+                    w->setParent(nullptr);
+                    w->deleteLater();
+                }
+                delete item;
+            }
+            for (const CommandRegistry::Entry& e : mRegistry->pageButtons(k)) {
+                auto* b = new QPushButton(e.place->buttonText, panel);
+                b->setObjectName(e.place->button);
+                const QString name = e.action->name;
+                b->setProperty(ActionProperty, name);
+                connect(b, &QPushButton::clicked, this,
+                        [this, name, k] { runRecordAction(name, k, RecordSource::PageButton); });
+                row->addWidget(b);
+            }
+            row->addStretch();
+        }
+        updateRecordActionStates(k);
+    }
+}
+
+void TFZavo::updateRecordActionStates(int k)
+{
+    if (k < 0 || k >= 7)
+        return;
+    const bool hasRecord = !viewRecord(k).isEmpty();
+    auto enabled = [&](const QObject* o) {
+        return enabledFor(mRegistry->recordAction(o->property(ActionProperty).toString()), hasRecord);
+    };
+    if (popupMenus[k])
+        for (QAction* a : popupMenus[k]->actions())
+            a->setEnabled(enabled(a));
+    if (pageButtonPanels[k])
+        for (QPushButton* b : pageButtonPanels[k]->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+            b->setEnabled(enabled(b));
+}
+
+void TFZavo::runRecordAction(const QString& name, int k, RecordSource source)
+{
+    const RecordAction* found = mRegistry->recordAction(name);
+    if (!found || found->isPlaceholder() || k < 0 || k >= 7)
+        return;
+    const RecordAction action = *found;  // the action may register others while it runs
+    RecordContext context{k, viewRecord(k), source, this};
+    if (action.needsRecord && context.record.isEmpty())
+        return;
+    try {
+        if (action.run) {
+            action.run(context);
+            return;
+        }
+        const QList<RecordMenuItem> items = action.menu(context);
+        QMenu* menu = findChild<QMenu*>(action.menuName, Qt::FindDirectChildrenOnly);
+        if (!menu || action.menuName.isEmpty()) {
+            menu = new QMenu(this);
+            menu->setObjectName(action.menuName);
+        }
+        menu->clear();
+        for (const RecordMenuItem& item : items) {
+            QAction* a = menu->addAction(item.caption);
+            a->setObjectName(item.name);
+            a->setVisible(!item.caption.isEmpty());
+            if (item.run)
+                connect(a, &QAction::triggered, this, [this, run = item.run] {
+                    try {
+                        run();
+                    } catch (const std::exception& e) {
+                        dialogs::ui().exceptionBox(core::errorMessage(e));
+                    }
+                });
+        }
+        menu->popup(QCursor::pos());
+    } catch (const std::exception& e) {
+        dialogs::ui().exceptionBox(core::errorMessage(e));
+    }
+}
+
+void TFZavo::registerPendingRecordActions()
+{
+    // The commands of the views whose windows and prints are not built yet: their items and
+    // buttons show disabled until a feature registers the working action in their place.
+    auto pending = [this](const char* name, int order, QList<RecordPlace> places) {
+        RecordAction a;
+        a.name = QLatin1String(name);
+        a.order = order;
+        a.places = std::move(places);
+        mRegistry->addRecordAction(std::move(a));
+    };
+    const QString parcely = QStringLiteral("Parcely");
+    const QString detail = QStringLiteral("Detail");
+    const QString vlastnici = QStringLiteral("Vlastníci");
+    const QString tlac = QStringLiteral("Tlač");
+    pending("pendingOpen", recordorder::Open,
+            {{0, parcely}, {1, parcely}, {3, detail}, {4, detail}, {5, detail}, {6, detail}});
+    pending("pendingOwners", recordorder::Owners, {{1, vlastnici}, {3, vlastnici}, {4, vlastnici},
+                                                   {5, vlastnici}, {6, vlastnici}});
+    pending("pendingPrint", recordorder::Print,
+            {{0, tlac, QStringLiteral("BitBtn_UzivatelTlac"), tlac},
+             {1, tlac, QStringLiteral("BitBtn_VlastniciTlac"), tlac},
+             {2, tlac, QStringLiteral("BitBtn_BytANebytPriestTlac"), tlac},
+             {3, tlac, QStringLiteral("BitBtn_ParcelyCTlac"), tlac},
+             {4, tlac, QStringLiteral("BitBtn_ParcelyETlac"), tlac},
+             {5, tlac, QStringLiteral("BitBtn_VsetkyParcelyTlac"), tlac},
+             {6, tlac, QStringLiteral("BitBtn_StavbyTlac"), tlac}});
+    pending("pendingMore", recordorder::More,
+            {{1, QStringLiteral("Právnické údaje")}, {3, QStringLiteral("Stavby")},
+             {4, QStringLiteral("Stavby")}, {5, QStringLiteral("Stavby")}});
+}
