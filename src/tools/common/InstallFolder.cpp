@@ -1,0 +1,92 @@
+#include "tools/common/InstallFolder.h"
+
+#include "core/Error.h"
+#include "core/FileNames.h"
+#include "platform/ini/IniFile.h"
+#include "tools/common/ToolFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tools {
+
+namespace {
+const QString kPathSection = QStringLiteral("Path");
+const QString kResultSection = QStringLiteral("InstallResult");
+const QString kValue = QStringLiteral("Value");
+const QString kTempDir = QStringLiteral("tempDir");
+const QString kOrdvin = QStringLiteral("ordvin");
+} // namespace
+
+QString InstallFolder::getInstallPath(const QString& toolFolder)
+{
+    const QString folder = toolFolder.endsWith(u'/') ? toolFolder : toolFolder + u'/';
+    return ini::IniFile(folder + files::InstallPathIni).value(kPathSection, kValue);
+}
+
+InstallFolder InstallFolder::validate(const QString& value)
+{
+    const QString given = value.trimmed();
+    if (given.isEmpty())
+        throw core::Error(QStringLiteral("Priečinok inštalácie nie je zadaný v súbore InstallPath.ini."));
+    if (!QDir::isAbsolutePath(given))
+        throw core::Error(QStringLiteral("Priečinok inštalácie musí byť zadaný úplnou cestou: ") + given);
+    const QFileInfo info(given);
+    if (!info.exists())
+        throw core::Error(QStringLiteral("Priečinok inštalácie neexistuje: ") + given);
+    if (!info.isDir())
+        throw core::Error(QStringLiteral("Cesta inštalácie nie je priečinok: ") + given);
+    const QString canonical = info.canonicalFilePath();
+    if (canonical.isEmpty() || canonical == QLatin1String("/"))
+        throw core::Error(QStringLiteral("Priečinok inštalácie nesmie byť koreňový priečinok: ") + given);
+    if (!isRealFolder(canonical + u'/' + kTempDir))
+        throw core::Error(QStringLiteral("V priečinku inštalácie chýba priečinok tempDir: ") + canonical);
+    const bool looksInstalled = QFileInfo::exists(canonical + u'/' + kOrdvin)
+                                || isRealFolder(canonical + u'/' + files::DatabaseFolder)
+                                || QFileInfo::exists(canonical + u'/' + kTempDir + u'/' + kOrdvin);
+    if (!looksInstalled)
+        throw core::Error(QStringLiteral("Priečinok nevyzerá ako inštalácia programu (chýba ordvin, "
+                                         "Database aj tempDir/ordvin): ")
+                          + canonical);
+    return InstallFolder(canonical);
+}
+
+InstallFolder InstallFolder::fromToolFolder(const QString& toolFolder)
+{
+    return validate(getInstallPath(toolFolder));
+}
+
+QString InstallFolder::file(const QString& relative) const
+{
+    return mPath + u'/' + relative;
+}
+
+QString InstallFolder::target(const QString& relative) const
+{
+    return checkedInside(mPath, file(relative));
+}
+
+void InstallFolder::writeResult(const QString& value) const
+{
+    const QString path = target(files::TempDirInstallPathIni);
+    try {
+        ini::IniFile(path).setValue(kResultSection, kValue, value);
+    } catch (const std::exception& e) {
+        throw core::Error(QStringLiteral("Výsledok inštalácie sa nepodarilo zapísať: ") + core::errorMessage(e));
+    }
+}
+
+QString InstallFolder::readResult() const
+{
+    return ini::IniFile(file(files::TempDirInstallPathIni)).value(kResultSection, kValue);
+}
+
+void InstallFolder::clearStaleSuccess() const
+{
+    const QString path = target(files::TempDirInstallPathIni);
+    ini::IniFile result(path);
+    if (result.value(kResultSection, kValue) == QLatin1String("True"))
+        result.removeKey(kResultSection, kValue);
+}
+
+} // namespace tools

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+namespace tools {
+
+// Exit codes of the installation tools: installers check them beside the result file.
+enum ExitCode : int {
+    ExitOk = 0,
+    ExitFailed = 1,   // the run failed (reported, logged; no "True" in the result)
+    ExitRefused = 2,  // InstallPath.ini names no usable install folder; nothing was touched
+};
+
+// The install folder named by InstallPath.ini beside a tool ([Path] Value), checked before a
+// tool touches anything: it must be an absolute path of an existing folder other than "/", hold
+// tempDir (the installer's staging folder) and look like an installation (ordvin, Database or
+// tempDir/ordvin present, so a first installation passes). Every path the tools write below it
+// goes through target(), which checks that it lies inside. A value type; any thread.
+class InstallFolder
+{
+public:
+    InstallFolder() = default;
+
+    // The value of [Path] Value in InstallPath.ini of toolFolder; "" when the file or key is
+    // missing.
+    static QString getInstallPath(const QString& toolFolder);
+    // The checked install folder; raises core::Error with the reason in Slovak otherwise.
+    static InstallFolder validate(const QString& value);
+    // getInstallPath + validate.
+    static InstallFolder fromToolFolder(const QString& toolFolder);
+
+    // The canonical folder, without a trailing '/'.
+    QString path() const { return mPath; }
+    bool isValid() const { return !mPath.isEmpty(); }
+    // path() + '/' + relative, unchecked (for reading).
+    QString file(const QString& relative) const;
+    // The same, checked to lie inside the folder (for writing and deleting).
+    QString target(const QString& relative) const;
+
+    // Writes [InstallResult] Value of tempDir/UpdateDB/InstallPath.ini (folders created when
+    // missing).
+    void writeResult(const QString& value) const;
+    // The value written there, "" when none.
+    QString readResult() const;
+    // Removes a "True" left in the result by an earlier run, so that a failed run never reads as
+    // a success; any other value stays.
+    void clearStaleSuccess() const;
+
+private:
+    explicit InstallFolder(const QString& path) : mPath(path) {}
+    QString mPath;
+};
+
+} // namespace tools

@@ -1,0 +1,40 @@
+#include "tools/common/ToolApplication.h"
+
+#include "core/Error.h"
+#include "platform/os/ProgramFolder.h"
+
+namespace tools {
+
+namespace {
+int& withDisplayPlatform(int& argc)
+{
+    chooseDisplayPlatform();
+    return argc;
+}
+} // namespace
+
+ToolApplication::ToolApplication(int& argc, char** argv, const QString& name)
+    : QApplication(withDisplayPlatform(argc), argv)
+{
+    setApplicationName(name);
+    setQuitOnLastWindowClosed(false);
+    os::ProgramFolder::makeCurrent();
+    dialogs::setUi(&mUi);
+}
+
+ToolApplication::~ToolApplication()
+{
+    dialogs::setUi(nullptr);
+}
+
+std::optional<InstallFolder> ToolApplication::installFolder()
+{
+    try {
+        return InstallFolder::fromToolFolder(os::ProgramFolder::path());
+    } catch (const std::exception& e) {
+        mUi.error(core::errorMessage(e), QStringLiteral("???"));
+        return std::nullopt;
+    }
+}
+
+} // namespace tools

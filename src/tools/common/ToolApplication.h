@@ -1,0 +1,31 @@
+#pragma once
+
+#include "tools/common/InstallFolder.h"
+#include "tools/common/ToolUi.h"
+
+#include <QApplication>
+
+#include <optional>
+
+namespace tools {
+
+// The application object of an installation tool: without a display it runs on the offscreen
+// platform; it makes the tool's folder the current folder, installs ToolUi for its lifetime and
+// ends only through exit() (the tools end with an exit code, not when their window closes).
+// Created once by the tool's main() on the GUI thread.
+class ToolApplication : public QApplication
+{
+public:
+    ToolApplication(int& argc, char** argv, const QString& name);
+    ~ToolApplication() override;
+
+    ToolUi& ui() { return mUi; }
+    // The install folder of InstallPath.ini beside the tool; a refused one is reported (with the
+    // code "???", so it is logged) and gives nothing: the tool then ends with ExitRefused.
+    std::optional<InstallFolder> installFolder();
+
+private:
+    ToolUi mUi;
+};
+
+} // namespace tools

@@ -1,0 +1,207 @@
+#include "tools/common/ToolFiles.h"
+
+#include "core/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace tools {
+
+namespace {
+
+fs::path toFs(const QString& path)
+{
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+QString fromFs(const fs::path& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+[[noreturn]] void fail(const QString& what, const QString& path, const std::error_code& ec = {})
+{
+    QString message = what + QStringLiteral(": ") + path;
+    if (ec)
+        message += QStringLiteral(" (") + QString::fromLocal8Bit(ec.message().c_str()) + u')';
+    throw core::Error(message);
+}
+
+fs::file_status entryStatus(const QString& path)
+{
+    std::error_code ec;
+    return fs::symlink_status(toFs(path), ec);
+}
+
+// Removes a file, a link or a whole folder without following links; a missing entry is fine.
+void removeEntry(const QString& path)
+{
+    std::error_code ec;
+    fs::remove_all(toFs(path), ec);
+    if (ec)
+        fail(QStringLiteral("Nepodarilo sa vymazať"), path, ec);
+}
+
+void renameEntry(const QString& from, const QString& to)
+{
+    std::error_code ec;
+    fs::rename(toFs(from), toFs(to), ec);
+    if (ec)
+        fail(QStringLiteral("Nepodarilo sa premenovať ") + from + QStringLiteral(" na"), to, ec);
+}
+
+void copyTree(const QString& from, const QString& to, const QString& root)
+{
+    const QString target = checkedInside(root, to);
+    const fs::file_status st = entryStatus(target);
+    if (!fs::exists(st)) {
+        std::error_code ec;
+        fs::create_directory(toFs(target), ec);
+        if (ec)
+            fail(QStringLiteral("Priečinok sa nepodarilo vytvoriť"), target, ec);
+    } else if (!fs::is_directory(st)) {
+        fail(QStringLiteral("Namiesto priečinka je tu súbor alebo odkaz"), target);
+    }
+
+    std::error_code ec;
+    fs::directory_iterator it(toFs(from), ec);
+    if (ec)
+        fail(QStringLiteral("Priečinok sa nedá čítať"), from, ec);
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        const QString source = fromFs(it->path());
+        const QString dest = target + u'/' + fromFs(it->path().filename());
+        const fs::file_status sst = it->symlink_status(ec);
+        if (ec)
+            fail(QStringLiteral("Súbor sa nedá čítať"), source, ec);
+        if (fs::is_symlink(sst)) {
+            const QString checked = checkedInside(root, dest);
+            const fs::path link = fs::read_symlink(it->path(), ec);
+            if (ec)
+                fail(QStringLiteral("Odkaz sa nedá čítať"), source, ec);
+            removeEntry(checked);
+            fs::create_symlink(link, toFs(checked), ec);
+            if (ec)
+                fail(QStringLiteral("Odkaz sa nepodarilo vytvoriť"), checked, ec);
+        } else if (fs::is_directory(sst)) {
+            copyTree(source, dest, root);
+        } else if (fs::is_regular_file(sst)) {
+            replaceFile(source, dest, root);
+        }
+        // Sockets, pipes and devices are not program files: left out.
+    }
+    if (ec)
+        fail(QStringLiteral("Priečinok sa nedá čítať"), from, ec);
+}
+
+} // namespace
+
+QString insideFolder(const QString& root, const QString& path)
+{
+    if (root.isEmpty() || path.isEmpty() || !QDir::isAbsolutePath(path))
+        return {};
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(toFs(QDir::cleanPath(root)), ec);
+    if (ec)
+        return {};
+    const fs::path p = toFs(QDir::cleanPath(path));
+    const fs::path parent = fs::weakly_canonical(p.parent_path(), ec);
+    if (ec || p.filename().empty() || p.filename() == "..")
+        return {};
+    const fs::path full = parent / p.filename();
+    const fs::path rel = full.lexically_relative(base);
+    if (rel.empty() || rel == "." || *rel.begin() == "..")
+        return {};
+    return fromFs(full);
+}
+
+QString checkedInside(const QString& root, const QString& path)
+{
+    const QString inside = insideFolder(root, path);
+    if (inside.isEmpty())
+        fail(QStringLiteral("Cesta leží mimo priečinka inštalácie ") + root, path);
+    return inside;
+}
+
+bool isRegularFile(const QString& path)
+{
+    return fs::is_regular_file(entryStatus(path));
+}
+
+bool isRealFolder(const QString& path)
+{
+    return fs::is_directory(entryStatus(path));
+}
+
+void replaceFile(const QString& source, const QString& target, const QString& root)
+{
+    const QString dest = checkedInside(root, target);
+    if (!isRegularFile(source))
+        fail(QStringLiteral("Súbor sa nenašiel"), source);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Súbor sa nedá čítať"), source);
+
+    const QFileInfo destInfo(dest);
+    QTemporaryFile tmp(destInfo.path() + QStringLiteral("/.") + destInfo.fileName() + QStringLiteral(".XXXXXX"));
+    if (!tmp.open())
+        fail(QStringLiteral("Dočasný súbor sa nepodarilo vytvoriť vedľa"), dest);
+    QByteArray block;
+    do {
+        block = in.read(1 << 20);
+        if (tmp.write(block) != block.size())
+            fail(QStringLiteral("Súbor sa nepodarilo zapísať"), tmp.fileName());
+    } while (!block.isEmpty());
+    if (in.error() != QFileDevice::NoError || !tmp.flush())
+        fail(QStringLiteral("Súbor sa nepodarilo skopírovať"), source);
+
+    std::error_code ec;
+    fs::permissions(toFs(tmp.fileName()), fs::status(toFs(source)).permissions(), ec);
+    if (ec)
+        fail(QStringLiteral("Práva súboru sa nepodarilo nastaviť"), dest, ec);
+    tmp.close();
+    renameEntry(tmp.fileName(), dest);  // on failure the temporary file removes itself
+    tmp.setAutoRemove(false);
+}
+
+void CopyDir(const QString& fromDir, const QString& toDir, const QString& root)
+{
+    if (!isRealFolder(fromDir))
+        fail(QStringLiteral("Priečinok sa nenašiel"), fromDir);
+    copyTree(fromDir, toDir, root);
+}
+
+bool replaceFolder(const QString& source, const QString& target, const QString& root)
+{
+    if (!isRealFolder(source))
+        return false;
+    const QString dest = checkedInside(root, target);
+    const QString fresh = checkedInside(root, dest + QStringLiteral(".new"));
+    const QString old = checkedInside(root, dest + QStringLiteral(".old"));
+
+    removeEntry(fresh);  // left over from an interrupted run
+    copyTree(source, fresh, root);
+    if (!fs::exists(entryStatus(dest))) {
+        renameEntry(fresh, dest);
+        return true;
+    }
+    removeEntry(old);
+    renameEntry(dest, old);
+    try {
+        renameEntry(fresh, dest);
+    } catch (...) {
+        std::error_code ec;
+        fs::rename(toFs(old), toFs(dest), ec);  // put the installed folder back
+        throw;
+    }
+    removeEntry(old);
+    return true;
+}
+
+} // namespace tools

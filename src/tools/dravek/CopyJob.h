@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+namespace tools {
+class InstallFolder;
+}
+
+namespace dravek {
+
+// What the copy run reports while it works. Called on the worker's thread.
+class CopySink
+{
+public:
+    virtual ~CopySink() = default;
+    // The source and the target of the step just done.
+    virtual void labels(const QString& od, const QString& to) = 0;
+    // The step bar (0 to 1) and the whole-run bar (0 to kStepCount).
+    virtual void bars(int reszletes, int teljes) = 0;
+    // An optional item the staging folder lacks, worth a line in the tool's log.
+    virtual void note(const QString& text) = 0;
+};
+
+// The copy list: the program's files and folders, each taken from tempDir/<relative> of the
+// install folder to <relative>. The programs are replaced by rename, so a running copy keeps its
+// old file; a folder is swapped in whole and only when its staged copy exists, so a missing
+// staged folder keeps the installed one. ordvin and CreateTables.sql are required.
+struct CopyStep {
+    enum class Kind { File, Folder };
+    const char* relative;
+    Kind kind;
+    bool required;
+};
+inline constexpr CopyStep kCopyList[] = {
+    {"ordvin", CopyStep::Kind::File, true},
+    {"velmor", CopyStep::Kind::File, false},
+    {"dravek", CopyStep::Kind::File, false},
+    {"Reporty", CopyStep::Kind::Folder, false},
+    {"Help", CopyStep::Kind::Folder, false},
+    {"Database/Default/CreateTables.sql", CopyStep::Kind::File, true},
+    {"Images", CopyStep::Kind::Folder, false},
+    {"DefReporty", CopyStep::Kind::Folder, false},
+};
+inline constexpr int kStepCount = int(std::size(kCopyList));
+
+// Runs the copy list on a checked install folder, then writes the result "True". A missing
+// required item or any failed copy raises core::Error at once (the caller writes "false").
+void copyProgramFiles(const tools::InstallFolder& folder, CopySink& sink);
+
+} // namespace dravek

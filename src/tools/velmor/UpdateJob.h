@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace tools {
+class InstallFolder;
+}
+
+namespace velmor {
+
+// What the update run reports while it works. Called on the worker's thread.
+class UpdateSink
+{
+public:
+    virtual ~UpdateSink() = default;
+    // A progress text; the worker pauses after it (pause: the step's pause or the closing one).
+    enum class Pause { None, Step, End };
+    virtual void show(const QString& text, Pause pause) = 0;
+    // The catalogue connection opened (true) or closed (false).
+    virtual void connected(bool on) = 0;
+    // A row or value that the run leaves alone, worth a line in the tool's log.
+    virtual void note(const QString& text) = 0;
+};
+
+// True for a dbName that can only be one folder directly under Database/: not empty, at most 50
+// characters, only letters, digits, '_' and '-', and not the catalogue's own "Default".
+bool isValidDbName(const QString& dbName);
+
+// The update tool's run on a checked install folder:
+// 1. an existing installation (Database/Default/Default.add present): the catalogue gets the
+//    columns Rok, Mesiac and CkuMenoSuboru when missing and its old 8-character area codes the
+//    period "-012015" (one transaction); then every catalogue row's area database gets the CKU
+//    column of KN_KatUdaje, filled with the row's area code, when it lacks it (one transaction
+//    each). Rows with an unusable dbName or without their database are skipped and noted.
+// 2. a first installation: Database/Default is made and the staged tempDir/Database/Default is
+//    copied into it; the run fails when that leaves no catalogue.
+// 3. the result "True" is written.
+// A second run changes nothing. Failures raise (core::Error, db::Error) and write no result.
+void updateInstallation(const tools::InstallFolder& folder, UpdateSink& sink);
+
+} // namespace velmor

@@ -1,0 +1,145 @@
+#include "ToolFixtures.h"
+
+#include "core/Error.h"
+#include "platform/dialogs/Ui.h"
+#include "tools/dravek/CopyJob.h"
+#include "tools/dravek/TProgress.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingSink : public dravek::CopySink
+{
+public:
+    void labels(const QString& od, const QString& to) override { labelPairs << od + QStringLiteral(" -> ") + to; }
+    void bars(int reszletes, int teljes) override { barValues << QPoint(reszletes, teljes); }
+    void note(const QString& text) override { notes << text; }
+    QStringList labelPairs;
+    QList<QPoint> barValues;
+    QStringList notes;
+};
+
+const char* const kItems[] = {"ordvin", "velmor", "dravek", "Reporty/Rep1.pts", "Help/Ordvin.html",
+                              "Database/Default/CreateTables.sql", "Images/openbook.bmp", "DefReporty/FastReport.ini"};
+
+// An installation with the old version of every item and a staging folder with the new one,
+// less the items named in missing.
+void makeInstallation(const ToolInstall& t, const QStringList& missing = {})
+{
+    for (const char* item : kItems) {
+        const QString rel = QLatin1String(item);
+        t.write(rel, "old " + QByteArray(item));
+        if (!missing.contains(rel.section(u'/', 0, 0)) && !missing.contains(rel))
+            t.write(QStringLiteral("tempDir/") + rel, "new " + QByteArray(item));
+    }
+    t.write(QStringLiteral("Reporty/stale.pts"), "removed with the old folder");
+    t.write(QStringLiteral("tempDir/Reporty/sub/Rep2.pts"), "nested");
+}
+
+} // namespace
+
+TEST(Dravek, NormalRunReplacesEveryItemAndEndsWithTheWholeBarFull)
+{
+    ToolInstall t;
+    makeInstallation(t);
+    RecordingSink sink;
+    dravek::copyProgramFiles(t.folder(), sink);
+
+    for (const char* item : kItems)
+        EXPECT_EQ(t.read(QLatin1String(item)), "new " + QByteArray(item)) << item;
+    EXPECT_FALSE(QFileInfo::exists(t.file(QStringLiteral("Reporty/stale.pts"))));
+    EXPECT_EQ(t.read(QStringLiteral("Reporty/sub/Rep2.pts")), QByteArray("nested"));
+    EXPECT_FALSE(QFileInfo::exists(t.file(QStringLiteral("Reporty.old"))));
+    EXPECT_FALSE(QFileInfo::exists(t.file(QStringLiteral("Reporty.new"))));
+    EXPECT_EQ(t.result(), QStringLiteral("True"));
+    EXPECT_TRUE(sink.notes.isEmpty());
+    ASSERT_EQ(sink.labelPairs.size(), dravek::kStepCount);
+    EXPECT_EQ(sink.labelPairs[0], t.file(QStringLiteral("tempDir/ordvin")) + QStringLiteral(" -> ") + t.file(QStringLiteral("ordvin")));
+    EXPECT_EQ(sink.labelPairs[4],
+              t.file(QStringLiteral("tempDir/Help/*.*")) + QStringLiteral(" -> ") + t.file(QStringLiteral("Help/*.*")));
+    EXPECT_EQ(sink.barValues.mid(0, 2), (QList<QPoint>{{1, 1}, {0, 1}}));
+    EXPECT_EQ(sink.barValues.last(), QPoint(1, 8));
+}
+
+TEST(Dravek, MissingOptionalItemsKeepTheInstalledOnesAndMissingRequiredOnesFail)
+{
+    struct Case { QStringList missing; bool ok; } cases[] = {
+        {{QStringLiteral("velmor"), QStringLiteral("Help"), QStringLiteral("DefReporty")}, true},
+        {{QStringLiteral("ordvin")}, false},
+        {{QStringLiteral("Database/Default/CreateTables.sql")}, false},
+    };
+    for (const Case& c : cases) {
+        ToolInstall t;
+        makeInstallation(t, c.missing);
+        RecordingSink sink;
+        if (c.ok) {
+            dravek::copyProgramFiles(t.folder(), sink);
+            EXPECT_EQ(t.result(), QStringLiteral("True"));
+            EXPECT_EQ(sink.notes.size(), c.missing.size());
+            EXPECT_EQ(sink.barValues.last(), QPoint(1, 8));
+        } else {
+            EXPECT_THROW(dravek::copyProgramFiles(t.folder(), sink), core::Error);
+            EXPECT_EQ(t.result(), QString());
+        }
+        for (const char* item : kItems) {
+            const QString rel = QLatin1String(item);
+            if (c.missing.contains(rel.section(u'/', 0, 0)) || c.missing.contains(rel))
+                EXPECT_EQ(t.read(rel), "old " + QByteArray(item)) << item;
+        }
+    }
+}
+
+TEST(Dravek, ALinkInTheInstalledHelpToAFolderOutsideIsRemovedAsALinkOnly)
+{
+    ToolInstall t;
+    makeInstallation(t);
+    const QString outside = t.root() + QStringLiteral("/outside");
+    QDir().mkpath(outside);
+    QFile(outside + QStringLiteral("/precious.txt")).open(QIODevice::WriteOnly);
+    QFile::link(outside, t.file(QStringLiteral("Help/ext")));
+    RecordingSink sink;
+    dravek::copyProgramFiles(t.folder(), sink);
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/precious.txt")));
+    EXPECT_FALSE(QFileInfo(t.file(QStringLiteral("Help/ext"))).isSymLink());
+    EXPECT_EQ(t.read(QStringLiteral("Help/Ordvin.html")), QByteArray("new Help/Ordvin.html"));
+}
+
+TEST(Dravek, WindowShowsTheStepsAndClosesWithTheExitCode)
+{
+    for (bool ok : {true, false}) {
+        ToolInstall t;
+        makeInstallation(t, ok ? QStringList() : QStringList{QStringLiteral("ordvin")});
+        dialogs::RecordingUi ui;
+        dialogs::RecordingUi::Scope scope(ui);
+        CopyDirs::TProgress w(t.folder(), 0);
+        QSignalSpy finished(&w, &CopyDirs::TProgress::finished);
+        w.show();
+        EXPECT_EQ(w.size(), QSize(434, 149));
+        EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(w.ProgressBar_reszletes->maximum(), 1);
+        EXPECT_EQ(w.ProgressBar_teljes->maximum(), 8);
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_FALSE(w.isVisible());
+        if (ok) {
+            EXPECT_EQ(finished[0][0].toInt(), tools::ExitOk);
+            EXPECT_EQ(w.ProgressBar_teljes->value(), 8);
+            EXPECT_EQ(w.ProgressBar_reszletes->value(), 1);
+            EXPECT_EQ(w.Label_Do->text(), t.file(QStringLiteral("DefReporty/*.*")));
+            EXPECT_TRUE(ui.shown.isEmpty());
+            EXPECT_EQ(t.result(), QStringLiteral("True"));
+        } else {
+            EXPECT_EQ(finished[0][0].toInt(), tools::ExitFailed);
+            ASSERT_EQ(ui.shown.size(), 1);
+            EXPECT_EQ(ui.shown[0].code, QStringLiteral("???"));
+            EXPECT_TRUE(ui.shown[0].message.contains(t.file(QStringLiteral("tempDir/ordvin"))));
+            EXPECT_EQ(t.result(), QStringLiteral("false"));
+            EXPECT_EQ(w.ProgressBar_teljes->value(), 0);
+        }
+    }
+}

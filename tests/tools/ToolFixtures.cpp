@@ -1,0 +1,127 @@
+#include "ToolFixtures.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
+#include "platform/os/ProgramFolder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+ToolInstall::ToolInstall()
+{
+    QDir().mkpath(tool());
+    QDir().mkpath(inst() + QStringLiteral("/tempDir"));
+    setInstallPath(inst());
+    os::ProgramFolder::set(tool());
+}
+
+ToolInstall::~ToolInstall()
+{
+    os::ProgramFolder::set(QString());
+}
+
+void ToolInstall::write(const QString& relative, const QByteArray& content) const
+{
+    const QString p = file(relative);
+    QDir().mkpath(QFileInfo(p).path());
+    QFile f(p);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(content);
+}
+
+QByteArray ToolInstall::read(const QString& relative) const
+{
+    QFile f(file(relative));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void ToolInstall::setInstallPath(const QString& value) const
+{
+    QFile f(tool() + QStringLiteral("/InstallPath.ini"));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write("[Path]\r\nValue=" + value.toUtf8() + "\r\n");
+}
+
+QStringList ToolInstall::toolLog(const QString& name) const
+{
+    QFile f(tool() + u'/' + name);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+QStringList ToolInstall::snapshot(const QStringList& except) const
+{
+    QStringList entries;
+    QDirIterator it(root(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(root()).relativeFilePath(path);
+        if (except.contains(rel))
+            continue;
+        const QFileInfo fi(path);
+        QString line = rel + (fi.isSymLink() ? QStringLiteral(" link ") + fi.symLinkTarget()
+                                             : fi.isDir() ? QStringLiteral(" dir") : QStringLiteral(" file "));
+        if (fi.isFile() && !fi.isSymLink()) {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            line += QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex());
+        }
+        entries << line;
+    }
+    entries.sort();
+    return entries;
+}
+
+void makeOldCatalogue(const QString& path, const QList<OldRow>& rows)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    db::Connection conn(path, db::Connection::OpenMode::Create);
+    conn.exec(QStringLiteral("CREATE TABLE databases (ID INTEGER PRIMARY KEY AUTOINCREMENT, CKU CHAR(15), "
+                             "Nazov VARCHAR(40), selected BOOLEAN DEFAULT 0, dbName VARCHAR(50), "
+                             "dbObec VARCHAR(50), dbOkres VARCHAR(50))"));
+    db::Statement insert(conn, QStringLiteral("INSERT INTO databases (CKU, Nazov, dbName) VALUES (?, 'Obec', ?)"));
+    for (const OldRow& row : rows) {
+        insert.bind(1, row.cku).bind(2, row.dbName).exec();
+        insert.reset();
+    }
+}
+
+void makeArea(const QString& path, const QString& cku)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    db::Connection conn(path, db::Connection::OpenMode::Create);
+    conn.exec(QStringLiteral("CREATE TABLE KN_VL (ID_PK INTEGER PRIMARY KEY AUTOINCREMENT, CLV NUMERIC, "
+                             "VLA VARCHAR(100))"));
+    conn.exec(QStringLiteral("INSERT INTO KN_VL (CLV, VLA) VALUES (12, 'Novák Ján')"));
+    if (cku.isEmpty()) {
+        conn.exec(QStringLiteral("CREATE TABLE KN_KatUdaje (KatNazov VARCHAR(100), DatabCreateDatum TEXT, "
+                                 "FileCreateDatum VARCHAR(30))"));
+        conn.exec(QStringLiteral("INSERT INTO KN_KatUdaje VALUES ('Obec', '01.02.2014', '01.01.2014')"));
+    } else {
+        conn.exec(QStringLiteral("CREATE TABLE KN_KatUdaje (KatNazov VARCHAR(100), DatabCreateDatum TEXT, "
+                                 "FileCreateDatum VARCHAR(30), CKU CHAR(8))"));
+        db::Statement st(conn, QStringLiteral("INSERT INTO KN_KatUdaje VALUES ('Obec', '01.02.2014', '01.01.2014', ?)"));
+        st.bind(1, cku).exec();
+    }
+}
+
+QString dump(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {path, QStringLiteral(".dump")});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString queryText(const QString& path, const QString& sql)
+{
+    db::Connection conn(path);
+    db::Statement st(conn, sql);
+    return st.step() ? st.text(0) : QStringLiteral("<no row>");
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "tools/common/InstallFolder.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A temporary root holding a tool folder ("tool", made the program folder, with InstallPath.ini
+// naming the install folder) and an install folder ("inst", with tempDir). Nothing outside the
+// root is written.
+class ToolInstall
+{
+public:
+    ToolInstall();
+    ~ToolInstall();
+
+    QString root() const { return mDir.path(); }
+    QString tool() const { return mDir.path() + QStringLiteral("/tool"); }
+    QString inst() const { return mDir.path() + QStringLiteral("/inst"); }
+    QString file(const QString& relative) const { return inst() + u'/' + relative; }
+
+    // Writes a file below the install folder (folders created).
+    void write(const QString& relative, const QByteArray& content) const;
+    QByteArray read(const QString& relative) const;
+    // Writes the tool's InstallPath.ini with [Path] Value=value.
+    void setInstallPath(const QString& value) const;
+    tools::InstallFolder folder() const { return tools::InstallFolder::validate(inst()); }
+    QString result() const { return folder().readResult(); }
+    // Lines of a log beside the tool ("Error.txt", "ErrorLogFile.log").
+    QStringList toolLog(const QString& name) const;
+
+    // Every entry below the root with its kind, size and content hash, one line each, for
+    // "nothing changed" checks.
+    QStringList snapshot(const QStringList& except = {}) const;
+
+private:
+    QTemporaryDir mDir;
+};
+
+// Databases of the older schema that the update tool migrates.
+struct OldRow {
+    QString cku;
+    QString dbName;
+};
+// A catalogue without Rok, Mesiac and CkuMenoSuboru, with the rows given.
+void makeOldCatalogue(const QString& path, const QList<OldRow>& rows);
+// An area database whose KN_KatUdaje has one row; with cku, it already has the CKU column.
+void makeArea(const QString& path, const QString& cku = {});
+// The database's content as the sqlite3 tool dumps it.
+QString dump(const QString& path);
+// One value of the database.
+QString queryText(const QString& path, const QString& sql);
