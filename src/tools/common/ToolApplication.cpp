@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "platform/os/ProgramFolder.h"
+#include "platform/os/QtTranslation.h"
 
 namespace tools {
 
@@ -18,6 +19,7 @@ ToolApplication::ToolApplication(int& argc, char** argv, const QString& name)
 {
     setApplicationName(name);
     setQuitOnLastWindowClosed(false);
+    os::installQtTranslation();  // Qt's own buttons and message boxes in Slovak
     os::ProgramFolder::makeCurrent();
     dialogs::setUi(&mUi);
 }

@@ -10,7 +10,7 @@
 namespace tools {
 
 // The application object of an installation tool: without a display it runs on the offscreen
-// platform; it makes the tool's folder the current folder, installs ToolUi for its lifetime and
+// platform; it installs Qt's Slovak translation, makes the tool's folder the current folder, installs ToolUi for its lifetime and
 // ends only through exit() (the tools end with an exit code, not when their window closes).
 // Created once by the tool's main() on the GUI thread.
 class ToolApplication : public QApplication
