@@ -31,3 +31,21 @@ struct MainWindowState
         return prefixes;
     }
 };
+
+// Marks a modal job (an import, the loading of the views) for its scope: modalJobRunning is set
+// while it lives and gets its earlier value back on every way out, an exception's too.
+class ModalJobGuard
+{
+public:
+    explicit ModalJobGuard(MainWindowState& state) : mState(state), mWas(state.modalJobRunning)
+    {
+        mState.modalJobRunning = true;
+    }
+    ~ModalJobGuard() { mState.modalJobRunning = mWas; }
+    ModalJobGuard(const ModalJobGuard&) = delete;
+    ModalJobGuard& operator=(const ModalJobGuard&) = delete;
+
+private:
+    MainWindowState& mState;
+    bool mWas;
+};

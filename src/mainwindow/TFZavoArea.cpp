@@ -216,18 +216,19 @@ void TFZavo::loadViews()
     g.setStavbyIndexFileName(views);
     g.setIniDirPath(os::ProgramFolder::file(files::IniFolder) + u'/');
 
+    bool aborted = false;
     {
-        mState.modalJobRunning = true;
-        TFNacitajuUdaje window(DM->getDbPath(), views, this);       // 1
+        const ModalJobGuard modal(mState);
+        TFNacitajuUdaje window(DM->getDbPath(), views, this);
         window.exec();
-        mState.modalJobRunning = false;
-        if (window.wasAborted()) {
-            // "Prerušiť" ends the program.
-            mLoadAborted = true;
-            QCoreApplication::exit(0);
-            close();
-            return;
-        }
+        aborted = window.wasAborted();
+    }
+    if (aborted) {
+        // "Prerušiť" ends the program.
+        mLoadAborted = true;
+        QCoreApplication::exit(0);
+        close();
+        return;
     }
 
     viewtables::attachViews(DM->getAdsConnection(), views);         // 2

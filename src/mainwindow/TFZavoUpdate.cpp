@@ -214,15 +214,16 @@ bool TFZavo::prepareUpdateOrRestore(const ViewsSnapshot& snapshot)
 
 void TFZavo::runUpdate(ImportJob job, const ViewsSnapshot& snapshot)
 {
-    mState.modalJobRunning = true;
     importing::ImportResult result;
-    try {
-        result = mUpdateHooks.runImport(job);
-    } catch (const std::exception& e) {
-        result.status = importing::ImportStatus::Failed;
-        dialogs::ui().exceptionBox(core::errorMessage(e));
+    {
+        const ModalJobGuard modal(mState);
+        try {
+            result = mUpdateHooks.runImport(job);
+        } catch (const std::exception& e) {
+            result.status = importing::ImportStatus::Failed;
+            dialogs::ui().exceptionBox(core::errorMessage(e));
+        }
     }
-    mState.modalJobRunning = false;
 
     if (result.status != importing::ImportStatus::Ok) {
         // The import rolled back: the area and its view tables are as they were. The import

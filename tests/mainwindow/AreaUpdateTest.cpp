@@ -398,3 +398,37 @@ TEST(AreaUpdateRoad, PrerusitWhileTheViewsLoadEndsWithoutInformation)
     QTimer::singleShot(0, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
 }
+
+TEST_F(AreaUpdate, TheModalJobGuardHoldsDuringTheImportAndGoesOnEveryWayOut)
+{
+    // A normal end, a reported failure and an exception the update does not know all leave the
+    // hotkeys and the area switch free again.
+    struct Case { const char* name; std::function<importing::ImportResult()> end; bool throws; };
+    const Case cases[] = {
+        {"ok",
+         [] {
+             importing::ImportResult r;
+             r.status = importing::ImportStatus::Ok;
+             return r;
+         },
+         false},
+        {"std", []() -> importing::ImportResult { throw std::runtime_error("disk"); }, false},
+        {"other", []() -> importing::ImportResult { throw 42; }, true},
+    };
+    for (const Case& c : cases) {
+        bool heldDuring = false;
+        TFZavo::UpdateHooks hooks = w.updateHooks();
+        hooks.runImport = [&](const ImportJob&) {
+            heldDuring = w.state().modalJobRunning;
+            return c.end();
+        };
+        w.setUpdateHooks(hooks);
+        ui.fileAnswers = {writeFpu(kHeader + kGroups)};
+        if (c.throws)
+            EXPECT_THROW(w.updateFromFpu(), int) << c.name;
+        else
+            w.updateFromFpu();
+        EXPECT_TRUE(heldDuring) << c.name;
+        EXPECT_FALSE(w.state().modalJobRunning) << c.name;
+    }
+}
