@@ -1,0 +1,49 @@
+#pragma once
+
+#include "VGI/TObjektMapa.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace maptest {
+
+// A point of a fixture polygon: map Y, X and its drawing key (and a symbol number and angle).
+struct Pt
+{
+    double y, x;
+    int key = 1;
+    int symbol = 0;
+    double angle = 0;
+};
+
+struct Text
+{
+    double y, x;
+    QString text;
+    int ref = 1;       // reference point
+    double height = 2; // map units at scale 1 : 1000
+    int angle = 0;     // gon
+    QString vymera;
+};
+
+// A map of scale 1 : 1000 with the extent given (Y min, X min, Y max, X max).
+std::shared_ptr<TObjektMapa> newMap(const QString& name, double ymin, double xmin, double ymax, double xmax);
+// Appends an object with its polygons and texts; returns its index.
+int addObject(TObjektMapa& map, const QString& name, std::initializer_list<std::vector<Pt>> polygons,
+              std::initializer_list<Text> texts = {});
+// A closed square ring of side s with its top-left... corner (ymax side) at (y, x): points
+// (y, x), (y - s, x), (y - s, x + s), (y, x + s), (y, x).
+std::vector<Pt> square(double y, double x, double s, int key = 1);
+
+// Pixels of the image that differ from white (and from transparent) inside the rectangle.
+int inked(const QImage& image, const QRect& r);
+// The bounding box of the inked pixels.
+QRect inkBox(const QImage& image);
+// True when the pixel is (near) this colour.
+bool isColor(const QImage& image, int x, int y, QColor c);
+
+} // namespace maptest

@@ -1,0 +1,230 @@
+// The drawing layers on their own: line styles by drawing key, symbols, texts and marks, drawn
+// into small fixed images and probed at computed pixels.
+#include "MapFixtures.h"
+#include "map/CUZnaky.h"
+#include "map/LayerPainter.h"
+#include "map/MapDraw.h"
+#include "map/MapIndex.h"
+
+#include <gtest/gtest.h>
+
+using namespace maptest;
+
+namespace {
+
+// A view of w x h pixels over Y [y0, y0 + w * s], X [x0, x0 + h * s].
+DrawInput inputFor(const std::shared_ptr<TObjektMapa>& map, int w, int h, double s, double y0 = 0, double x0 = 0)
+{
+    DrawInput in;
+    in.view.transform.setPrepocitanaSuma(y0, x0, y0 + w * s, x0 + h * s, w, h);
+    in.view.option.setImageSize(h, w);
+    in.width = w;
+    in.height = h;
+    in.fontFamily = QStringLiteral("DejaVu Sans");
+    in.maps.push_back(MapToDraw{map, std::make_shared<MapIndex>(*map), nullptr});
+    return in;
+}
+
+const std::atomic<bool> kGo{false};
+
+} // namespace
+
+// One horizontal edge (row 100, columns 20..180) per key, at 0.1 map units per pixel.
+TEST(LineStyles, WidthColourAndBreaksByKey)
+{
+    struct Case { int key; QColor color; int width; bool broken; } cases[] = {
+        {1, Qt::black, 1, false},   {2, Qt::black, 4, false},  {3, Qt::black, 1, false},
+        {4, Qt::blue, 1, true},     {13, Qt::black, 1, true},  {404, Qt::yellow, 4, false},
+        {413, QColor(0, 128, 0), 6, true}, {415, Qt::blue, 1, true}, {204, Qt::red, 1, true},
+        {460, Qt::red, 1, false},   {999, Qt::black, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto map = newMap("M", 0, 0, 20, 20);
+        // Y 18 -> column 20, Y 2 -> column 180; X 10 -> row 100.
+        addObject(*map, "KLADPAR", {{{18, 10, c.key}, {2, 10, c.key}}});
+        const LayerResult r = drawPolygons(inputFor(map, 200, 200, 0.1), kGo);
+        int width = 0;  // the widest column of the middle part
+        for (int x = 60; x <= 140; ++x)
+            width = std::max(width, inked(r.image, QRect(x, 80, 1, 41)));
+        int row = 100;
+        while (row < 120 && inked(r.image, QRect(40, row, 120, 1)) == 0)
+            ++row;
+        bool coloured = false;
+        for (int x = 60; x <= 140 && !coloured; ++x)
+            coloured = isColor(r.image, x, row, c.color);
+        EXPECT_TRUE(coloured);
+        const int along = inked(r.image, QRect(40, 100, 120, 1));
+        EXPECT_EQ(along < 120, c.broken) << along;
+    }
+}
+
+TEST(LineStyles, SymbolsAlongEdges)
+{
+    // 60 puts one S in the middle of any edge; 289 (one symbol a step in from each end) and 204
+    // (symbols at a period) find their places by crossings strictly inside the edge, so an
+    // axis-parallel edge takes none of theirs.
+    struct Case { int key; bool slanted; bool symbols; } cases[] = {
+        {60, true, true}, {60, false, true}, {289, true, true}, {289, false, false}, {204, true, true}, {204, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << (c.slanted ? " slanted" : " straight"));
+        auto map = newMap("M", 0, 0, 20, 20);
+        addObject(*map, "X", {{{18, 2, c.key}, {2, c.slanted ? 18.0 : 2.0, c.key}}});
+        const LayerResult r = drawPolygons(inputFor(map, 200, 200, 0.1), kGo);
+        int off = 0;  // ink more than a pixel away from the edge's own line
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const bool onLine = c.slanted ? std::abs(x - y) <= 1 : std::abs(y - 20) <= 1;
+                off += !onLine && inked(r.image, QRect(x, y, 1, 1));
+            }
+        EXPECT_EQ(off > 0, c.symbols) << off;
+    }
+}
+
+TEST(LineStyles, PassOnBlankPictureDrawsEdgesInsideTheDrawnWindows)
+{
+    auto map = newMap("M", 0, 0, 20, 20);
+    addObject(*map, "X", {{{15, 10}, {5, 10}}});
+    DrawInput in = inputFor(map, 200, 200, 0.1);
+    in.view.last = in.view.recent = TRPoint{0, 20, 0, 20};  // the edge lies inside both windows
+    EXPECT_GT(inked(drawPolygons(in, kGo).image, QRect(0, 0, 200, 200)), 0) << "blank picture: drawn";
+    in.view.skipDrawn = true;
+    EXPECT_EQ(inked(drawPolygons(in, kGo).image, QRect(0, 0, 200, 200)), 0) << "reused picture: skipped";
+}
+
+TEST(Marks, MarkedParcelIsFilledAlsoWhenPartlyOutside)
+{
+    auto map = newMap("M", 0, 0, 40, 40);
+    // A square of 30 units from Y 35 to 5 and X 25 to 55: its lower part lies below the view.
+    const int i = addObject(*map, "KLADPAR", {square(35, 25, 30)});
+    DrawInput in = inputFor(map, 200, 200, 0.2);  // Y 0..40, X 0..40
+    auto marks = std::make_shared<QHash<int, qint32>>();
+    marks->insert(i, 0x00FFFF);  // yellow
+    in.maps[0].marks = marks;
+    const LayerResult r = drawPolygons(in, kGo);
+    // Inside: Y 20 -> column 100, X 35 -> row 175.
+    EXPECT_TRUE(isColor(r.image, 100, 175, Qt::yellow));
+    EXPECT_TRUE(isColor(r.image, 60, 190, Qt::yellow));
+}
+
+TEST(Marks, MarkedTextCarriesTheArea)
+{
+    EXPECT_EQ(displayText("1234/5", "678", true), "1234/5[678 m2]");
+    EXPECT_EQ(displayText("1234/5", "678", false), "1234/5");
+}
+
+// Every tabled symbol paints at H = 32; other numbers paint nothing.
+TEST(Symbols, EveryTabledNumberPaints)
+{
+    const int painted[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,   10,  11,  12,  13,  14,  15,  16,  17,  18,
+                           19, 20, 21, 29, 30, 31, 32, 34, 40,  41,  42,  44,  45,  46,  50,  51,  67,  68,
+                           69, 70, 71, 72, 108, 109, 192, 226, 238, 239, 247, 254, 263, 431, 432, 433, 434, 435,
+                           436, 479, 488, 489};
+    CUZnaky z;
+    for (int n : painted) {
+        QImage img = newLayerImage(300, 300);
+        {
+            LayerPainter bt(img);
+            z.getListCoordinator(bt, n, 150, 150, 32, 0);
+        }
+        EXPECT_GT(inked(img, img.rect()), 0) << "symbol " << n;
+    }
+    for (int n : {22, 23, 24, 33, 43, 66, 107, 500}) {
+        QImage img = newLayerImage(300, 300);
+        {
+            LayerPainter bt(img);
+            z.getListCoordinator(bt, n, 150, 150, 32, 0);
+        }
+        EXPECT_EQ(inked(img, img.rect()), 0) << "symbol " << n;
+    }
+    QImage img = newLayerImage(300, 300);
+    {
+        LayerPainter bt(img);
+        z.getListCoordinator2(bt, 41, QPoint(10, 10), QPoint(200, 200), QPoint(100, 100), 32);
+    }
+    EXPECT_EQ(inked(img, img.rect()), 0) << "41 is a point symbol only";
+}
+
+TEST(Symbols, TurnsCounterclockwiseAndKeepsTicksAndPenStyle)
+{
+    CUZnaky z;
+    auto draw = [&](int n, double angle, Qt::PenStyle before = Qt::SolidLine) {
+        QImage img = newLayerImage(300, 300);
+        LayerPainter bt(img);
+        bt.setStyle(before);
+        z.getListCoordinator(bt, n, 150, 150, 32, angle);
+        EXPECT_EQ(bt.style(), n == 2 ? Qt::SolidLine : before) << n;
+        return img;
+    };
+    // 14: a stroke down at 0 gon, to the right at 100 gon (a counterclockwise quarter turn).
+    EXPECT_EQ(inkBox(draw(14, 0)), QRect(150, 150, 1, 33));
+    EXPECT_EQ(inkBox(draw(14, 100)), QRect(150, 150, 33, 1));
+    // 2 at 100 gon: the circle's centre moves H/2 left; the tick stays H/2 above the anchor.
+    const QImage two = draw(2, 100);
+    const QRect box = inkBox(two);
+    EXPECT_NEAR(box.center().x(), 150 - 16, 2);
+    EXPECT_NEAR(box.center().y(), 150, 2);
+    EXPECT_GT(inked(two, QRect(148, 134, 5, 1)), 0) << "the tick, not turned";
+    // 488: a shaft of 3 H straight up; the pen style afterwards is the one it had.
+    const QImage arrow = draw(488, 0, Qt::DashLine);
+    EXPECT_NEAR(inkBox(arrow).top(), 150 - 96, 1);
+    EXPECT_LT(inked(arrow, QRect(150, 60, 1, 80)), 80) << "dotted shaft";
+}
+
+TEST(Symbols, LineSymbolFollowsTheEdge)
+{
+    CUZnaky z;
+    // Symbol 11 on an edge straight down the screen: its crosses lie above and below p.
+    QImage img = newLayerImage(300, 300);
+    {
+        LayerPainter bt(img);
+        z.getListCoordinator2(bt, 11, QPoint(150, 0), QPoint(150, 300), QPoint(150, 150), 20);
+    }
+    EXPECT_GT(inked(img, QRect(130, 180, 40, 30)), 0);
+    EXPECT_GT(inked(img, QRect(130, 90, 40, 30)), 0);
+    EXPECT_EQ(inked(img, QRect(0, 140, 130, 20)), 0);
+}
+
+TEST(Texts, RotatedAndAnchoredByReferencePoint)
+{
+    // Text height 4 map units at 0.1 units per pixel: 40 pixels.
+    struct Case { int ref; int angle; } cases[] = {{1, 0}, {2, 0}, {3, 0}, {7, 0}, {1, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ref " << c.ref << " angle " << c.angle);
+        auto map = newMap("M", 0, 0, 60, 60);
+        addObject(*map, "KLADPAR", {}, {{30, 30, QStringLiteral("1234/5"), c.ref, 4, c.angle}});
+        const LayerResult r = drawTexts(inputFor(map, 600, 600, 0.1), kGo);
+        ASSERT_EQ(r.drawn, 1);
+        const QRect box = inkBox(r.image);
+        ASSERT_TRUE(box.isValid());
+        if (c.angle == 100) {
+            EXPECT_GT(box.height(), box.width());
+            EXPECT_NEAR(box.left(), 300, 12) << "the top of the cell is at the anchor";
+            EXPECT_NEAR(box.bottom(), 300, 6) << "the text runs up from the anchor";
+            continue;
+        }
+        EXPECT_GT(box.width(), box.height());
+        EXPECT_GE(box.top(), 298);
+        EXPECT_LE(box.top(), 315);
+        const int expected = c.ref == 2 ? box.center().x() : c.ref == 3 ? box.right() : box.left();
+        EXPECT_NEAR(expected, 300, 5);
+    }
+}
+
+TEST(Index, FindsWhatMeetsTheWindowAndTheParcelUnderAPoint)
+{
+    auto map = newMap("M", 0, 0, 100, 100);
+    const int a = addObject(*map, "KLADPAR", {square(20, 0, 20)}, {{10, 10, "1"}});
+    const int b = addObject(*map, "KLADPAR", {square(40, 0, 20)}, {{30, 10, "2"}});
+    const int c = addObject(*map, "BUDOVA", {square(20, 0, 20)}, {{10, 10, "B"}});
+    const int d = addObject(*map, "KLADPAR", {square(90, 80, 10)});  // no text
+    MapIndex idx(*map);
+    EXPECT_EQ(idx.objectsIn(MapBox{0, 0, 19, 19}), (std::vector<int>{a, c}));
+    EXPECT_EQ(idx.objectsIn(MapBox{20, 20, 25, 25}), (std::vector<int>{a, b, c})) << "touching counts";
+    EXPECT_EQ(idx.objectsIn(MapBox{50, 50, 70, 70}), std::vector<int>{});
+    EXPECT_EQ(idx.parcelAt(*map, 10, 10), a) << "a building is not a parcel";
+    EXPECT_EQ(idx.parcelAt(*map, 30, 10), b);
+    EXPECT_EQ(idx.parcelAt(*map, 85, 85), -1) << "a parcel without text is none";
+    EXPECT_EQ(idx.parcelAt(*map, 60, 60), -1);
+    (void)d;
+}

@@ -1,0 +1,339 @@
+// The map window driven through its real widgets, headless, with a fixed pixels per millimetre.
+#include "MapFixtures.h"
+#include "support/TempProgramFolder.h"
+#include "map/MapView.h"
+#include "map/TFVGI.h"
+#include "VGI/CImageCanvas.h"
+#include "VGI/COnePXHowMuchCM.h"
+#include "VGI/VgiObjects.h"
+#include "core/CGlobalVar.h"
+#include "core/FileNames.h"
+#include "platform/dialogs/Ui.h"
+#include "platform/ini/IniFile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+using namespace maptest;
+
+namespace {
+
+class MapWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CGlobalVar::instance().SetSettingUkazatMiesto(false);
+        CGlobalVar::instance().SetSettingHladat(false);
+        vgi = std::make_unique<VgiObjects>();
+    }
+    void TearDown() override
+    {
+        if (w)
+            w->close();
+        w.reset();
+        vgi.reset();
+    }
+
+    TFVGI& open(std::initializer_list<std::shared_ptr<TObjektMapa>> maps, QSize view)
+    {
+        for (const auto& m : maps)
+            vgi->imageCanvas().addListObjectMapa(m);
+        w = std::make_unique<TFVGI>(MapWindowContext{vgi.get(), nullptr, 4.0});
+        w->Image1->setFixedSize(view);
+        w->resize(view.width() + 260, view.height() + 160);
+        w->show();
+        EXPECT_EQ(w->Image1->size(), view);
+        waitIdle();
+        return *w;
+    }
+    void waitIdle()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->inKreslit(); }, 10000)) << "the pass never ended";
+    }
+    COnePXHowMuchCM& t() { return vgi->onePXHowMuchCM(); }
+    TRPoint extent() { return TRPoint{t().getYmin(), t().getYmax(), t().getXmin(), t().getXmax()}; }
+    void wheel(QPoint at, int delta)
+    {
+        QWheelEvent e(QPointF(at), QPointF(w->Image1->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w->Image1, &e);
+    }
+
+    TempProgramFolder folder;
+    std::unique_ptr<VgiObjects> vgi;
+    std::unique_ptr<TFVGI> w;
+};
+
+// A map of 600 x 400 units with a parcel every 100 units, seen at 1 unit per pixel.
+std::shared_ptr<TObjektMapa> gridMap(const QString& name = "KN1", double y0 = 0, int columns = 6)
+{
+    auto m = newMap(name, y0, 0, y0 + 100 * columns, 400);
+    for (int i = 0; i < columns; ++i)
+        for (int j = 0; j < 4; ++j)
+            addObject(*m, "KLADPAR", {square(y0 + 100 * i + 90, 100 * j + 10, 80)},
+                      {{y0 + 100 * i + 50, 100 * j + 50, QString::number(i * 4 + j + 1), 2}});
+    return m;
+}
+
+} // namespace
+
+TEST_F(MapWindow, BasePositionShowsTheMapWithYToTheLeftAndXDown)
+{
+    TFVGI& win = open({gridMap()}, QSize(600, 400));
+    EXPECT_EQ(extent(), (TRPoint{0, 600, 0, 400}));
+    const QImage& img = win.bitmap();
+    ASSERT_EQ(img.size(), QSize(600, 400));
+    // The parcel at Y 590..510, X 10..90 is the top-left one: columns 10..90, rows 10..90.
+    EXPECT_TRUE(isColor(img, 50, 10, Qt::black));
+    EXPECT_TRUE(isColor(img, 10, 50, Qt::black));
+    EXPECT_FALSE(isColor(img, 5, 5, Qt::black));
+    EXPECT_GT(inked(img, QRect(30, 30, 40, 40)), 0) << "its number";
+    EXPECT_EQ(win.Label5->text(), win.scaleText());
+}
+
+TEST_F(MapWindow, WheelZoomsOnlyOnWholeSteps)
+{
+    open({gridMap()}, QSize(600, 400));
+    struct Case { int delta; int change; } cases[] = {{120, -1}, {-120, 1}, {240, 0}, {60, 0}, {-15, 0}};
+    for (const Case& c : cases) {
+        const double before = t().getXmax() - t().getXmin();
+        wheel(QPoint(300, 200), c.delta);
+        waitIdle();
+        const double after = t().getXmax() - t().getXmin();
+        EXPECT_EQ(after < before ? -1 : after > before ? 1 : 0, c.change) << c.delta;
+    }
+}
+
+TEST_F(MapWindow, ZoomKeepsTheCursorPointAndRefusesWhatWouldInvert)
+{
+    TFVGI& win = open({gridMap()}, QSize(600, 400));
+    for (QPoint cursor : {QPoint(123, 77), QPoint(580, 390), QPoint(0, 0)}) {
+        for (int delta : {120, -120}) {
+            QTest::mouseMove(win.Image1, cursor);
+            const double y = t().getPointY(cursor.x()), x = t().getXmax() - (400 - cursor.y()) * t().getPrepocitanaSumaX();
+            wheel(cursor, delta);
+            waitIdle();
+            EXPECT_NEAR(t().getPicX(y), cursor.x(), 1);
+            EXPECT_NEAR(t().getPicY(x), cursor.y(), 1);
+        }
+    }
+    // Zooming in never goes below 0.01 map units per pixel nor turns the view inside out.
+    for (int i = 0; i < 80; ++i)
+        win.zoomStep(true);
+    waitIdle();
+    EXPECT_GT((t().getXmax() - t().getXmin()) / 400, 0.01);
+    EXPECT_GT((t().getYmax() - t().getYmin()) / 600, 0.01);
+}
+
+TEST_F(MapWindow, ZoomInRefusedOnALowView)
+{
+    TFVGI& win = open({gridMap()}, QSize(600, 200));
+    const TRPoint before = extent();
+    EXPECT_FALSE(win.zoomStep(true));
+    EXPECT_EQ(extent(), before);
+    EXPECT_TRUE(win.zoomStep(false));
+}
+
+TEST_F(MapWindow, ZoomRectangleKeepsProportionsAndIgnoresClicks)
+{
+    TFVGI& win = open({gridMap()}, QSize(600, 400));
+    const TRPoint base = extent();
+    QTest::mouseClick(win.Image1, Qt::LeftButton, {}, QPoint(100, 100));
+    waitIdle();
+    EXPECT_EQ(extent(), base) << "a plain click";
+    // A drag to a point far below: the rectangle still has the view's proportions.
+    QTest::mousePress(win.Image1, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(win.Image1, QPoint(250, 390));
+    QTest::mouseRelease(win.Image1, Qt::LeftButton, {}, QPoint(250, 390));
+    waitIdle();
+    EXPECT_NEAR(t().getYmax(), 500, 1);
+    EXPECT_NEAR(t().getYmin(), 350, 1);
+    EXPECT_NEAR(t().getXmin(), 100, 1);
+    EXPECT_NEAR(t().getXmax(), 200, 1);
+}
+
+TEST_F(MapWindow, ZoomRectangleBelowACentimetrePerPixelIsRefused)
+{
+    auto tiny = newMap("T", 0, 0, 6, 4);  // 0.01 units per pixel at the base position
+    addObject(*tiny, "KLADPAR", {square(5, 1, 2)});
+    TFVGI& win = open({tiny}, QSize(600, 400));
+    const TRPoint base = extent();
+    QTest::mousePress(win.Image1, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(win.Image1, QPoint(400, 300));
+    QTest::mouseRelease(win.Image1, Qt::LeftButton, {}, QPoint(400, 300));
+    waitIdle();
+    EXPECT_EQ(extent(), base);
+}
+
+TEST_F(MapWindow, HistoryKeepsTenViewsWithUndoAndRedo)
+{
+    TFVGI& win = open({gridMap()}, QSize(600, 400));
+    QList<TRPoint> views;
+    for (int i = 0; i < 11; ++i) {
+        win.btn1->click();
+        waitIdle();
+        views.prepend(extent());
+    }
+    EXPECT_EQ(t().listOfTRPointsCount(), 10);
+    EXPECT_TRUE(win.SpeedButton_Undo->isEnabled());
+    EXPECT_FALSE(win.SpeedButton_Redo->isEnabled());
+    for (int i = 1; i < 10; ++i) {
+        win.SpeedButton_Undo->click();
+        waitIdle();
+        EXPECT_EQ(extent(), views[i]);
+    }
+    EXPECT_FALSE(win.SpeedButton_Undo->isEnabled()) << "at the oldest view";
+    win.undo();
+    EXPECT_EQ(extent(), views[9]) << "undo at the oldest view does nothing";
+    win.SpeedButton_Redo->click();
+    waitIdle();
+    EXPECT_EQ(extent(), views[8]);
+    win.btn3->click();  // a pan starts again from the newest view
+    waitIdle();
+    EXPECT_FALSE(win.SpeedButton_Redo->isEnabled());
+    EXPECT_EQ(t().getIndikatorPoslednejPolohe(), 0);
+}
+
+TEST_F(MapWindow, RightDragPanShiftsThePictureAndDrawsTheNewStrip)
+{
+    // A map of Y 0..1200 seen through Y 300..900 at one unit per pixel.
+    TFVGI& win = open({gridMap("KN1", 0, 12)}, QSize(600, 400));
+    win.setView(400, 900, 0, 300);
+    win.startKreslit();
+    waitIdle();
+    const QImage before = win.bitmap();
+    EXPECT_EQ(inked(before, QRect(500, 0, 100, 400)) > 0, true);
+    // Drag left by 100 pixels: the view moves 100 units towards smaller Y (Y 200..800).
+    QTest::mousePress(win.Image1, Qt::RightButton, {}, QPoint(300, 200));
+    QTest::mouseMove(win.Image1, QPoint(200, 200));
+    QTest::mouseRelease(win.Image1, Qt::RightButton, {}, QPoint(200, 200));
+    waitIdle();
+    EXPECT_NEAR(t().getYmin(), 200, 1e-9);
+    const QImage after = win.bitmap();
+    for (int y : {10, 50, 150})
+        for (int x = 0; x < 500; x += 7)
+            ASSERT_EQ(after.pixel(x, y), before.pixel(x + 100, y)) << x << "," << y;
+    // The strip that came into view: the parcel of Y 210..290 at columns 510..590.
+    EXPECT_TRUE(isColor(after, 550, 10, Qt::black));
+    EXPECT_TRUE(isColor(after, 510, 50, Qt::black));
+}
+
+TEST_F(MapWindow, ManyRequestsDuringAPassEndInTheLastView)
+{
+    TFVGI& win = open({gridMap()}, QSize(600, 400));
+    for (int i = 0; i < 25; ++i) {
+        (i % 2 ? win.btn2 : win.btn1)->click();
+        QCoreApplication::processEvents();
+    }
+    waitIdle();
+    const QImage last = win.bitmap();
+    const TRPoint view = extent();
+    win.startKreslit();
+    waitIdle();
+    EXPECT_EQ(extent(), view);
+    EXPECT_EQ(win.bitmap(), last) << "the picture is that of a single pass of the last view";
+}
+
+TEST_F(MapWindow, OtherAreasOffShowsOnlyTheChosenMap)
+{
+    auto a = gridMap("KNA", 0);
+    auto b = gridMap("KNB", 600);
+    TFVGI& win = open({a, b}, QSize(600, 200));  // Y 0..1200 over 600 px: 2 units per pixel
+    ASSERT_EQ(win.ComboBox_DetailParcel->currentText(), "KNA");
+    // KNA lies in the right half of the view (smaller Y), KNB in the left half.
+    EXPECT_GT(inked(win.bitmap(), QRect(300, 0, 300, 200)), 0);
+    EXPECT_EQ(inked(win.bitmap(), QRect(0, 0, 290, 200)), 0);
+    win.CheckBox_RegionSelection->click();
+    waitIdle();
+    EXPECT_GT(inked(win.bitmap(), QRect(0, 0, 290, 200)), 0);
+    EXPECT_FALSE(win.ComboBox_DetailParcel->isVisibleTo(&win));
+    const ini::IniFile config(folder.file(files::ConfigIni));
+    EXPECT_EQ(config.value("OstatneKatastre", "value"), "True");
+    // The setting survives a new window.
+    w->close();
+    w = std::make_unique<TFVGI>(MapWindowContext{vgi.get(), nullptr, 4.0});
+    w->show();
+    EXPECT_TRUE(w->CheckBox_RegionSelection->isChecked());
+}
+
+TEST_F(MapWindow, AddingAMapRedrawsTheOldViewArea)
+{
+    auto a = gridMap("KNA", 0);
+    TFVGI& win = open({a}, QSize(600, 400));
+    win.CheckBox_RegionSelection->click();
+    waitIdle();
+    // A second map beside the first, then the loading steps as after "Vložiť k súčastnému projektu".
+    vgi->imageCanvas().addListObjectMapa(gridMap("KNB", 600));
+    win.showLoadedMaps(false);
+    waitIdle();
+    // Base view Y 0..1200: KNA is the right half; its parcels must be there.
+    EXPECT_GT(inked(win.bitmap(), QRect(320, 20, 260, 150)), 0);
+    EXPECT_GT(inked(win.bitmap(), QRect(20, 20, 260, 150)), 0);
+}
+
+TEST_F(MapWindow, OverviewShowsTheViewRectangle)
+{
+    CGlobalVar::instance().SetSettingUkazatMiesto(true);
+    TFVGI& win = open({gridMap()}, QSize(600, 400));
+    QSignalSpy drawn(&win, &TFVGI::overviewDrawn);
+    ASSERT_TRUE(drawn.wait(5000));
+    EXPECT_GT(inked(win.Image_2->picture(), win.Image_2->picture().rect()), 0);
+    const QSize o = win.Image_2->size();
+    auto near = [&](QPoint p, QPoint q) { return (p - q).manhattanLength() <= 3; };
+    QList<QPoint> r = win.Image_2->rectangle();
+    ASSERT_EQ(r.size(), 4);
+    EXPECT_TRUE(near(r[0], QPoint(0, 0)));
+    EXPECT_TRUE(near(r[2], QPoint(o.width(), o.height())));
+    // The view on the left-top quarter of the map (Y 300..600, X 0..200).
+    win.setView(200, 600, 0, 300);
+    win.startKreslit();
+    waitIdle();
+    r = win.Image_2->rectangle();
+    EXPECT_TRUE(near(r[0], QPoint(0, 0)));
+    EXPECT_TRUE(near(r[1], QPoint(o.width() / 2, 0)));
+    EXPECT_TRUE(near(r[2], QPoint(o.width() / 2, o.height() / 2)));
+    EXPECT_TRUE(near(r[3], QPoint(0, o.height() / 2)));
+}
+
+TEST_F(MapWindow, SetScaleRefusesZeroAndAbsurdScales)
+{
+    dialogs::RecordingUi ui;
+    dialogs::RecordingUi::Scope scope(ui);
+    TFVGI& win = open({gridMap()}, QSize(600, 400));
+    const TRPoint base = extent();
+    for (qint64 n : {0LL, 10000001LL, -5LL}) {
+        EXPECT_FALSE(win.setScale(n));
+        EXPECT_EQ(extent(), base);
+    }
+    EXPECT_EQ(ui.shown.size(), 3);
+    // 1 : 1000 and back through the label: the label shows the scale set.
+    EXPECT_TRUE(win.setScale(1000));
+    waitIdle();
+    EXPECT_EQ(win.Label5->text(), "1[cm]:" + QLocale().toString(1000.0, 'f', 2) + "[cm]");
+    EXPECT_NEAR((t().getYmin() + t().getYmax()) / 2, 300, 1e-6) << "centred where it was";
+}
+
+TEST_F(MapWindow, ParcelUnderTheCursorAndClosingWithoutMaps)
+{
+    CGlobalVar::instance().SetSettingHladat(true);
+    TFVGI& win = open({gridMap()}, QSize(600, 400));
+    QTest::mouseMove(win.Image1, QPoint(150, 250));  // Y 450, X 250: parcel i = 4, j = 2
+    EXPECT_EQ(win.Edit_ShowUdaje->text(), "19");
+    EXPECT_TRUE(win.Edit_CoordX->text().startsWith("X= 250"));
+    QTest::mouseMove(win.Image1, QPoint(195, 250));  // between parcels
+    EXPECT_EQ(win.Edit_ShowUdaje->text(), "");
+    // No map was opened through the window: closing deletes the list of opened files.
+    folder.write(files::OpenedFileTxt, "x\r\n");
+    win.close();
+    EXPECT_FALSE(QFile::exists(folder.file(files::OpenedFileTxt)));
+}
