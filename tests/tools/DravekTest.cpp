@@ -89,8 +89,9 @@ TEST(Dravek, MissingOptionalItemsKeepTheInstalledOnesAndMissingRequiredOnesFail)
         }
         for (const char* item : kItems) {
             const QString rel = QLatin1String(item);
-            if (c.missing.contains(rel.section(u'/', 0, 0)) || c.missing.contains(rel))
+            if (c.missing.contains(rel.section(u'/', 0, 0)) || c.missing.contains(rel)) {
                 EXPECT_EQ(t.read(rel), "old " + QByteArray(item)) << item;
+            }
         }
     }
 }

@@ -96,6 +96,19 @@ TEST(ToolsCommon, TargetsMustLieInsideTheInstallFolderAfterResolvingLinks)
     for (const Case& c : cases)
         EXPECT_EQ(!tools::insideFolder(root, c.path).isEmpty(), c.inside) << c.path.toStdString();
     EXPECT_THROW(tools::checkedInside(root, t.file(QStringLiteral("Help/x"))), core::Error);
+
+    // Written through: a link must point inside as well.
+    QFile::link(t.file(QStringLiteral("ordvin")), t.file(QStringLiteral("inside-link")));
+    QFile::link(t.root() + QStringLiteral("/outside/result.ini"), t.file(QStringLiteral("outside-link")));
+    EXPECT_EQ(tools::checkedInsideThrough(root, t.file(QStringLiteral("inside-link"))), t.file(QStringLiteral("inside-link")));
+    EXPECT_EQ(tools::checkedInsideThrough(root, t.file(QStringLiteral("ordvin"))), t.file(QStringLiteral("ordvin")));
+    EXPECT_THROW(tools::checkedInsideThrough(root, t.file(QStringLiteral("outside-link"))), core::Error);
+
+    // The result file linked outside is not written through.
+    QDir().mkpath(t.file(QStringLiteral("tempDir/UpdateDB")));
+    QFile::link(t.root() + QStringLiteral("/outside/result.ini"), t.file(QStringLiteral("tempDir/UpdateDB/InstallPath.ini")));
+    EXPECT_THROW(t.folder().writeResult(QStringLiteral("True")), core::Error);
+    EXPECT_FALSE(QFileInfo::exists(t.root() + QStringLiteral("/outside/result.ini")));
 }
 
 TEST(ToolsCommon, AFileIsReplacedByRenameWhileItsOldCopyRunsAndIsOpen)

@@ -197,9 +197,26 @@ TEST(Velmor, ACatalogueThatIsNoDatabaseFailsWithBothLogsAndNoTrue)
     const QStringList errorTxt = t.toolLog(QStringLiteral("Error.txt"));
     ASSERT_EQ(errorTxt.size(), 1);
     EXPECT_TRUE(errorTxt[0].startsWith(u'0'));
-    EXPECT_TRUE(errorTxt[0].endsWith(QStringLiteral(" - db::Error"))) << errorTxt[0].toStdString();
+    EXPECT_TRUE(errorTxt[0].startsWith(QStringLiteral("0Katalóg databáz sa nepodarilo obnoviť: ")))
+        << errorTxt[0].toStdString();
+    EXPECT_TRUE(errorTxt[0].endsWith(QStringLiteral(" - core::Error"))) << errorTxt[0].toStdString();
     const QStringList log = t.toolLog(QStringLiteral("ErrorLogFile.log"));
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].contains(QStringLiteral(" - Chyba: "))) << log[0].toStdString();
     EXPECT_TRUE(log[0].endsWith(QStringLiteral(" - ThreadIamWorking.DoHandleException>> ")));
+}
+
+TEST(Velmor, ACatalogueLinkedToADatabaseOutsideIsNotWrittenThrough)
+{
+    ToolInstall t;
+    t.write(QStringLiteral("ordvin"), "program");
+    const QString outside = t.root() + QStringLiteral("/outside.add");
+    makeOldCatalogue(outside, {{QStringLiteral("KU123456"), QStringLiteral("A")}});
+    QDir().mkpath(t.file(QStringLiteral("Database/Default")));
+    QFile::link(outside, t.file(QStringLiteral("Database/Default/Default.add")));
+    const QString before = dump(outside);
+    RecordingSink sink;
+    EXPECT_THROW(velmor::updateInstallation(t.folder(), sink), core::Error);
+    EXPECT_EQ(dump(outside), before);
+    EXPECT_EQ(t.result(), QString());
 }

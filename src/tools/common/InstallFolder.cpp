@@ -66,9 +66,14 @@ QString InstallFolder::target(const QString& relative) const
     return checkedInside(mPath, file(relative));
 }
 
+QString InstallFolder::targetThrough(const QString& relative) const
+{
+    return checkedInsideThrough(mPath, file(relative));
+}
+
 void InstallFolder::writeResult(const QString& value) const
 {
-    const QString path = target(files::TempDirInstallPathIni);
+    const QString path = targetThrough(files::TempDirInstallPathIni);
     try {
         ini::IniFile(path).setValue(kResultSection, kValue, value);
     } catch (const std::exception& e) {
@@ -83,7 +88,7 @@ QString InstallFolder::readResult() const
 
 void InstallFolder::clearStaleSuccess() const
 {
-    const QString path = target(files::TempDirInstallPathIni);
+    const QString path = targetThrough(files::TempDirInstallPathIni);
     ini::IniFile result(path);
     if (result.value(kResultSection, kValue) == QLatin1String("True"))
         result.removeKey(kResultSection, kValue);

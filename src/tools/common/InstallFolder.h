@@ -34,8 +34,12 @@ public:
     bool isValid() const { return !mPath.isEmpty(); }
     // path() + '/' + relative, unchecked (for reading).
     QString file(const QString& relative) const;
-    // The same, checked to lie inside the folder (for writing and deleting).
+    // The same, checked to lie inside the folder (for writing and deleting): a symbolic link
+    // itself may point anywhere, since only the link is replaced or removed.
     QString target(const QString& relative) const;
+    // The same for a file that is written through (a database, an INI file): a link must point
+    // inside as well.
+    QString targetThrough(const QString& relative) const;
 
     // Writes [InstallResult] Value of tempDir/UpdateDB/InstallPath.ini (folders created when
     // missing).

@@ -129,6 +129,25 @@ QString checkedInside(const QString& root, const QString& path)
     return inside;
 }
 
+QString checkedInsideThrough(const QString& root, const QString& path)
+{
+    const QString inside = checkedInside(root, path);
+    // Follows the chain of links by hand: a link whose target does not exist yet would be
+    // written through as well.
+    fs::path p = toFs(inside);
+    std::error_code ec;
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+        const fs::path link = fs::read_symlink(p, ec);
+        if (ec || hops == 40)
+            fail(QStringLiteral("Odkaz sa nedá sledovať"), path, ec);
+        p = link.is_absolute() ? link : p.parent_path() / link;
+        if (insideFolder(root, fromFs(p.lexically_normal())).isEmpty())
+            fail(QStringLiteral("Odkaz vedie mimo priečinka inštalácie ") + root, path);
+        p = p.lexically_normal();
+    }
+    return inside;
+}
+
 bool isRegularFile(const QString& path)
 {
     return fs::is_regular_file(entryStatus(path));

@@ -13,6 +13,9 @@ namespace tools {
 QString insideFolder(const QString& root, const QString& path);
 // insideFolder, raising core::Error when the path lies outside root.
 QString checkedInside(const QString& root, const QString& path);
+// checkedInside for a file that is written through (a database, an INI file): when the entry is a
+// symbolic link, where it points must lie inside root as well.
+QString checkedInsideThrough(const QString& root, const QString& path);
 
 // True for a regular file or a real folder (a symbolic link is neither).
 bool isRegularFile(const QString& path);

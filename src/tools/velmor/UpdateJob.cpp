@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/FileNames.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "tools/common/CGlobalVar.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
 #include <vector>
 
 namespace velmor {
@@ -99,22 +101,44 @@ void updateArea(const QString& path, const QString& code)
     tx.commit();
 }
 
+// Runs f; a database failure is raised again with the database named, in words the user reads.
+template <class F>
+void onDatabase(const QString& what, const QString& path, F&& f)
+{
+    try {
+        f();
+    } catch (const db::Error& e) {
+        throw core::Error(what + path + QStringLiteral(" - ") + e.message());
+    }
+}
+
 void updateExisting(const tools::InstallFolder& folder, const QString& catalogue, UpdateSink& sink)
 {
     sink.show(QString(), Pause::None);
     sink.show(QStringLiteral("Pripojenie ku databázu"), Pause::Step);
-    db::Connection conn(catalogue);
+    const QString failedCatalogue = QStringLiteral("Katalóg databáz sa nepodarilo obnoviť: ");
+    std::optional<db::Connection> conn;
+    onDatabase(failedCatalogue, catalogue, [&] { conn.emplace(catalogue); });
     sink.connected(true);
 
     sink.show(QStringLiteral("Vytvorenie stĺpca: 'Rok','Mesiac' "), Pause::Step);
-    db::Transaction tx(conn);
-    addCatalogueColumns(conn);
+    std::optional<db::Transaction> tx;
+    onDatabase(failedCatalogue, catalogue, [&] {
+        tx.emplace(*conn);
+        addCatalogueColumns(*conn);
+    });
     sink.show(QStringLiteral("Implicitne nastavené '2015' "), Pause::Step);
-    fillCatalogueColumns(conn, sink);
-    tx.commit();
+    onDatabase(failedCatalogue, catalogue, [&] {
+        fillCatalogueColumns(*conn, sink);
+        tx->commit();
+    });
 
-    const qint64 n = countRows(conn);
-    const std::vector<CatalogueRow> rows = catalogueRows(conn);
+    qint64 n = 0;
+    std::vector<CatalogueRow> rows;
+    onDatabase(failedCatalogue, catalogue, [&] {
+        n = countRows(*conn);
+        rows = catalogueRows(*conn);
+    });
     sink.show(QStringLiteral("Updated 0 / %1").arg(n), Pause::Step);
     const QString root = tools::CGlobalVar::getRootDBFolderName();
     qint64 i = 0;
@@ -129,12 +153,8 @@ void updateExisting(const tools::InstallFolder& folder, const QString& catalogue
             if (!tools::isRegularFile(folder.file(relative))) {
                 sink.note(QStringLiteral("Databáza územia sa nenašla, územie vynechané: ") + folder.file(relative));
             } else {
-                try {
-                    updateArea(folder.target(relative), row.code);
-                } catch (const std::exception& e) {
-                    throw core::Error(QStringLiteral("Databázu územia sa nepodarilo obnoviť: ") + folder.file(relative)
-                                      + QStringLiteral(" - ") + core::errorMessage(e));
-                }
+                onDatabase(QStringLiteral("Databázu územia sa nepodarilo obnoviť: "), folder.file(relative),
+                           [&] { updateArea(folder.target(relative), row.code); });
             }
         }
         sink.show(QStringLiteral("Updated db: ") + row.dbName + QStringLiteral(" - ( %1 / %2 )").arg(i).arg(n),
@@ -171,8 +191,8 @@ bool isValidDbName(const QString& dbName)
 void updateInstallation(const tools::InstallFolder& folder, UpdateSink& sink)
 {
     const QString catalogue = folder.file(files::DefaultCatalogue);
-    if (QFileInfo::exists(catalogue))
-        updateExisting(folder, folder.target(files::DefaultCatalogue), sink);
+    if (QFileInfo::exists(catalogue) || QFileInfo(catalogue).isSymLink())
+        updateExisting(folder, folder.targetThrough(files::DefaultCatalogue), sink);
     else
         placeDefaultCatalogue(folder, catalogue);
     folder.writeResult(QStringLiteral("True"));
