@@ -36,7 +36,7 @@ void TMyThread::run()
         dravek::copyProgramFiles(appPath, sink);
         if (mEndPause > 0)
             QThread::msleep(mEndPause);
-        emit ended(true);
+        emit ended(true, QString());
     } catch (const std::exception& e) {
         try {
             appPath.writeResult(QStringLiteral("false"));
@@ -44,8 +44,7 @@ void TMyThread::run()
             // The failure itself is still reported below.
             std::fprintf(stderr, "%s\n", core::errorMessage(resultError).toLocal8Bit().constData());
         }
-        emit failed(core::errorMessage(e));
-        emit ended(false);
+        emit ended(false, core::errorMessage(e));
     }
 }
 

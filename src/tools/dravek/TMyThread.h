@@ -7,8 +7,8 @@
 namespace CopyDirs {
 
 // The copy tool's worker: runs dravek::copyProgramFiles on its own thread and reports by queued
-// signals; it never touches a widget. A failure writes the result "false" and is reported by
-// failed(); either way ended() follows as the last signal. Owned by TProgress, which waits for
+// signals; it never touches a widget. A failure writes the result "false"; either way ended() is
+// the last signal, with the failure's message. Owned by TProgress, which waits for
 // it before it goes away.
 class TMyThread : public QThread
 {
@@ -26,8 +26,7 @@ public:
 signals:
     void labelsChanged(const QString& labelOdCaption, const QString& labelDoCaption);
     void barsChanged(int FCounter_reszletes, int FCounter_teljes);
-    void failed(const QString& message);
-    void ended(bool ok);
+    void ended(bool ok, const QString& message);
 
 protected:
     void run() override;

@@ -66,7 +66,6 @@ void TProgress::FormCreate(const tools::InstallFolder& folder, int endPauseMs)
     mThread = new TMyThread;
     connect(mThread, &TMyThread::labelsChanged, this, &TProgress::setLabels);
     connect(mThread, &TMyThread::barsChanged, this, &TProgress::setBars);
-    connect(mThread, &TMyThread::failed, this, &TProgress::DoHandleException);
     connect(mThread, &TMyThread::ended, this, &TProgress::end);
     mThread->setAppPath(folder);
     mThread->setEndPause(endPauseMs);
@@ -87,13 +86,16 @@ void TProgress::setBars(int FCounter_reszletes, int FCounter_teljes)
 
 void TProgress::DoHandleException(const QString& message)
 {
-    mFailed = true;
     dialogs::ui().error(message, QStringLiteral("???"));
 }
 
-void TProgress::end(bool ok)
+// One signal ends the run, so the window closes (and the tool ends) only after the error window
+// has been closed.
+void TProgress::end(bool ok, const QString& message)
 {
-    mExitCode = ok && !mFailed ? tools::ExitOk : tools::ExitFailed;
+    if (!ok)
+        DoHandleException(message);
+    mExitCode = ok ? tools::ExitOk : tools::ExitFailed;
     close();
     emit finished(mExitCode);
 }

@@ -39,10 +39,9 @@ private:
     void setLabels(const QString& labelOdCaption, const QString& labelDoCaption);
     void setBars(int FCounter_reszletes, int FCounter_teljes);
     void DoHandleException(const QString& message);
-    void end(bool ok);
+    void end(bool ok, const QString& message);
 
     TMyThread* mThread = nullptr;  // owned by the window
-    bool mFailed = false;
     int mExitCode = tools::ExitOk;
 };
 
