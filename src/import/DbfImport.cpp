@@ -183,17 +183,25 @@ void readTable(db::Connection& conn, const DbfTable& table, const DbfImportInput
 
     RowWriter writer(conn, mapping, input.latin2, false);
     writer.setFieldIndexes(indexes);
+    qint64 record = 0;
     auto value = [&](int idx, QString& storage) -> QStringView {
         if (idx == pozIndex) {
             const QByteArrayView pointer = dbf.raw(idx);
-            storage = text::decodeWindows1250(memo->read(memoBlock(pointer.data(), int(pointer.size()))));
+            QByteArray memoText;
+            try {
+                memoText = memo->read(memoBlock(pointer.data(), int(pointer.size())));
+            } catch (const core::Error& e) {
+                throw core::Error(QStringLiteral("Poznámka záznamu %1 tabuľky %2 sa nedá prečítať: %3")
+                                      .arg(record + 1).arg(dbf.fileName(), e.message()));
+            }
+            storage = text::decodeWindows1250(memoText);
         } else {
             storage = text::decodeWindows1250(dbf.text(idx));
         }
         return storage;
     };
     const qint64 records = dbf.recordCount();
-    for (qint64 record = 0; record < records; ++record) {
+    for (record = 0; record < records; ++record) {
         progress.throwIfCancelled();
         dbf.read(record);
         if (!dbf.isDeleted())

@@ -23,8 +23,10 @@ struct DbfImportInput
 //    written (no area code, no name, the data date), each table's records that are not flagged as
 //    deleted are inserted (deleted ones count as processed);
 // 3. the code tables are filled and the transaction commits.
-// A missing table or required field, a damaged file or a value that is not a number ends the
-// import; any error or a cancel rolls everything back.
+// A missing table or required field, a damaged file (a header that disagrees with its fields, a
+// file that ends before the records its header counts, a memo that cannot be read; the error
+// names the table and the record) or a value that is not a number ends the import; any error or
+// a cancel rolls everything back.
 ImportResult importDbf(db::Connection& conn, const DbfImportInput& input, ImportProgress& progress);
 
 } // namespace importing

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <functional>
 #include <map>
 
 #include <shapefil.h>
@@ -159,6 +160,12 @@ protected:
         AreaFixture::SetUp();
         dir = folder.file("dbf");
         QDir().mkpath(dir);
+        writeFolder();
+    }
+    void writeFolder()
+    {
+        for (const QString& name : QDir(dir).entryList(QDir::Files))
+            QFile::remove(dir + "/" + name);
         // Upper-case, lower-case and mixed names: matched without regard to case.
         writeTable(dir, "PA123456.DBF", {{"CEL", true, 5}, {"CLV", true, 5}, {"CPA", false, 12}, {"VYM", false, 10}},
                    {{"5", "7", "123456789", "12,5"}, {"*", "5", "8", "100010", "1"}, {"5", "9", "100020", ""}});
@@ -282,6 +289,43 @@ TEST_F(DbfImportTest, FailuresAndCancelKeepThePreviousRows)
     r = importDbf(*conn, {dir, "../123", "", true}, never);
     EXPECT_EQ(r.status, ImportStatus::Failed);
     expectPrevious();
+}
+
+// A damaged table fails the import with the table's name and the record; nothing is replaced.
+TEST_F(DbfImportTest, DamagedTablesFailAndKeepThePreviousRows)
+{
+    auto edit = [](const QString& path, const std::function<void(QByteArray&)>& change) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        change(bytes);
+        f.resize(0);
+        f.write(bytes);
+    };
+    auto headerLength = [](const QByteArray& b) { return int(uchar(b[8])) | (int(uchar(b[9])) << 8); };
+    auto recordLength = [](const QByteArray& b) { return int(uchar(b[10])) | (int(uchar(b[11])) << 8); };
+    struct Case { const char* name; const char* file; std::function<void(QByteArray&)> change; const char* message; };
+    const Case cases[] = {
+        {"table cut inside its second record", "PA123456.DBF",
+         [&](QByteArray& b) { b.truncate(headerLength(b) + recordLength(b) + 3); }, "PA123456.DBF končí pred svojím záznamom 2"},
+        {"header counting more records than the file holds", "PA123456.DBF",
+         [](QByteArray& b) { b[4] = char(100); }, "PA123456.DBF končí pred svojím záznamom 4 (hlavička udáva 100"},
+        {"memo file cut inside the third record's memo", "pv123456.fpt",
+         [](QByteArray& b) { b.truncate(b.size() - 300); }, "Poznámka záznamu 3 tabuľky PV123456.DBF"},
+        {"memo file holding its header only", "pv123456.fpt",
+         [](QByteArray& b) { b.truncate(512); }, "Poznámka záznamu 1 tabuľky PV123456.DBF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFolder();
+        conn->exec("DELETE FROM KN_PA; INSERT INTO KN_PA (CLV) VALUES (4242)");
+        edit(dir + "/" + c.file, c.change);
+        const ImportResult r = run(true);
+        EXPECT_EQ(r.status, ImportStatus::Failed);
+        EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.message))) << r.message.toStdString();
+        EXPECT_EQ(count("KN_PA"), 1);
+        EXPECT_EQ(count("KN_KatUdaje"), 0);
+    }
 }
 
 // A character field wider than 255 keeps its width's high byte in the header: an owner's name
