@@ -14,6 +14,7 @@ trap 'rm -rf "$SMOKE"' EXIT
 "$ROOT/build/bench/bench_vgi_parse" "$SMOKE/KN123456.vgi" > /dev/null
 "$ROOT/build/bench/bench_map_render" "$SMOKE/KN123456.vgi" 400 300 --bare > /dev/null
 BUILD="$ROOT/build" "$ROOT/bench/import_vs_sqlite.sh" 300 > /dev/null
+BUILD="$ROOT/build" "$ROOT/bench/fpu_continuation.sh" 2000 > /dev/null
 echo "Benchmark smoke runs passed."
 
 cd "$ROOT/build"

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -140,17 +143,49 @@ QString asRead(QByteArrayView line)
     return text::decodeWindows1250(line);
 }
 
-// Prepares a data row in place and splits it into views of it: every run of empty fields inside
-// the row becomes zeros (two passes of ";;" -> ";0;"), NUL characters become blanks.
-void prepareRow(QString& row, std::vector<QStringView>& fields)
+// A data row with its continuation lines, prepared and split as the whole joined row would be:
+// every run of empty fields inside the row becomes zeros (two passes of ";;" -> ";0;"), NUL
+// characters become blanks, the fields are the pieces between ";". Each line is prepared once:
+// the row so far holds no ";;", so only a ";" at its end can pair with the next line's start,
+// and the preparation starts again from there. Joining is linear in the row's length.
+class JoinedRow
 {
-    if (row.contains(QStringLiteral(";;"))) {
-        row.replace(QStringLiteral(";;"), QStringLiteral(";0;"));
-        row.replace(QStringLiteral(";;"), QStringLiteral(";0;"));
+public:
+    void start(const QString& line)
+    {
+        mRow.clear();
+        mStarts.assign(1, 0);
+        append(line);
     }
-    row = textconv::nulToBlank(row);
-    textconv::splitAtSeparator(QChar(';'), QStringView(row), &fields);
-}
+    void append(const QString& line)
+    {
+        const qsizetype from = mRow.endsWith(QChar(';')) ? mRow.size() - 1 : mRow.size();
+        QString tail = mRow.sliced(from) + line;
+        if (tail.contains(QStringLiteral(";;"))) {
+            tail.replace(QStringLiteral(";;"), QStringLiteral(";0;"));
+            tail.replace(QStringLiteral(";;"), QStringLiteral(";0;"));
+        }
+        tail = textconv::nulToBlank(tail);
+        mRow.truncate(from);
+        mRow += tail;
+        while (mStarts.back() > from)
+            mStarts.pop_back();
+        for (qsizetype i = from; i < mRow.size(); ++i)
+            if (mRow[i] == QChar(';'))
+                mStarts.push_back(i + 1);
+    }
+    // An empty row has no field.
+    size_t fieldCount() const { return mRow.isEmpty() ? 0 : mStarts.size(); }
+    QStringView field(size_t i) const
+    {
+        const qsizetype end = i + 1 < mStarts.size() ? mStarts[i + 1] - 1 : mRow.size();
+        return QStringView(mRow).sliced(mStarts[i], end - mStarts[i]);
+    }
+
+private:
+    QString mRow;
+    std::vector<qsizetype> mStarts{0};  // where each field begins
+};
 
 // Whether a line may hold a keyword: all of them contain "..", ".ZACIATOK" or ".DATUM".
 bool mayBeKeyword(QByteArrayView line)
@@ -158,12 +193,15 @@ bool mayBeKeyword(QByteArrayView line)
     return line.contains('.');
 }
 
+// The count of a "..POCET" line: characters 9 to the end as a whole number from 0 to 2^31 - 1;
+// -1 when they are anything else.
 qint64 pocetOf(QByteArrayView line)
 {
-    // Characters 9 to the end as an integer, 0 when they are not one.
-    bool ok = false;
-    const qint64 n = line.size() > 8 ? line.sliced(8).toByteArray().trimmed().toLongLong(&ok) : 0;
-    return ok ? n : 0;
+    const QVariant n = line.size() > 8 ? parseNumber(asRead(line.sliced(8))) : QVariant();
+    if (n.typeId() != QMetaType::LongLong)
+        return -1;
+    const qint64 v = n.toLongLong();
+    return v >= 0 && v <= std::numeric_limits<qint32>::max() ? v : -1;
 }
 
 QString atLine(qsizetype lineNo, const QString& message)
@@ -173,6 +211,13 @@ QString atLine(qsizetype lineNo, const QString& message)
 
 } // namespace
 
+QString areaCodeOfFpuName(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    static const QRegularExpression form(QStringLiteral("^KU[0-9]{6}(?![0-9])"), QRegularExpression::CaseInsensitiveOption);
+    return form.match(name).hasMatch() ? name.left(8).toUpper() : QString();
+}
+
 std::span<const TableMapping> fpuMappings()
 {
     return kMappings;
@@ -180,26 +225,45 @@ std::span<const TableMapping> fpuMappings()
 
 ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, ImportProgress& progress)
 {
+    ImportResult failed;
     const QString fileName = QFileInfo(input.filePath).fileName();
-    const QString cku = fileName.left(8);
-    progress.areaCode(cku);
+    const QString cku = areaCodeOfFpuName(input.filePath);
+    progress.areaCode(cku.isEmpty() ? fileName.left(8) : cku);
+    if (cku.isEmpty()) {
+        failed.message = QStringLiteral("Názov súboru %1 neudáva kód katastrálneho územia (KU a šesť číslic).")
+                             .arg(fileName);
+        return failed;
+    }
 
     QFile file(input.filePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        ImportResult failed;
         failed.message = QStringLiteral("Súbor %1 sa nedá otvoriť: %2").arg(input.filePath, file.errorString());
         return failed;
     }
     const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        failed.message = QStringLiteral("Súbor %1 sa nedá prečítať: %2").arg(input.filePath, file.errorString());
+        return failed;
+    }
     file.close();
     const std::vector<QByteArrayView> lines = splitLines(data);
 
-    // First pass: the record total announced by the file.
+    // First pass: the record total announced by the file, and whether it holds any group.
     qint64 total = 0;
-    for (QByteArrayView line : lines)
+    bool anyGroup = false;
+    for (QByteArrayView line : lines) {
+        if (!mayBeKeyword(line))
+            continue;
         if (line.contains(QByteArrayView("..POCET")))
-            total += pocetOf(line);
+            total += qMax<qint64>(0, pocetOf(line));
+        anyGroup = anyGroup || line.contains(QByteArrayView("..SKUPINA "));
+    }
     progress.total(total);
+    if (!anyGroup) {
+        failed.message = QStringLiteral("Súbor %1 neobsahuje žiadnu skupinu údajov (..SKUPINA): "
+                                        "je prázdny alebo poškodený.").arg(fileName);
+        return failed;
+    }
 
     return runInTransaction(conn, progress, [&]() -> qint64 {
         RowCounter counter(progress);
@@ -216,15 +280,30 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
         RowWriter* writer = nullptr;
         QString datum;
         QString labelText;
-        QString row;
-        std::vector<QStringView> fields;
+        JoinedRow row;
+        // The open group's count: its "..POCET" lines before its item line announce how many
+        // rows it holds (-1: no count), checked when the group ends.
+        qsizetype groupLine = 0;
+        qint64 groupPocet = -1;
+        qint64 groupRows = 0;
+        auto endGroup = [&](qsizetype lineNo) {
+            if (groupOpen && groupPocet >= 0 && groupRows < groupPocet)
+                throw ImportError(atLine(lineNo, QStringLiteral(
+                    "počet riadkov skupiny %1 z riadku %2 je %3, jej ..POCET udáva %4: súbor je neúplný.")
+                    .arg(skupina).arg(groupLine).arg(groupRows).arg(groupPocet)));
+            groupOpen = false;
+        };
 
         for (size_t i = 0; i < lines.size(); ++i) {
             const QByteArrayView line = lines[i];
             const qsizetype lineNo = qsizetype(i) + 1;
             const bool keywords = mayBeKeyword(line);
             if (keywords && line.contains(QByteArrayView("..SKUPINA "))) {
+                endGroup(lineNo);
                 groupOpen = true;
+                groupLine = lineNo;
+                groupPocet = -1;
+                groupRows = 0;
                 skupina = asRead(line.sliced(qMin<qsizetype>(10, line.size())));
                 polozkytagWas = false;
                 items.clear();
@@ -254,7 +333,7 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
                     });
                 }
             } else if (keywords && line.contains(QByteArrayView("..KONTROLA "))) {
-                groupOpen = false;
+                endGroup(lineNo);
                 skupina.clear();
                 polozkytagWas = false;
                 items.clear();
@@ -263,28 +342,35 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
                 insertKatUdaje(conn, cku, asRead(line.sliced(qMin<qsizetype>(29, line.size()))), datum);
             } else if (keywords && line.contains(QByteArrayView(".DATUM "))) {
                 datum = asRead(line.sliced(qMin<qsizetype>(7, line.size())));
-            } else if (groupOpen && polozkytagWas) {
+            } else if (groupOpen && !polozkytagWas) {
+                if (keywords && line.contains(QByteArrayView("..POCET"))) {
+                    const qint64 n = pocetOf(line);
+                    if (n >= 0)
+                        groupPocet = qMax<qint64>(groupPocet, 0) + n;
+                }
+            } else if (groupOpen) {
                 progress.throwIfCancelled();
-                row = asRead(line);
-                prepareRow(row, fields);
-                while (fields.size() != size_t(items.size())) {
-                    if (fields.size() > size_t(items.size()))
+                row.start(asRead(line));
+                const size_t itemCount = size_t(items.size());
+                while (row.fieldCount() != itemCount) {
+                    if (row.fieldCount() > itemCount)
                         throw ImportError(atLine(lineNo, QStringLiteral(
                             "riadok skupiny %1 má viac polí (%2) ako položiek (%3).")
-                            .arg(skupina).arg(fields.size()).arg(items.size())));
+                            .arg(skupina).arg(row.fieldCount()).arg(itemCount)));
                     ++i;
                     if (i >= lines.size() || lines[i].startsWith('.'))
                         throw ImportError(atLine(lineNo, QStringLiteral(
                             "riadok skupiny %1 je neúplný: má %2 polí, položiek je %3.")
-                            .arg(skupina).arg(fields.size()).arg(items.size())));
-                    // Joined as the row stands, without a separator, and prepared again.
-                    row += asRead(lines[i]);
-                    prepareRow(row, fields);
+                            .arg(skupina).arg(row.fieldCount()).arg(itemCount)));
+                    // Joined as the row stands, without a separator.
+                    progress.throwIfCancelled();
+                    row.append(asRead(lines[i]));
                 }
+                ++groupRows;
                 if (!writer)
                     continue;  // a group the program does not import
                 try {
-                    writer->write([&fields](int idx, QString&) { return fields[size_t(idx)]; });
+                    writer->write([&row](int idx, QString&) { return row.field(size_t(idx)); });
                 } catch (const ImportError& e) {
                     throw ImportError(atLine(lineNo, e.message()));
                 } catch (const db::Error& e) {
@@ -295,6 +381,7 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
                 counter.add();
             }
         }
+        endGroup(qsizetype(lines.size()));
         return counter.count();
     });
 }

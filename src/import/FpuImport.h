@@ -14,6 +14,10 @@ struct FpuImportInput
     bool latin2 = true; // the code-page setting
 };
 
+// The area code that an FPU file's name gives: its first eight characters, "KU" and six digits
+// (any case, no seventh digit after them), in upper case; empty for any other name.
+QString areaCodeOfFpuName(const QString& path);
+
 // Imports an FPU exchange file into the area database of conn (the worker's own connection):
 // 1. the area code goes to the progress, the "..POCET" lines give the record total;
 // 2. in one transaction the fifteen tables are emptied, the groups' data rows are inserted into
@@ -21,7 +25,9 @@ struct FpuImportInput
 // 3. the code tables are filled, and the transaction commits.
 // A row whose field count differs from its item list is joined with the following lines; a row
 // that cannot be completed (too many fields, a keyword or header line, the end of the file) is an
-// error naming its line. Any error or a cancel rolls everything back.
+// error naming its line. A file is refused when its name gives no area code or it holds no group,
+// and it fails when a group ends with fewer rows than the "..POCET" line before its item line
+// announces (a file cut short). Any error or a cancel rolls everything back.
 ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, ImportProgress& progress);
 
 // The mappings of the FPU groups (exposed for the benchmarks' column lists).

@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 using namespace importing;
 
@@ -194,6 +196,137 @@ TEST_F(FpuImportTest, KeywordOrderDecidesTheTableOfEachRow)
                        "||' | EP '||coalesce((SELECT group_concat(CPA||'/'||VYM, ',') FROM KN_EP), '')"),
                   c.rows);
     }
+}
+
+// A file that lost its end or its groups, or whose group holds fewer rows than the "..POCET" line
+// before its item line announces, fails the import: the area keeps its previous rows.
+TEST_F(FpuImportTest, DamagedFilesFailAndKeepThePreviousRows)
+{
+    const QByteArray good = QByteArray(kGoodFpu).replace("55000010;00115;;1,5", "55000010;00115;;1.5");
+    auto upTo = [&](const char* text) { return good.left(good.indexOf(text) + qsizetype(strlen(text))); };
+    struct Case { const char* name; QByteArray content; const char* message; };
+    const Case cases[] = {
+        {"empty file", "", "neobsahuje žiadnu skupinu"},
+        {"header without groups", good.left(good.indexOf("..SKUPINA")), "neobsahuje žiadnu skupinu"},
+        {"cut at a line boundary inside a group", upTo("123456789;1500;12315;7\r\n"),
+         "Riadok 8: počet riadkov skupiny KN-PA z riadku 5 je 1, jej ..POCET udáva 3"},
+        {"cut after the last counted group's item line", upTo("KN-VLA;KN-MNO;KN-ULC\r\n"),
+         "Riadok 40: počet riadkov skupiny KN-VL z riadku 38 je 0, jej ..POCET udáva 1"},
+        {"fewer rows than the count", QByteArray(good).replace("..POCET 3", "..POCET 4"),
+         "Riadok 13: počet riadkov skupiny KN-PA z riadku 5 je 3, jej ..POCET udáva 4"},
+        {"group ended by the next group", QByteArray(good).replace("\r\n\r\n200010;30;00315;\r\n..KONTROLA 3\r\n", "\r\n"),
+         "Riadok 11: počet riadkov skupiny KN-PA z riadku 5 je 2"},
+        {"a group the program does not import", QByteArray(good).replace("..SKUPINA KN-XX\r\n", "..SKUPINA KN-XX\r\n..POCET 2\r\n"),
+         "počet riadkov skupiny KN-XX z riadku 18 je 1, jej ..POCET udáva 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn->exec("DELETE FROM KN_PA; DELETE FROM KN_DRP");
+        putPreviousRows();
+        Recorder progress;
+        const ImportResult r = importFpu(*conn, {writeFile("data/KU123456.FPU", c.content), true}, progress);
+        EXPECT_EQ(r.status, ImportStatus::Failed);
+        EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.message))) << r.message.toStdString();
+        expectPreviousRows();
+    }
+}
+
+// A "..POCET" value that is not a whole number from 0 to 2^31 - 1 counts as 0 and is not checked;
+// a count below the group's rows is no error.
+TEST_F(FpuImportTest, CountsOutsideTheirRangeAreZeroAndUnchecked)
+{
+    const std::pair<const char*, qint64> cases[] = {
+        {"9223372036854775808", 1}, {"-9223372036854775808", 1}, {"-5", 1}, {"2147483648", 1},
+        {"x", 1}, {"", 1}, {"2147483647 ", 2147483648LL}, {"2", 3}};
+    for (const auto& [value, total] : cases) {
+        SCOPED_TRACE(value);
+        QByteArray content = kGoodFpu;
+        content.replace("..POCET 3", QByteArray("..POCET ") + value);
+        if (total > 1000)  // a valid count that the group does not reach
+            content.replace("..SKUPINA KN-PA\r\n..POCET", "..POCET");
+        Recorder progress;
+        const ImportResult r = importFpu(*conn, {fpu(content), true}, progress);
+        EXPECT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
+        EXPECT_EQ(progress.totalCount, total);
+    }
+}
+
+// The area code comes from the file's name: "KU" and six digits in any case, stored in upper
+// case; any other name is refused before anything changes.
+TEST_F(FpuImportTest, FileNameMustGiveTheAreaCode)
+{
+    const QByteArray good = QByteArray(kGoodFpu).replace("55000010;00115;;1,5", "55000010;00115;;1.5");
+    const std::pair<const char*, const char*> cases[] = {
+        {"KU123456.FPU", "KU123456"}, {"ku654321.fpu", "KU654321"}, {"Ku123456", "KU123456"},
+        {"..123456.FPU", nullptr}, {"KU..%_'x.FPU", nullptr}, {"KU1234567.FPU", nullptr},
+        {"KU12345.FPU", nullptr}, {"XX123456.FPU", nullptr}};
+    for (const auto& [name, code] : cases) {
+        SCOPED_TRACE(name);
+        conn->exec("DELETE FROM KN_PA; DELETE FROM KN_DRP; DELETE FROM KN_KatUdaje");
+        putPreviousRows();
+        Recorder progress;
+        const ImportResult r = importFpu(*conn, {writeFile(QStringLiteral("data/") + name, good), true}, progress);
+        EXPECT_EQ(areaCodeOfFpuName(QStringLiteral("/x/") + name), code ? QString(code) : QString());
+        if (code) {
+            EXPECT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
+            EXPECT_EQ(text("SELECT group_concat(DISTINCT CKU) FROM KN_KatUdaje"), code);
+        } else {
+            EXPECT_EQ(r.status, ImportStatus::Failed);
+            EXPECT_TRUE(r.message.contains(QString::fromUtf8(name))) << r.message.toStdString();
+            expectPreviousRows();
+        }
+    }
+}
+
+// Continuation lines join as the whole row would be prepared: a ";" on both sides of a junction
+// gives an empty field that becomes 0, and a field may run over a line end.
+TEST_F(FpuImportTest, ContinuationJoinsAsTheWholeRow)
+{
+    Recorder progress;
+    const QString path = fpu("..SKUPINA KN-PA\n..POLOZKY KN-CPA;KN-VYM;KN-PVZ;KN-CLV\n"
+                             "1000010;\n;115;7\n"
+                             "1000020;\n;\n;8\n"
+                             "1000030;4\n5;215;9\n"
+                             "1000040;;\n115;6\n..KONTROLA 4\n");
+    const ImportResult r = importFpu(*conn, {path, true}, progress);
+    ASSERT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
+    EXPECT_EQ(text("SELECT group_concat(CPA_PK||' '||VYM||' '||PVZC||'/'||PVZR||' '||CLV, ', ') FROM (SELECT * FROM KN_PA ORDER BY CPA_PK)"),
+              "1000010 0 1/15 7, 1000020 0 0/0 8, 1000030 45 2/15 9, 1000040 0 1/15 6");
+}
+
+// A row that never completes over 40,000 lines fails at the end of the file; a cancel while it is
+// joined stops the import. Either way the area keeps its previous rows.
+TEST_F(FpuImportTest, LongContinuationFailsOrIsCancelled)
+{
+    QByteArray content = "..SKUPINA KN-PA\n..POLOZKY KN-CPA;KN-VYM;KN-PVZ;KN-CLV\n1000010;5;115;7\n";
+    content += QByteArray("12\n").repeated(40000);
+    const QString path = fpu(content);
+    putPreviousRows();
+    Recorder failing;
+    const ImportResult failed = importFpu(*conn, {path, true}, failing);
+    EXPECT_EQ(failed.status, ImportStatus::Failed);
+    EXPECT_TRUE(failed.message.contains(QStringLiteral("Riadok 4: riadok skupiny KN-PA je neúplný"))) << failed.message.toStdString();
+    expectPreviousRows();
+
+    // The cancel comes from another thread once the first row is in, while the long row joins.
+    struct Cancelled : Recorder
+    {
+        void processed(qint64 n, qint64 s) override
+        {
+            Recorder::processed(n, s);
+            firstRow = true;
+        }
+        std::atomic<bool> firstRow{false};
+    } cancelled;
+    std::thread canceller([&] {
+        while (!cancelled.firstRow)
+            std::this_thread::yield();
+        cancelled.cancel();
+    });
+    const ImportResult r = importFpu(*conn, {path, true}, cancelled);
+    canceller.join();
+    EXPECT_EQ(r.status, ImportStatus::Cancelled) << r.message.toStdString();
+    expectPreviousRows();
 }
 
 TEST_F(FpuImportTest, WindowsSettingLeavesOnlyTheAlwaysConvertedFields)
