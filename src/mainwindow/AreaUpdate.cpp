@@ -3,6 +3,8 @@
 #include "core/CUsersConsolWindowText.h"
 #include "core/FileNames.h"
 #include "core/MessageTexts.h"
+#include "import/DbfFolder.h"
+#include "import/FpuImport.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 
@@ -76,8 +78,16 @@ std::optional<Refusal> checkFpu(const QString& dataDate, const QString& areaCode
         return Refusal{CUsersConsolWindowText::getText(7) + QStringLiteral(" Údaje sú databáze z roku ") + rowPeriod
                            + QStringLiteral(" ,súbore z roku ") + filePeriod + u' ',
                        QStringLiteral("07")};
-    // Without the area line there is no code, and "KU" alone would match every row.
-    if (areaCode.isEmpty() || !row.CKU.toUpper().startsWith(QStringLiteral("KU") + areaCode.toUpper()))
+    // The whole six-digit code: a prefix ("1", "12345") or no code at all is another area.
+    if (!importing::isAreaCode(areaCode) || row.CKU.left(8).toUpper() != QStringLiteral("KU") + areaCode)
+        return Refusal{getErrorText(10), QStringLiteral("010")};
+    return std::nullopt;
+}
+
+std::optional<Refusal> checkFpuFileName(const QString& path, const SelectedRow& row)
+{
+    const QString code = importing::areaCodeOfFpuName(path);
+    if (code.isEmpty() || code != row.CKU.left(8).toUpper())
         return Refusal{getErrorText(10), QStringLiteral("010")};
     return std::nullopt;
 }

@@ -41,9 +41,12 @@ struct Refusal
 };
 // The period and area checks of an FPU file against the selected row: none when the file
 // belongs to it. Another month or year (also no ".DATUM ") gives confirmation text 7 with both
-// periods and the code "07"; an area code the row's CKU does not begin with (also no
+// periods and the code "07"; an area code other than the six digits of the row's CKU (also no
 // ".KATASTRALNE_UZEMIE" line) gives error text 10 and the code "010".
 std::optional<Refusal> checkFpu(const QString& dataDate, const QString& areaCode, const SelectedRow& row);
+// The file's name must give the row's area code ("KU" and its six digits, any case): otherwise
+// error text 10 and the code "010".
+std::optional<Refusal> checkFpuFileName(const QString& path, const SelectedRow& row);
 
 // True for an area code "KU" + six digits + "-" + six digits (letters in any case).
 bool isValidCku(const QString& cku);

@@ -89,9 +89,12 @@ void TFZavo::updateFromFpu()
         QStringLiteral("Súbor   %1.FPU (%1.FPU %1.fpu %2.FPU %2.fpu)").arg(K, K.toLower()));
     if (path.isEmpty())
         return;
-    // 2.-6. the period and area of the file against the selected row
+    // 2.-6. the period and area of the file against the selected row, then the area code of its name
     const QString header = readFpuHeader(path);
-    if (const auto refusal = checkFpu(fpuDataDate(header), fpuAreaCode(header), *row)) {
+    auto refusal = checkFpu(fpuDataDate(header), fpuAreaCode(header), *row);
+    if (!refusal)
+        refusal = checkFpuFileName(path, *row);
+    if (refusal) {
         dialogs::ui().error(refusal->message, refusal->code);
         return;
     }

@@ -55,7 +55,9 @@ TEST(AreaUpdateChecks, PeriodAndAreaOfAnFpuFile)
         {"", "123456", "07"},            // no ".DATUM "
         {"15.01.2015", "654321", "010"}, // another area
         {"15.01.2015", "", "010"},       // no ".KATASTRALNE_UZEMIE"
-        {"15.01.2015", "12345", nullptr},  // a prefix of the row's code, as the check always was
+        {"15.01.2015", "12345", "010"},  // a prefix of the row's code is another area
+        {"15.01.2015", "1", "010"},
+        {"15.01.2015", "1234567", "010"},
     };
     for (const Case& c : cases) {
         const auto refusal = checkFpu(c.date, c.area, row);
@@ -218,6 +220,18 @@ TEST_F(AreaUpdate, AFileOfAnotherPeriodOrAreaIsRefusedAndChangesNothing)
         ASSERT_EQ(ui.shown.size(), 2) << c.code;  // the file dialog, then the refusal
         EXPECT_EQ(ui.shown[1].kind, "error");
         EXPECT_EQ(ui.shown[1].code, c.code);
+        EXPECT_TRUE(steps.isEmpty());
+        EXPECT_EQ(paClv(), QList<qint64>{4242});
+        expectOldViews();
+    }
+    // a file whose name does not give the row's area code is refused the same way
+    for (const char* name : {"data/KU654321.FPU", "data/..123456.FPU", "data/KU1234567.FPU", "data/x.FPU"}) {
+        ui.shown.clear();
+        folder.write(name, kHeader + kGroups);
+        ui.fileAnswers = {folder.file(name)};
+        w.updateFromFpu();
+        ASSERT_EQ(ui.shown.size(), 2) << name;
+        EXPECT_EQ(ui.shown[1].code, "010") << name;
         EXPECT_TRUE(steps.isEmpty());
         EXPECT_EQ(paClv(), QList<qint64>{4242});
         expectOldViews();
