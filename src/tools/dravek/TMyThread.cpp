@@ -31,21 +31,26 @@ TMyThread::~TMyThread()
 
 void TMyThread::run()
 {
+    QString message;
     try {
         Sink sink(*this);
         dravek::copyProgramFiles(appPath, sink);
         if (mEndPause > 0)
             QThread::msleep(mEndPause);
         emit ended(true, QString());
+        return;
     } catch (const std::exception& e) {
-        try {
-            appPath.writeResult(QStringLiteral("false"));
-        } catch (const std::exception& resultError) {
-            // The failure itself is still reported below.
-            std::fprintf(stderr, "%s\n", core::errorMessage(resultError).toLocal8Bit().constData());
-        }
-        emit ended(false, core::errorMessage(e));
+        message = core::errorMessage(e);
+    } catch (...) {
+        message = QStringLiteral("Neznáma chyba");
     }
+    try {
+        appPath.writeResult(QStringLiteral("false"));
+    } catch (const std::exception& resultError) {
+        // The failure itself is still reported below.
+        std::fprintf(stderr, "%s\n", core::errorMessage(resultError).toLocal8Bit().constData());
+    }
+    emit ended(false, message);
 }
 
 } // namespace CopyDirs

@@ -45,27 +45,33 @@ void CThreadWorkingUpdate::setPauses(int stepMs, int endMs)
 
 void CThreadWorkingUpdate::run()
 {
+    QString message;
+    QString className;
     try {
         Sink sink(*this);
         velmor::updateInstallation(exehezVezetoUt, sink);
         mThreadTerminated = true;
+        return;
     } catch (const std::exception& e) {
-        const QString message = core::errorMessage(e);
-        const QString className = core::errorClassName(e);
-        try {
-            CKiszolgalo::WriteFile(u'0' + message + QStringLiteral(" - ") + className,
-                                   os::ProgramFolder::file(files::ErrorTxt));
-        } catch (const std::exception& logError) {
-            // The failure itself is still reported below.
-            std::fprintf(stderr, "%s\n", core::errorMessage(logError).toLocal8Bit().constData());
-        }
-        try {
-            // The copy tool writes to the same result before this tool runs: its "True" must not
-            // stand for this failed run.
-            exehezVezetoUt.clearStaleSuccess();
-        } catch (const std::exception& resultError) {
-            std::fprintf(stderr, "%s\n", core::errorMessage(resultError).toLocal8Bit().constData());
-        }
-        emit failed(message, className);
+        message = core::errorMessage(e);
+        className = core::errorClassName(e);
+    } catch (...) {
+        message = QStringLiteral("Neznáma chyba");
+        className = QStringLiteral("unknown");
     }
+    try {
+        CKiszolgalo::WriteFile(u'0' + message + QStringLiteral(" - ") + className,
+                               os::ProgramFolder::file(files::ErrorTxt));
+    } catch (const std::exception& logError) {
+        // The failure itself is still reported below.
+        std::fprintf(stderr, "%s\n", core::errorMessage(logError).toLocal8Bit().constData());
+    }
+    try {
+        // The copy tool writes to the same result before this tool runs: its "True" must not
+        // stand for this failed run.
+        exehezVezetoUt.clearStaleSuccess();
+    } catch (const std::exception& resultError) {
+        std::fprintf(stderr, "%s\n", core::errorMessage(resultError).toLocal8Bit().constData());
+    }
+    emit failed(message, className);
 }

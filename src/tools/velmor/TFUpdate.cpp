@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Ui.h"
 #include "tools/common/CGlobalVar.h"
+#include "tools/common/ToolUi.h"
 #include "tools/velmor/CThreadWorkingUpdate.h"
 
 #include <QGuiApplication>
@@ -24,7 +25,9 @@ void setPanelColour(QLabel* panel, const QColor& colour)
 } // namespace
 
 TFUpdate::TFUpdate(const tools::InstallFolder& folder, int stepPauseMs, int endPauseMs, QWidget* parent)
-    : QWidget(parent, Qt::Tool), mFolder(folder)
+    // A tool window where there is a desktop; offscreen such a window only complains that it
+    // cannot be raised.
+    : QWidget(parent, tools::isHeadless() ? Qt::Window : Qt::Tool), mFolder(folder)
 {
     setObjectName(QStringLiteral("FUpdate"));
     setWindowTitle(QStringLiteral("Obnova"));
