@@ -280,3 +280,15 @@ SqlCommand CSQLCommand::getAllColumnFromDatabasesByMapaNameKU(const QString& par
     c.bind(QStringLiteral(":ico"), escapeLike(ICO.trimmed()) + QLatin1Char('%'));
     return c;
 }
+
+SqlCommand CSQLCommand::getSelectedAreaPeriod(const QString& dbName)
+{
+    SqlCommand c{QStringLiteral("SELECT CKU, Rok, Mesiac FROM databases WHERE selected = 1 AND dbName = :dbName"), {}};
+    return c.bind(QStringLiteral(":dbName"), dbName);
+}
+
+SqlCommand CSQLCommand::releaseSelectedAreas(const QString& ICO)
+{
+    SqlCommand c{QStringLiteral("UPDATE databases SET selected = 0 WHERE substr(dbName, 1, 8) = :ico"), {}};
+    return c.bind(QStringLiteral(":ico"), ICO);
+}

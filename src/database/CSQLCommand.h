@@ -19,7 +19,8 @@ struct DatabasesRow
 };
 
 // Builders of the statements that windows of several subsystems run: the catalogue upsert, the
-// safe drop of a temporary table, the owner summaries and prints, the owner lists of two area
+// safe drop of a temporary table, the selected area's period and the release of an organisation's
+// selection, the owner summaries and prints, the owner lists of two area
 // databases for the owner-change comparison and the catalogue row of a map. Stateless pure
 // functions (one process-wide instance, cSQLCommand, for callers that like it that way); values
 // are bound, never written into the SQL text.
@@ -67,6 +68,13 @@ public:
     // The catalogue upsert: an insert of the non-empty fields when the row does not exist yet
     // (the ID comes from the insert), else an update that sets every field, empty ones to null.
     static SqlCommand getInsertIntoDatabases(const DatabasesRow& row, bool rowExists);
+
+    // The data period of the open area for its update: CKU, Rok, Mesiac of the row with this
+    // dbName, only while that row is the selected one (else no row).
+    static SqlCommand getSelectedAreaPeriod(const QString& dbName);
+    // Releases the selection of every area of the organisation with this ICO (the first eight
+    // characters of dbName).
+    static SqlCommand releaseSelectedAreas(const QString& ICO);
 
     // The catalogue row of a map's area: the newest data period of the organisation whose
     // dbName begins with ICO, among the rows whose CKU contains the code. Columns MAXRok,

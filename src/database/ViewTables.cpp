@@ -67,6 +67,11 @@ QString createTableSql(const QString& qualifiedName, const QList<Field>& fieldLi
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(qualifiedName, cols.join(QStringLiteral(", ")));
 }
 
+QString rowsSql(int number, const QString& schema)
+{
+    return QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(qualifiedName(number, schema));
+}
+
 QString createTableSql(int number, const QString& schema)
 {
     return createTableSql(qualifiedName(number, schema), fields(number));

@@ -39,6 +39,8 @@ struct Field {
 QList<Field> fields(int number);
 // <schema>."<table>" of view `number`.
 QString qualifiedName(int number, const QString& schema = QLatin1String(kViewsSchema));
+// Every row of view `number` in the table's own order (the order its statement wrote them).
+QString rowsSql(int number, const QString& schema = QLatin1String(kViewsSchema));
 // "CREATE TABLE <schema>."<table>" (...)".
 QString createTableSql(int number, const QString& schema = QLatin1String(kViewsSchema));
 // "CREATE TABLE <qualifiedName> (...)" for any field list.

@@ -12,6 +12,7 @@
 #include "core/FileNames.h"
 #include "core/MessageTexts.h"
 #include "database/AreaPaths.h"
+#include "database/CSQLCommand.h"
 #include "database/CreateViewTables.h"
 #include "database/TDM.h"
 #include "database/TDMDefault.h"
@@ -349,11 +350,8 @@ void TFZavo::Organizcie1Click()
         // Only a real ICO releases rows: with none, every organisation's selection would go.
         static const QRegularExpression ico(QStringLiteral("^[0-9]{8}$"));
         const QString current = CGlobalVar::instance().getTxtIco();
-        if (ico.match(current).hasMatch()) {
-            SqlCommand release{QStringLiteral("UPDATE databases SET selected = 0 WHERE substr(dbName, 1, 8) = :ico"), {}};
-            release.bind(QStringLiteral(":ico"), current);
-            DMDefault->adsConnExecute2(release);
-        }
+        if (ico.match(current).hasMatch())
+            DMDefault->adsConnExecute2(CSQLCommand::releaseSelectedAreas(current));
         openSelectedArea();
     });
 }

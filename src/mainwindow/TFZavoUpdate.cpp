@@ -4,13 +4,13 @@
 
 #include "core/CGlobalVar.h"
 #include "core/CKiszolgalo.h"
-#include "database/CreateViewTables.h"
 #include "core/Error.h"
 #include "core/MessageTexts.h"
+#include "database/AreaPaths.h"
+#include "database/CSQLCommand.h"
+#include "database/CreateViewTables.h"
 #include "database/TDM.h"
 #include "database/TDMDefault.h"
-#include "database/AreaPaths.h"
-#include "database/AreaPaths.h"
 #include "import/TFProcessReadDBF.h"
 #include "import/TProgress.h"
 #include "platform/dialogs/Ui.h"
@@ -59,9 +59,7 @@ std::optional<SelectedRow> TFZavo::selectedRowForUpdate()
     db::Rows rows;
     if (area::isValidDbName(dbName) && DMDefault && DM
         && (DMDefault->isConnected() || DMDefault->setConnectToDefDB())) {
-        SqlCommand select{QStringLiteral("Select CKU,Rok,Mesiac From databases Where selected = 1 and dbName = :dbName")};
-        select.bind(QStringLiteral(":dbName"), dbName);
-        rows = DMDefault->getDataSource(select);
+        rows = DMDefault->getDataSource(CSQLCommand::getSelectedAreaPeriod(dbName));
     }
     if (rows.isEmpty()) {
         dialogs::ui().error(getErrorText(2) + dbName, QStringLiteral("002"));

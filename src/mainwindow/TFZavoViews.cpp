@@ -122,8 +122,7 @@ void TFZavo::indexView(int k)
         return;
     }
     // The rows in the table's own order; the view's index orders them (Slovak collation).
-    searchSort->loadRows(k, db::fetchAll(DM->getAdsConnection(),
-                                         QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table->qualifiedName())));
+    searchSort->loadRows(k, db::fetchAll(DM->getAdsConnection(), viewtables::rowsSql(v.viewTable)));
     grids[k]->setEnabled(true);
 }
 

@@ -90,3 +90,28 @@ INSERT INTO databases (CkuMenoSuboru, Rok, Mesiac, CKU, Nazov, dbName) VALUES
 }
 
 } // namespace
+
+TEST_F(CatalogueBuilders, TheSelectedAreaPeriodAndTheReleaseOfAnOrganisationsSelection)
+{
+    db::runScript(conn, R"SQL(
+INSERT INTO databases (CkuMenoSuboru, Rok, Mesiac, CKU, Nazov, selected, dbName) VALUES
+  ('KU123456', '2026', '03', 'KU123456-032026', 'Nové',   1, '1234567801031703032026'),
+  ('KU123456', '2025', '11', 'KU123456-112025', 'Staré',  0, '1234567801111711112025'),
+  ('KU123456', '2026', '03', 'KU123456-032026', 'Cudzie', 1, '8765432101031703032026');
+)SQL");
+    const struct { const char* dbName; const char* period; } cases[] = {
+        {"1234567801031703032026", "KU123456-032026|2026|03"},
+        {"1234567801111711112025", nullptr},  // not the selected row
+        {"12345678%", nullptr},               // a name is matched whole
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QStringList rows = rowsOf(conn, CSQLCommand::getSelectedAreaPeriod(c.dbName));
+        EXPECT_EQ(rows, c.period ? QStringList{c.period} : QStringList{}) << c.dbName;
+    }
+    // Only the organisation's own rows let their selection go; a pattern releases nothing.
+    CSQLCommand::releaseSelectedAreas("1234567_").exec(conn);
+    CSQLCommand::releaseSelectedAreas("12345678").exec(conn);
+    EXPECT_EQ(rowsOf(conn, {"SELECT Nazov, selected FROM databases ORDER BY ID", {}}),
+              (QStringList{"Nové|0", "Staré|0", "Cudzie|1"}));
+}
