@@ -7,8 +7,11 @@
 //    owners view becomes the view shown at the start;
 // 2. gen_area writes a small area (N = 2000) to Demo/ (the FPU file stays there for updates);
 // 3. a new area database is created and the FPU file imported into it in one transaction;
-// 4. only then its catalogue row "Ukážkové územie" is added and selected.
-// A catalogue that already holds rows is left alone.
+// 4. only then its catalogue row "Ukážkové územie" is added and selected;
+// 5. the area's map KN123456.vgi (written by gen_area beside the FPU file) is put into
+//    VGI/OpenedFile and listed in OpenedFile.txt, so the map window shows it at once.
+// A catalogue that already holds rows is left alone; step 5 runs for the demo area whenever its
+// map is not opened yet, so an older demo folder gets its map too.
 
 #include "core/CGlobalVar.h"
 #include "core/Error.h"
@@ -25,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -39,6 +43,49 @@ int fail(const QString& message)
 {
     std::fprintf(stderr, "make_demo: %s\n", qPrintable(message));
     return 1;
+}
+
+bool runGenArea(const QString& folder, QString& error)
+{
+    QProcess gen;
+    gen.start(QCoreApplication::applicationDirPath() + QStringLiteral("/gen_area"),
+              {folder, QString::number(kDemoParcels), QString::fromLatin1(kDemoCode)});
+    if (!gen.waitForFinished(120000) || gen.exitStatus() != QProcess::NormalExit || gen.exitCode() != 0) {
+        error = QStringLiteral("gen_area failed: ") + QString::fromLocal8Bit(gen.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+// Step 5: the demo area's map among the opened maps, when no map is opened yet.
+int openDemoMap()
+{
+    const QString demo = os::ProgramFolder::file(QStringLiteral("Demo"));
+    const QString fpu = demo + QStringLiteral("/KU") + QLatin1String(kDemoCode) + QStringLiteral(".FPU");
+    const QString opened = os::ProgramFolder::file(files::OpenedFileTxt);
+    if (!QFileInfo::exists(fpu) || QFileInfo::exists(opened))
+        return 0;  // not the demo area, or the user's own maps
+    const QString name = QStringLiteral("KN") + QLatin1String(kDemoCode) + QStringLiteral(".vgi");
+    const QString source = demo + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(source)) {
+        QString error;
+        if (!runGenArea(demo, error))
+            return fail(error);
+    }
+    const QString folder = os::ProgramFolder::file(files::OpenedFileFolder);
+    QDir().mkpath(folder);
+    const QString target = folder + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(target) && !QFile::copy(source, target))
+        return fail(QStringLiteral("cannot copy the map to ") + target);
+    QFile list(opened);
+    if (!list.open(QIODevice::WriteOnly) || list.write(target.toUtf8() + "\r\n") < 0)
+        return fail(QStringLiteral("cannot write ") + opened);
+    // Listed as a copy of the open command, so a new project removes it as it removes its own.
+    QFile copied(os::ProgramFolder::file(files::CopiedFielsTxt));
+    if (copied.open(QIODevice::Append))
+        copied.write(name.toUtf8() + "\r\n");
+    std::printf("make_demo: map %s opened\n", qPrintable(target));
+    return 0;
 }
 
 } // namespace
@@ -58,8 +105,8 @@ int main(int argc, char** argv)
         if (!catalogue.setConnectToDefDB())
             return fail(QStringLiteral("no catalogue ") + area::cataloguePath());
         if (!catalogue.getDataSource(QStringLiteral("SELECT ID FROM databases LIMIT 1")).isEmpty()) {
-            std::printf("make_demo: the catalogue holds areas already; nothing to do\n");
-            return 0;
+            std::printf("make_demo: the catalogue holds areas already\n");
+            return openDemoMap();
         }
 
         // 1. the organisation
@@ -74,11 +121,9 @@ int main(int argc, char** argv)
         // 2. the area's files
         const QString demo = os::ProgramFolder::file(QStringLiteral("Demo"));
         QDir().mkpath(demo);
-        QProcess gen;
-        gen.start(QCoreApplication::applicationDirPath() + QStringLiteral("/gen_area"),
-                  {demo, QString::number(kDemoParcels), QString::fromLatin1(kDemoCode)});
-        if (!gen.waitForFinished(120000) || gen.exitStatus() != QProcess::NormalExit || gen.exitCode() != 0)
-            return fail(QStringLiteral("gen_area failed: ") + QString::fromLocal8Bit(gen.readAllStandardError()));
+        QString genError;
+        if (!runGenArea(demo, genError))
+            return fail(genError);
         const QString fpu = demo + QStringLiteral("/KU") + QLatin1String(kDemoCode) + QStringLiteral(".FPU");
         const QString header = areaupdate::readFpuHeader(fpu);
         const QString date = areaupdate::fpuDataDate(header);  // dd.mm.yyyy
@@ -118,7 +163,7 @@ int main(int argc, char** argv)
         catalogue.SetStatusSelected(row.dbName);
         std::printf("make_demo: %s \"%s\" %s, %lld rows, file %s\n", qPrintable(row.dbName), qPrintable(row.Nazov),
                     qPrintable(row.CKU), static_cast<long long>(result.processed), qPrintable(fpu));
-        return 0;
+        return openDemoMap();
     } catch (const std::exception& e) {
         return fail(core::errorMessage(e));
     }

@@ -4,11 +4,9 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
-# A fresh program folder gets the demo area, so there is something to look at.
-CATALOGUE="$ROOT/build/Ordavin/Database/Default/Default.add"
-if [ "$(sqlite3 "$CATALOGUE" 'SELECT count(*) FROM databases' 2>/dev/null || echo 0)" = "0" ]; then
-  "$ROOT/build/bench/make_demo" "$ROOT/build/Ordavin"
-fi
+# A fresh program folder gets the demo area with its map, so there is something to look at; an
+# older demo folder gets what it misses (make_demo leaves a catalogue with areas alone).
+"$ROOT/build/bench/make_demo" "$ROOT/build/Ordavin"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: ordvin is a desktop program and needs DISPLAY or WAYLAND_DISPLAY." >&2
   exit 1

@@ -127,6 +127,7 @@ TFZavo::TFZavo(QWidget* parent) : QMainWindow(parent)
     connect(mRegistry, &CommandRegistry::recordActionsChanged, this, &TFZavo::buildRecordActions);
     mState.onAktivated = false;  // FormCreate
     // The features attach here, each with one register call of its own file TFZavo<Feature>.cpp.
+    registerMap();
 }
 
 TFZavo::~TFZavo()

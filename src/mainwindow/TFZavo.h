@@ -271,6 +271,9 @@ private:
     void buildViewPageButtons();
     void connectSession();
     void registerHotKeys();
+    // "Spustiť okno VGI": the map window, modal.
+    void registerMap();
+    void VGISbor1Click();
     void installWheelFilter();
     void runStartUpSteps();
     // Where later parts of the program attach; each does nothing until its part is built.

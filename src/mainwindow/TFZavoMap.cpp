@@ -1,0 +1,39 @@
+// The map window started from the main window ("Spustiť okno VGI").
+#include "mainwindow/TFZavo.h"
+
+#include "mainwindow/CommandRegistry.h"
+#include "mainwindow/DataViews.h"
+#include "map/TFVGI.h"
+#include "VGI/VgiObjects.h"
+
+#include <QScreen>
+
+void TFZavo::registerMap()
+{
+    registry().setCommand(Command::MapWindow, [this] { VGISbor1Click(); });
+}
+
+void TFZavo::VGISbor1Click()
+{
+    if (!MapObjects)
+        return;
+    {
+        AreaSession::ChildWindow child(session());
+        TFVGI window(MapWindowContext{MapObjects, nullptr, 0});
+        window.setWindowModality(Qt::ApplicationModal);
+        // Maximised; the screen's whole work area also where no window manager maximises.
+        if (QScreen* s = screen())
+            window.setGeometry(s->availableGeometry());
+        window.setWindowState(Qt::WindowMaximized);
+        window.exec();
+    }
+    // The view of the active page comes back as it was before the map; the pages of parcels E
+    // and of all parcels show nothing again.
+    const int page = activePageIndex();
+    for (int k : {0, 1, 2, 3, 6}) {
+        if (page >= 0 && dataviews::dataViews()[size_t(k)].page == page) {
+            showView(k);
+            return;
+        }
+    }
+}
