@@ -202,8 +202,10 @@ TEST_F(RecordActions, AMenuActionOpensItsItemsOfTheCurrentRowAtTheMouse)
 
 TEST_F(RecordActions, GlobalCommandsEnableTheirTreeNodesAndMenuItems)
 {
-    // The map command is not built: its menu item waits for a handler.
+    // The map window is registered; without a handler its menu item is disabled.
     QAction* map = w.VGISbor1;
+    EXPECT_TRUE(map->isEnabled());
+    w.registry().setCommand(Command::MapWindow, nullptr);
     EXPECT_FALSE(map->isEnabled());
     bool ran = false;
     w.registry().setCommand(Command::MapWindow, [&ran] { ran = true; });
