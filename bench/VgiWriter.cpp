@@ -10,6 +10,20 @@ namespace bench {
 
 namespace {
 
+// The grid node (c, r) moved by a few units, the same for every parcel that shares it, so the
+// parcels are irregular quadrilaterals that still meet edge to edge; the area's outer border
+// stays straight.
+void node(int c, int r, int cols, int rows, double& dy, double& dx)
+{
+    dy = 0;
+    dx = 0;
+    const unsigned h = unsigned(c) * 73856093u ^ unsigned(r) * 19349663u;
+    if (c > 0 && c < cols)
+        dy = double(int(h % 9u) - 4);
+    if (r > 0 && r < rows)
+        dx = double(int((h / 9u) % 9u) - 4);
+}
+
 void num(std::string& out, double v)
 {
     char buf[32];
@@ -47,15 +61,41 @@ QString writeVgi(const QString& folder, const QString& areaCode, const std::vect
         const double y = y0 + double(i % size_t(side)) * cell;
         const double x = x0 + double(i / size_t(side)) * cell;
         out += "&O KLADPAR " + std::to_string(i + 1) + "\n";
-        // Boundary: corners and edge midpoints, closed.
-        const double ring[9][2] = {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {20, 20}, {10, 20}, {0, 20}, {0, 10}, {0, 0}};
+        // Boundary: corners and edge midpoints, closed. An edge on the area's border is drawn
+        // with the thick key 2, the others with key 1.
+        const int c = int(i % size_t(side)), r = int(i / size_t(side));
+        const int rows = int((parcels.size() + size_t(side) - 1) / size_t(side));
+        double corner[4][2];  // (0,0) (20,0) (20,20) (0,20) in (dy, dx), moved
+        const int cc[4][2] = {{c, r}, {c + 1, r}, {c + 1, r + 1}, {c, r + 1}};
+        for (int k = 0; k < 4; ++k) {
+            double jy = 0, jx = 0;
+            node(cc[k][0], cc[k][1], side, rows, jy, jx);
+            corner[k][0] = 20.0 * (cc[k][0] - c) + jy;
+            corner[k][1] = 20.0 * (cc[k][1] - r) + jx;
+        }
+        double ring[9][2];
+        for (int k = 0; k < 4; ++k) {
+            const double* a = corner[k];
+            const double* b = corner[(k + 1) % 4];
+            ring[2 * k][0] = a[0];
+            ring[2 * k][1] = a[1];
+            ring[2 * k + 1][0] = (a[0] + b[0]) / 2;
+            ring[2 * k + 1][1] = (a[1] + b[1]) / 2;
+        }
+        ring[8][0] = ring[0][0];
+        ring[8][1] = ring[0][1];
+        // The sides in ring order: top (r == 0), right (c == side - 1, seen as larger Y), bottom
+        // (the last row), left (c == 0).
+        const bool border[4] = {r == 0, c == side - 1, r == rows - 1 || i + size_t(side) >= parcels.size(), c == 0};
         for (int k = 0; k < 9; ++k) {
             out += k == 0 ? "&L P " : "   L ";
             num(out, y + ring[k][0]);
             out += ' ';
             num(out, x + ring[k][1]);
+            if (k < 8)
+                out += border[k / 2] ? " K=2" : " K=1";
             if (k == 0)
-                out += " K=1 G=3";
+                out += " G=3";
             out += " C=" + std::to_string(k % 3);
             out += '\n';
         }

@@ -9,7 +9,8 @@
 // 3. a new area database is created and the FPU file imported into it in one transaction;
 // 4. only then its catalogue row "Ukážkové územie" is added and selected;
 // 5. the area's map KN123456.vgi (written by gen_area beside the FPU file) is put into
-//    VGI/OpenedFile and listed in OpenedFile.txt, so the map window shows it at once.
+//    VGI/OpenedFile and listed in OpenedFile.txt, so the map window shows it at once, with the
+//    overview map and the parcel number under the cursor switched on where not set.
 // A catalogue that already holds rows is left alone; step 5 runs for the demo area whenever its
 // map is not opened yet, so an older demo folder gets its map too.
 
@@ -84,6 +85,15 @@ int openDemoMap()
     QFile copied(os::ProgramFolder::file(files::CopiedFielsTxt));
     if (copied.open(QIODevice::Append))
         copied.write(name.toUtf8() + "\r\n");
+    // The overview map and the parcel number under the cursor, unless the settings say otherwise.
+    try {
+        ini::IniFile based(os::ProgramFolder::file(files::BasedConfigIni));
+        for (QLatin1String section : {files::BasedConfigHladat, files::BasedConfigUkazatMiesto})
+            if (!based.contains(section, files::BasedConfigKey))
+                based.setValue(section, files::BasedConfigKey, QStringLiteral("True"));
+    } catch (const std::exception& e) {
+        return fail(core::errorMessage(e));
+    }
     std::printf("make_demo: map %s opened\n", qPrintable(target));
     return 0;
 }
