@@ -118,6 +118,14 @@ Command viewCommand(int glyph)
     return glyph >= 0 && glyph < 7 ? views[glyph] : Command::None;
 }
 
+Command codeListCommand(int index)
+{
+    static constexpr Command lists[] = {Command::CodeListDRP, Command::CodeListPKK, Command::CodeListDON,
+                                        Command::CodeListDRV, Command::CodeListUMP, Command::CodeListBNP,
+                                        Command::CodeListCIB};
+    return index >= 0 && index < 7 ? lists[index] : Command::None;
+}
+
 void build(QTreeWidget* tree)
 {
     tree->clear();

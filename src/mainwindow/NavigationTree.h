@@ -8,8 +8,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // The commands that the navigation tree, the main menu and the view buttons start. The main
-// window keeps one handler per command; a command without a handler is a part of the program
-// not built yet, and its nodes and menu items are disabled.
+// window keeps one handler per command; the nodes and menu items of a command without a
+// handler are disabled.
 enum class Command {
     None,  // group nodes: they only expand or collapse
     ChangeArea,
@@ -72,6 +72,8 @@ bool needsArea(Command command);
 int viewGlyph(Command command);
 // The view command of glyph index 0..6; None for others.
 Command viewCommand(int glyph);
+// The code-list command of index 0..6 (DRP, PKK, DON, DRV, UMP, BNP, CIB); None for others.
+Command codeListCommand(int index);
 
 // Data role of a tree item that holds its Command (as int).
 inline constexpr int CommandRole = Qt::UserRole + 1;

@@ -18,8 +18,8 @@ int runOrdvin()
         ~ReleaseMap() { MapObjects = nullptr; }
     } releaseMap;
 
-    // The data modules are created here, in this order, before the main window:
-    // TDM (the area database), TDM_VectorGraf (the map's), TDMDefault (the catalogue).
+    // The data modules are created here, before the main window: TDM (the area database), then
+    // TDMDefault (the catalogue).
     TDM dm;
     DM = &dm;
     TDMDefault dmDefault;

@@ -25,14 +25,14 @@ FormLayout computeFormLayout(int W, int H, int buttonsHeight, int hladatHeight, 
 {
     FormLayout l;
     const int right = SideColumnWidth;
-    // 1.-3. the button panel, the grid panel below it and the search panel below that
+    // The button panel, the grid panel below it and the search panel below that
     l.buttons = QRect(right, 0, W - 203, buttonsHeight);
     // Heights are clamped at 0: a window too small for the panels gets empty ones, not the
     // mirrored size an absolute value would give.
     const int G = std::max(0, H - buttonsHeight - hladatHeight - statusbarHeight - 53);
     l.dbGrid = QRect(right, l.buttons.bottom() + 1, W - 203, G);
     l.hladat = QRect(right, l.dbGrid.bottom() + 1, W - 203, hladatHeight);
-    // 4. the side column
+    // The side column
     const int treeHeight = std::max(0, math::roundToInt(H / 2.0) - 60);
     const int T = (H - statusbarHeight - treeHeight - 60) / 3;
     const int informHeight = std::max(0, T + 80);
@@ -42,7 +42,7 @@ FormLayout computeFormLayout(int W, int H, int buttonsHeight, int hladatHeight, 
     l.informPanel = QRect(0, treeHeight, SideColumnWidth, informHeight);
     l.organizaciaPanel = QRect(0, l.informPanel.y() + informHeight, SideColumnWidth, organizaciaHeight);
     l.applicationPanel = QRect(0, l.organizaciaPanel.y() + organizaciaHeight, SideColumnWidth, applicationHeight);
-    // 5. the status bar below the side column, over the whole width
+    // The status bar below the side column, over the whole width
     const int statusTop = treeHeight + informHeight + organizaciaHeight + applicationHeight;
     l.statusbar = QRect(0, statusTop, W, statusbarHeight);
     return l;

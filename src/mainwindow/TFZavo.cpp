@@ -444,30 +444,30 @@ bool TFZavo::startUp()
 
 void TFZavo::runStartUpSteps()
 {
-    readMapSettings();                                                     // 3
-    CGlobalVar::instance().setDatabasesIndexFileName(QString());           // 4
-    mState.helpFile = os::ProgramFolder::file(files::HelpPage);            // 5
+    readMapSettings();
+    CGlobalVar::instance().setDatabasesIndexFileName(QString());
+    mState.helpFile = os::ProgramFolder::file(files::HelpPage);
     // The INI folder is made here once, so no later settings write fails for want of it.
     QDir().mkpath(os::ProgramFolder::file(files::IniFolder));
-    // 6: dates are formatted "dd.MM.yyyy" by the data layer itself (CKiszolgalo::getDateFormat).
-    setDatabasesIndexFile();                                               // 7
-    setViewing(false);                                                     // 8
+    // Dates are formatted "dd.MM.yyyy" by the data layer itself (CKiszolgalo::getDateFormat).
+    setDatabasesIndexFile();
+    setViewing(false);
     const QSize screen = screenSize();
     setMinimumSize(startup::minimumSizeFor(screen));
-    resize(std::max(width(), minimumWidth()), startup::startUpHeight(screen));  // 9
-    setFormComponents();                                                   // 10
-    move(startup::centredTopLeft(screen, frameGeometry().size()));         // 11
-    checkReportTemplates();                                                // 12
-    mSession->setChildWindowOpen(false);                                   // 13
-    setColors();                                                           // 14
-    hideAllTabs();                                                         // 15
-    fillApplicationPanel();                                                // 16
-    Label_Panel_Path->setText(QStringLiteral("Cesta: ") + QCoreApplication::applicationFilePath());  // 17
-    openSelectedArea();                                                    // 18
-    setBookToggleLock(true);                                               // 19
-    installWheelFilter();                                                  // 20
-    registerHotKeys();                                                     // 21
-    mState.onAktivated = true;                                             // 22
+    resize(std::max(width(), minimumWidth()), startup::startUpHeight(screen));
+    setFormComponents();
+    move(startup::centredTopLeft(screen, frameGeometry().size()));
+    checkReportTemplates();
+    mSession->setChildWindowOpen(false);
+    setColors();
+    hideAllTabs();
+    fillApplicationPanel();
+    Label_Panel_Path->setText(QStringLiteral("Cesta: ") + QCoreApplication::applicationFilePath());
+    openSelectedArea();
+    setBookToggleLock(true);
+    installWheelFilter();
+    registerHotKeys();
+    mState.onAktivated = true;
 }
 
 void TFZavo::readMapSettings()

@@ -276,9 +276,9 @@ private:
     void VGISbor1Click();
     void installWheelFilter();
     void runStartUpSteps();
-    // Where later parts of the program attach; each does nothing until its part is built.
+    // The seven grids with their models and popup menus.
     void buildDataViews();
-    // The seven steps of showing view k.
+    // Shows view k: remembered in the settings, its page, its grid, its title and focus.
     void showDataView(int k);
     void indexView(int k);
     bool connectArea(const QString& dbName);

@@ -131,16 +131,16 @@ void TFZavo::openSelectedArea()
     // The INI folder must exist before any view or setting is written.
     QDir().mkpath(os::ProgramFolder::file(files::IniFolder));
     CGlobalVar::instance().setTxtOrganizacia(Organizacia::read().Nazov);
-    closeArea();                                                    // 1
-    setViewing(false);                                              // 2
+    closeArea();
+    setViewing(false);
     showCaption(false);
     fillAreaPanel(false);
-    CGlobalVar::instance().setTxtIco(QString());                    // 3
-    readSelectedArea();                                             // 4
-    connectSelectedArea();                                          // 5
-    if (MapObjects && !mLoadAborted)                                 // 6
+    CGlobalVar::instance().setTxtIco(QString());
+    readSelectedArea();
+    connectSelectedArea();
+    if (MapObjects && !mLoadAborted)
         MapObjects->openVgiSubor().openSavedVGIPath();
-    fillOrganizationPanel();                                        // 7
+    fillOrganizationPanel();
 }
 
 bool TFZavo::readSelectedArea()
@@ -163,30 +163,30 @@ bool TFZavo::readSelectedArea()
 bool TFZavo::connectSelectedArea()
 {
     CGlobalVar& g = CGlobalVar::instance();
-    db::Connection& cat = catalogue();                              // 1
-    // 2. Without an area of the organisation in use, the installation's organisation decides.
+    db::Connection& cat = catalogue();
+    // Without an area of the organisation in use, the installation's organisation decides.
     const QString ico = g.getTxtIco().isEmpty() ? Organizacia::read().ICO : g.getTxtIco();
     const auto row = areainfo::selectedRow(cat, ico);
     mState.currentDbName = row ? row->dbName : QString();
     g.setDbNameFromDBDefault(mState.currentDbName);
-    if (mState.currentDbName.isEmpty())                             // 3
+    if (mState.currentDbName.isEmpty())
         return true;
-    if (!connectArea(mState.currentDbName)) {                       // 4
+    if (!connectArea(mState.currentDbName)) {
         dialogs::ui().error(getErrorText(2) + row->CKU + QStringLiteral(" - ") + mState.currentDbName
                                 + QStringLiteral("' !! "),
-                            QStringLiteral("002"));                 // 5
+                            QStringLiteral("002"));
         return false;
     }
-    g.setTxtIco(mState.currentDbName.left(8));                      // 6
+    g.setTxtIco(mState.currentDbName.left(8));
     g.setKufileName(row->CKU);
     g.setUdajeZRoka(row->Rok);
-    const QString report = TDM::tableExixts(mState.currentDbName);  // 7
+    const QString report = TDM::tableExixts(mState.currentDbName);
     if (!report.isEmpty()) {
         // As in the area switch: the error, and the window without data.
         showAreaError(report);
         return true;
     }
-    loadViews();                                                    // 8
+    loadViews();
     return true;
 }
 
@@ -232,7 +232,7 @@ void TFZavo::loadViews()
         return;
     }
 
-    viewtables::attachViews(DM->getAdsConnection(), views);         // 2
+    viewtables::attachViews(DM->getAdsConnection(), views);
     for (int n : viewtables::builtViews(DM->getAdsConnection()))
         setGlobalViewTable(n, std::make_shared<ViewTable>(n, views));
     indexUsersView();
@@ -243,16 +243,16 @@ void TFZavo::loadViews()
     indexAllParcelsView();
     indexBuildingsView();
 
-    setViewing(true);                                               // 3
+    setViewing(true);
     mSession->setOpened(mState.currentDbName, views);
     showCaption(true);
     setBookImage();
     fillAreaPanel(true);
-    const ini::IniFile ini(os::ProgramFolder::file(files::SettingsIni));  // 4
+    const ini::IniFile ini(os::ProgramFolder::file(files::SettingsIni));
     if (ini.value(QStringLiteral("Zobrazit"), QStringLiteral("Value"), QStringLiteral("False")) == QLatin1String("True")
         && !SpeedButtons1->isChecked())
         SpeedButtons1Click();
-    setSelectedDBGrid();                                            // 5
+    setSelectedDBGrid();
 }
 
 void TFZavo::reattachViewTables()
@@ -312,18 +312,18 @@ void TFZavo::changeArea()
     db::Connection& cat = catalogue();
     QString dbName;
     {
-        TVyberKU choice(cat, CGlobalVar::instance().getTxtIco(), this);   // 1
+        TVyberKU choice(cat, CGlobalVar::instance().getTxtIco(), this);
         choice.exec();
         dbName = choice.getSelectedCellValue();
     }
-    if (dbName.isEmpty())                                           // 2
+    if (dbName.isEmpty())
         return;
     mState.currentDbName = dbName;
     CGlobalVar::instance().setDbNameFromDBDefault(dbName);
     // The organisation follows the chosen area, so its rows are the ones released.
     CGlobalVar::instance().setTxtIco(dbName.left(8));
-    DMDefault->SetStatusSelected(dbName);                           // 3
-    if (!connectArea(dbName)) {                                     // 4
+    DMDefault->SetStatusSelected(dbName);
+    if (!connectArea(dbName)) {
         const auto row = areainfo::rowByDbName(cat, dbName);
         dialogs::ui().error(getErrorText(2) + (row ? row->CKU : QString()) + QStringLiteral(" - ") + dbName
                                 + QStringLiteral("'!! "),
@@ -332,12 +332,12 @@ void TFZavo::changeArea()
         showCaption(false);
         return;
     }
-    const QString report = TDM::tableExixts(dbName);                // 5
+    const QString report = TDM::tableExixts(dbName);
     if (!report.isEmpty()) {
         showAreaError(report);
         return;
     }
-    setBookToggleLock(true);                                        // 6
+    setBookToggleLock(true);
     setViewButtonGlyphs(7);
     loadViews();
     fillOrganizationPanel();

@@ -80,14 +80,14 @@ void TFZavo::updateFromFpu()
     const std::optional<SelectedRow> row = selectedRowForUpdate();
     if (!row)
         return;
-    // 1. the area's FPU file, in either case of its extension
+    // The area's FPU file, in either case of its extension.
     const QString K = row->CKU.left(8).toUpper();
     const QString path = dialogs::ui().openFileName(
         QString(), QString(),
         QStringLiteral("Súbor   %1.FPU (%1.FPU %1.fpu %2.FPU %2.fpu)").arg(K, K.toLower()));
     if (path.isEmpty())
         return;
-    // 2.-6. the period and area of the file against the selected row, then the area code of its name
+    // The period and area of the file against the selected row, then the area code of its name
     const QString header = readFpuHeader(path);
     auto refusal = checkFpu(fpuDataDate(header), fpuAreaCode(header), *row);
     if (!refusal)
@@ -176,7 +176,7 @@ void TFZavo::restoreViews(const ViewsSnapshot& s)
 bool TFZavo::prepareUpdate()
 {
     const QString dbName = mState.currentDbName;
-    // 2.-4. the area's database file, the connection to it and its fifteen tables. The tables
+    // The area's database file, the connection to it and its fifteen tables. The tables
     // are not emptied here: the import empties and fills them in one transaction, so a failed
     // import leaves the area as it was.
     DMDefault->CreateDatabase(dbName);
@@ -190,7 +190,7 @@ bool TFZavo::prepareUpdate()
         viewtables::attachViews(DM->getAdsConnection(), views);
     if (!DM->CreateTables(dbName))
         return false;  // the missing script has been reported
-    // 5. the area panel's values cleared, every view button closed, no page, the book locked
+    // The area panel's values cleared, every view button closed, no page, the book locked
     for (int i = 1; i < ListBox_Inform->count(); i += 2)
         ListBox_Inform->item(i)->setText(QString());
     setViewButtonGlyphs(7);

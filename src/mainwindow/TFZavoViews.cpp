@@ -78,7 +78,7 @@ void TFZavo::buildDataViews()
 void TFZavo::showDataView(int k)
 {
     const dataviews::DataViewDef& v = dataviews::dataViews().at(k);
-    // 1. The view is remembered. A settings file that cannot be written is reported, and the
+    // The view is remembered. A settings file that cannot be written is reported, and the
     //    view is shown all the same.
     try {
         ini::IniFile ini(os::ProgramFolder::file(files::SettingsIni));
@@ -86,21 +86,21 @@ void TFZavo::showDataView(int k)
     } catch (const std::exception& e) {
         dialogs::ui().exceptionBox(core::errorMessage(e));
     }
-    PageControl1->setCurrentIndex(v.page);                          // 2
-    mState.bookToggleLock = false;                                  // 3
-    mState.sortLabel = QLatin1String(v.firstLabel);                 // 4
-    mState.currentViewCode = QLatin1String(v.viewCode);             // 5
+    PageControl1->setCurrentIndex(v.page);
+    mState.bookToggleLock = false;
+    mState.sortLabel = QLatin1String(v.firstLabel);
+    mState.currentViewCode = QLatin1String(v.viewCode);
     mCurrentView = k;
-    // 6. The parcels E and all-parcels views leave the register-C grid as it is.
+    // The parcels E and all-parcels views leave the register-C grid as it is.
     const bool keepParcelsC = k == 4 || k == 5;
     for (int other : {0, 1, 2, 3, 6})
         if (other != k && !(keepParcelsC && other == 3))
             grids[other]->hide();
     grids[k]->show();
-    setViewTitle(QString::fromUtf8(v.caption), true);               // 7
-    grids[k]->setFocus();                                           // 8
-    setBookImage();                                                 // 9
-    mState.sortChoice = 0;                                          // 10
+    setViewTitle(QString::fromUtf8(v.caption), true);
+    grids[k]->setFocus();
+    setBookImage();
+    mState.sortChoice = 0;
 }
 
 void TFZavo::showUsersView() { showDataView(0); }
@@ -151,7 +151,8 @@ void TFZavo::setSelectedDBGrid()
         const int index = dataviews::matchSelectedDBGrid(ini.value(kSelectedDBGrid, kValue, QString()));
         if (index >= 0 && index < 7)
             showView(dataviews::glyphOfRestoreIndex(index));
-        // 7..13 are the code lists, which are not part of the program yet: nothing is shown.
+        else if (index >= 7 && index < 14)
+            runCommand(navigation::codeListCommand(index - 7));  // nothing while it has no handler
     });
 }
 

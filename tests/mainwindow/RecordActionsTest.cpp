@@ -215,3 +215,23 @@ TEST_F(RecordActions, GlobalCommandsEnableTheirTreeNodesAndMenuItems)
     w.registry().setCommand(Command::MapWindow, nullptr);
     EXPECT_FALSE(map->isEnabled());
 }
+
+TEST_F(RecordActions, TheLastCodeListIsRestoredThroughItsRegisteredCommand)
+{
+    QList<Command> ran;
+    for (Command c : {Command::CodeListDRP, Command::CodeListDRV, Command::CodeListCIB})
+        w.setCommandHandler(c, [&ran, c] { ran << c; });
+    w.setViewing(true);
+    const struct { const char* value; QList<Command> expected; } cases[] = {
+        {"druhPozemkov", {Command::CodeListDRP}},
+        {"PRAVNYVZTAH", {Command::CodeListDRV}},
+        {"druhNebytPriesX", {Command::CodeListCIB}},
+        {"druhPozemku", {}},  // no handler: nothing is shown
+    };
+    for (const auto& c : cases) {
+        ran.clear();
+        folder.write("INI/Settings.ini", QByteArray("[SelectedDBGrid]\r\nValue=") + c.value + "\r\n");
+        w.setSelectedDBGrid();
+        EXPECT_EQ(ran, c.expected) << c.value;
+    }
+}
