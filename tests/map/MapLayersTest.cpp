@@ -5,6 +5,11 @@
 #include "map/LayerPainter.h"
 #include "map/MapDraw.h"
 #include "map/MapIndex.h"
+#include "map/MapRenderer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +176,57 @@ TEST(Symbols, TurnsCounterclockwiseAndKeepsTicksAndPenStyle)
     EXPECT_LT(inked(arrow, QRect(150, 60, 1, 80)), 80) << "dotted shaft";
 }
 
+TEST(Symbols, TickStaysAndArrowTurnsWithTheAngle)
+{
+    CUZnaky z;
+    // 1 at 50 gon: the circle about the anchor and its tick are the same as at 0.
+    QImage a = newLayerImage(300, 300), b = newLayerImage(300, 300);
+    {
+        LayerPainter pa(a), pb(b);
+        z.getListCoordinator(pa, 1, 150, 150, 32, 0);
+        z.getListCoordinator(pb, 1, 150, 150, 32, 50);
+    }
+    EXPECT_EQ(a, b);
+    // 238 at 50 gon: the shaft points up-right at 45 degrees, the barbs about it.
+    QImage arrow = newLayerImage(300, 300);
+    {
+        LayerPainter bt(arrow);
+        z.getListCoordinator(bt, 238, 150, 150, 40, 50);
+    }
+    const QRect box = inkBox(arrow);
+    EXPECT_EQ(box.left(), 150);
+    EXPECT_EQ(box.bottom(), 150);
+    EXPECT_NEAR(box.right(), 150 + 28, 2);
+    EXPECT_NEAR(box.top(), 150 - 28, 2);
+    // The barbs mirror each other about the shaft: each inked pixel has its mirror inked, within
+    // a pixel.
+    int pixels = 0, unmatched = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (!inked(arrow, QRect(x, y, 1, 1)))
+                continue;
+            ++pixels;
+            const int mx = 150 + (150 - y), my = 150 - (x - 150);
+            unmatched += inked(arrow, QRect(mx - 1, my - 1, 3, 3)) == 0;
+        }
+    EXPECT_LT(unmatched, pixels / 10 + 1);
+}
+
+TEST(Symbols, SOnAHorizontalEdgeBulgesLeftAboveAndRightBelow)
+{
+    CUZnaky z;
+    QImage img = newLayerImage(300, 300);
+    {
+        LayerPainter bt(img);
+        z.getListCoordinator2(bt, 23, QPoint(0, 150), QPoint(300, 150), QPoint(150, 150), 30);
+    }
+    // k = 10: half circles of radius 10 above (centre (150, 140)) and below (centre (150, 160)).
+    EXPECT_GT(inked(img, QRect(138, 132, 8, 16)), 0) << "upper, left";
+    EXPECT_EQ(inked(img, QRect(155, 132, 8, 6)), 0) << "upper, right";
+    EXPECT_GT(inked(img, QRect(155, 152, 8, 16)), 0) << "lower, right";
+    EXPECT_EQ(inked(img, QRect(138, 162, 8, 6)), 0) << "lower, left";
+}
+
 TEST(Symbols, LineSymbolFollowsTheEdge)
 {
     CUZnaky z;
@@ -227,4 +283,41 @@ TEST(Index, FindsWhatMeetsTheWindowAndTheParcelUnderAPoint)
     EXPECT_EQ(idx.parcelAt(*map, 85, 85), -1) << "a parcel without text is none";
     EXPECT_EQ(idx.parcelAt(*map, 60, 60), -1);
     (void)d;
+}
+
+TEST(Pass, MapMeetsTheViewByClosedIntervals)
+{
+    auto map = newMap("M", 0, 0, 100, 100);
+    struct Case { TRPoint view; bool meets; } cases[] = {
+        {{50, 150, 0, 80}, true},      // Y overlaps, X from the map's own minimum (equal edges)
+        {{100, 200, 100, 200}, true},  // touching at a corner
+        {{20, 30, 20, 30}, true},      // inside
+        {{-50, 150, -50, 150}, true},  // around
+        {{101, 200, 0, 100}, false},
+        {{0, 100, -20, -1}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mapMeetsView(*map, c.view), c.meets) << c.view.Ymin << " " << c.view.Xmin;
+}
+
+TEST(Pass, LateSearchLayerIsLaidInWhenItFinishes)
+{
+    auto map = newMap("M", 0, 0, 20, 20);
+    addObject(*map, "X", {{{18, 10}, {2, 10}}});
+    MapRenderer renderer;
+    renderer.setSearchLayer([](const DrawInput& in, const std::atomic<bool>&) {
+        QThread::msleep(300);
+        LayerResult r;
+        r.image = newLayerImage(in.width, in.height);
+        r.image.setPixelColor(5, 5, Qt::red);
+        return r;
+    });
+    QImage white(200, 200, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QSignalSpy finished(&renderer, &MapRenderer::passFinished);
+    renderer.start(inputFor(map, 200, 200, 0.1), white, true);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_FALSE(isColor(renderer.composite(), 5, 5, Qt::red)) << "the pass ended before the search layer";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return isColor(renderer.composite(), 5, 5, Qt::red); }, 5000));
+    EXPECT_TRUE(isColor(renderer.composite(), 100, 100, Qt::black));
 }

@@ -5,6 +5,7 @@
 #include "map/TFVGI.h"
 #include "VGI/CImageCanvas.h"
 #include "VGI/COnePXHowMuchCM.h"
+#include "VGI/COpenVgiSubor.h"
 #include "VGI/VgiObjects.h"
 #include "core/CGlobalVar.h"
 #include "core/FileNames.h"
@@ -17,7 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QDialog>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -336,4 +339,92 @@ TEST_F(MapWindow, ParcelUnderTheCursorAndClosingWithoutMaps)
     folder.write(files::OpenedFileTxt, "x\r\n");
     win.close();
     EXPECT_FALSE(QFile::exists(folder.file(files::OpenedFileTxt)));
+}
+
+namespace {
+
+QByteArray squareVgi(const char* name, double y0)
+{
+    return QStringLiteral("&V %1\n&R %2 0.00 %3 100.00 1000\n&O KLADPAR 1\n&L P %4 10.00 K=1\n   L %2 10.00\n"
+                          "   L %2 90.00\n   L %4 90.00\n   L %4 10.00\n&T %5 50.00 '1' D=2 H=2.5 U=0\n&K\n")
+        .arg(QLatin1String(name))
+        .arg(y0 + 10, 0, 'f', 2)
+        .arg(y0 + 100, 0, 'f', 2)
+        .arg(y0 + 90, 0, 'f', 2)
+        .arg(y0 + 50, 0, 'f', 2)
+        .toLatin1();
+}
+
+} // namespace
+
+TEST_F(MapWindow, OpenedMapsAreShownAndListedWhenTheWindowCloses)
+{
+    folder.write("in/KN111111.vgi", squareVgi("KN111111", 0));
+    folder.write("in/KN222222.vgi", squareVgi("KN222222", 100));
+    TFVGI& win = open({}, QSize(400, 300));
+    EXPECT_FALSE(win.isPainted());
+    vgi->openVgiSubor().setFileChooser(
+        [&] { return QStringList{folder.file("in/KN111111.vgi"), folder.file("in/KN222222.vgi")}; });
+    win.Open1->trigger();
+    waitIdle();
+    EXPECT_TRUE(win.isPainted());
+    EXPECT_EQ(win.ComboBox_DetailParcel->count(), 2);
+    EXPECT_GT(inked(win.bitmap(), win.bitmap().rect()), 0);
+    const QStringList paths = vgi->openVgiSubor().getListVGIFilePath();
+    win.close();
+    QFile list(folder.file(files::OpenedFileTxt));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(list.readAll()), paths.join("\r\n") + "\r\n");
+    EXPECT_EQ(paths.size(), 2);
+}
+
+TEST_F(MapWindow, ReopeningThatFailsEndsTheWaitAndShowsWhatWasRead)
+{
+    dialogs::RecordingUi ui;
+    dialogs::RecordingUi::Scope scope(ui);
+    QByteArray broken = squareVgi("KN333333", 0);
+    broken.replace("&K\n", "&O KLADPAR 2\n&L P abc def\n&K\n");
+    folder.write("VGI/OpenedFile/KN333333.vgi", broken);
+    folder.write(files::OpenedFileTxt, folder.file("VGI/OpenedFile/KN333333.vgi").toUtf8() + "\r\n");
+    vgi->openVgiSubor().openSavedVGIPath();
+    w = std::make_unique<TFVGI>(MapWindowContext{vgi.get(), nullptr, 4.0});
+    w->Image1->setFixedSize(400, 300);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.shown.isEmpty() && !w->Panel_ImWorking->isVisible(); }, 10000));
+    EXPECT_EQ(ui.shown.front().code, "008");
+    waitIdle();
+    EXPECT_TRUE(w->isPainted()) << "the part read before the failure is shown";
+    EXPECT_GT(inked(w->bitmap(), w->bitmap().rect()), 0);
+}
+
+TEST_F(MapWindow, ViewStaysAfterADialogAndShowsMarks)
+{
+    auto map = gridMap();
+    TFVGI& win = open({map}, QSize(600, 400));
+    const QImage before = win.bitmap();
+    QDialog dialog(&win);
+    QTimer::singleShot(50, &dialog, &QDialog::accept);
+    dialog.exec();
+    QCoreApplication::processEvents();
+    waitIdle();
+    EXPECT_EQ(win.Image1->picture(), before) << "never blank after a dialog";
+    // Marking the parcel of Y 90..10, X 10..90 (object 0) fills it at the next pass.
+    map->objektVrstva(0).setDlznyByMenoVrstvyAndCisloObjektu(true, 0x00FFFF);
+    win.marksChanged();
+    waitIdle();
+    EXPECT_TRUE(isColor(win.bitmap(), 600 - 20, 20, Qt::yellow));
+    EXPECT_FALSE(isColor(before, 600 - 20, 20, Qt::yellow));
+}
+
+TEST_F(MapWindow, ZeroSizeViewDividesNothing)
+{
+    TFVGI& win = open({gridMap()}, QSize(600, 400));
+    win.Image1->setFixedSize(0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(win.zoomStep(true));
+    win.pan(1);
+    win.basePosition();
+    waitIdle();
+    EXPECT_TRUE(std::isfinite(t().getPrepocitanaSumaX()));
+    EXPECT_GT(t().getPrepocitanaSumaY(), 0);
 }
