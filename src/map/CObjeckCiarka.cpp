@@ -24,6 +24,29 @@ constexpr double kDots415[] = {1, 0.8, 0.3, 0.8};
 
 using Place = CObjeckCiarka::SymbolPlace;
 
+// Whether the segment passes through the image [0, w] x [0, h] (Liang-Barsky clipping).
+bool crossesImage(QPoint a, QPoint b, int w, int h)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = double(b.x()) - a.x(), dy = double(b.y()) - a.y();
+    auto clip = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double r = q / p;
+        if (p < 0) {
+            if (r > t1)
+                return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0)
+                return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    return clip(-dx, a.x()) && clip(dx, w - double(a.x())) && clip(-dy, a.y()) && clip(dy, h - double(a.y()));
+}
+
 // The pen of a colour value, converted once per colour.
 QColor penColor(qint32 tcolor)
 {
@@ -172,7 +195,9 @@ void CObjeckCiarka::getBitmapFromObjectPolygonList(std::span<const TObjektPoint>
         const TObjektPoint& a = points[i];
         const TObjektPoint& b = points[i + 1];
         const QPoint P2 = getTPoint(b.getPointX(), b.getPointY());
-        if (option.getScreeBoolean(P1, P2)
+        // The box test lets through every edge that lies in the image or leaves it on one side;
+        // an edge that crosses the image from one corner's outside to another's is drawn too.
+        if ((option.getScreeBoolean(P1, P2) || crossesImage(P1, P2, option.getImageWidth(), option.getImageHeight()))
             && !(mView.skipDrawn
                  && option.ISvalodiReszhalmaz(a.getPointX(), a.getPointY(), b.getPointX(), b.getPointY(),
                                               mView.last.Ymin, mView.last.Xmin, mView.last.Ymax, mView.last.Xmax,

@@ -86,6 +86,20 @@ TEST(LineStyles, SymbolsAlongEdges)
     }
 }
 
+TEST(LineStyles, EdgeCrossingTheWholeImageIsDrawn)
+{
+    // From beyond the top-left corner to beyond the bottom-right one: both ends outside on both
+    // axes, the middle across the image.
+    auto map = newMap("M", 0, 0, 20, 20);
+    addObject(*map, "X", {{{30, -10}, {-10, 30}}});
+    const LayerResult r = drawPolygons(inputFor(map, 200, 200, 0.1), kGo);
+    EXPECT_GT(inked(r.image, QRect(95, 95, 10, 10)), 0);
+    // One that passes beside the image is not.
+    auto beside = newMap("M", 0, 0, 20, 20);
+    addObject(*beside, "X", {{{25, 25}, {-5, 21}}});  // below the image, wider than it
+    EXPECT_EQ(drawPolygons(inputFor(beside, 200, 200, 0.1), kGo).drawn, 0);
+}
+
 TEST(LineStyles, PassOnBlankPictureDrawsEdgesInsideTheDrawnWindows)
 {
     auto map = newMap("M", 0, 0, 20, 20);
