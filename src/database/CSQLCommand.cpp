@@ -267,16 +267,21 @@ SqlCommand CSQLCommand::getInsertIntoDatabases(const DatabasesRow& row, bool row
 
 SqlCommand CSQLCommand::getAllColumnFromDatabasesByMapaNameKU(const QString& parMapaNameKU, const QString& ICO)
 {
-    // Several periods of one area: the newest one, so a map always binds to the same database.
+    // The area's own rows only: its file name's code "KU" and six digits, compared whole (a
+    // code contained in another CKU, such as a month and year "012015", never matches). Several
+    // periods of one area: the newest one, so a map always binds to the same database.
     SqlCommand c{QStringLiteral(
                      "SELECT MAX(Rok) AS MAXRok, dbName, CKU, Rok, Nazov, selected, dbName AS dbName_1, dbObec, dbOkres"
                      " FROM databases"
-                     " WHERE CKU LIKE :code ESCAPE '\\' AND dbName LIKE :ico ESCAPE '\\'"
+                     " WHERE CkuMenoSuboru = :name AND dbName LIKE :ico ESCAPE '\\'"
                      " GROUP BY dbName, CKU, Rok, Mesiac, Nazov, selected, dbObec, dbOkres"
                      " ORDER BY CAST(Rok AS INTEGER) DESC, CAST(Mesiac AS INTEGER) DESC, ID DESC"
                      " LIMIT 1"),
                  {}};
-    c.bind(QStringLiteral(":code"), QLatin1Char('%') + escapeLike(parMapaNameKU.trimmed()) + QLatin1Char('%'));
+    const QString name = parMapaNameKU.trimmed().toUpper();
+    static const QRegularExpression areaName(QStringLiteral("^KU[0-9]{6}$"));
+    // Anything else than an area's name finds no row.
+    c.bind(QStringLiteral(":name"), areaName.match(name).hasMatch() ? QVariant(name) : QVariant());
     c.bind(QStringLiteral(":ico"), escapeLike(ICO.trimmed()) + QLatin1Char('%'));
     return c;
 }

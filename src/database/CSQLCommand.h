@@ -77,7 +77,8 @@ public:
     static SqlCommand releaseSelectedAreas(const QString& ICO);
 
     // The catalogue row of a map's area: the newest data period of the organisation whose
-    // dbName begins with ICO, among the rows whose CKU contains the code. Columns MAXRok,
+    // dbName begins with ICO, among the rows whose CkuMenoSuboru is the area name "KU" and six
+    // digits (upper-cased; any other text finds no row). Columns MAXRok,
     // dbName, CKU, Rok, Nazov, selected, dbName_1, dbObec, dbOkres; at most one row. An empty
     // ICO looks through every organisation's rows.
     static SqlCommand getAllColumnFromDatabasesByMapaNameKU(const QString& parMapaNameKU, const QString& ICO);

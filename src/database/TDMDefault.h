@@ -91,8 +91,8 @@ public:
     // The organisation's ICO (see the class comment).
     static QString getIco();
 
-    // The catalogue row of a map's area: the newest data period of the organisation whose CKU
-    // contains the code; no rows when there is none.
+    // The catalogue row of a map's area: the newest data period of the organisation for the area
+    // name "KU" and six digits; no rows when there is none.
     db::Rows getAllColumnFromDatabasesByMapaNameKU(const QString& parMapaNameKU);
 
 private:

@@ -67,14 +67,24 @@ INSERT INTO databases (CkuMenoSuboru, Rok, Mesiac, CKU, Nazov, dbName) VALUES
   ('KU123456', '2026', '03', 'KU123456-032026', 'Nové',   '1234567801031703032026'),
   ('KU123456', '2026', '01', 'KU123456-012026', 'Zimné',  '1234567801011701012026'),
   ('KU123456', '2027', '01', 'KU123456-012027', 'Cudzie', '8765432101011701012027'),
-  ('KU999999', '2028', '01', 'KU999999-012028', 'Iné',    '1234567801011701012028');
+  ('KU999999', '2028', '01', 'KU999999-012028', 'Iné',    '1234567801011701012028'),
+  ('KU012015', '2015', '01', 'KU012015-012015', 'Mesiac', '1234567801011701012015');
 )SQL");
     const struct { const char* code; const char* ico; const char* nazov; } cases[] = {
         {"KU123456", "12345678", "Nové"},
+        {"ku123456 ", "12345678", "Nové"},
         {"KU123456", "87654321", "Cudzie"},
         {"KU123456", "", "Cudzie"},  // every organisation
+        {"KU012015", "12345678", "Mesiac"},  // a code that is also a month and year: its own row only
         {"KU1%", "12345678", nullptr},  // wildcards in the code match only themselves
         {"KU123456", "1234567_", nullptr},
+        // Anything but a whole area name finds nothing: no code, a part of one, a period's text.
+        {"", "12345678", nullptr},
+        {"%", "12345678", nullptr},
+        {"KU", "12345678", nullptr},
+        {"123456", "12345678", nullptr},
+        {"KU12345", "12345678", nullptr},
+        {"KU123456-032026", "12345678", nullptr},
     };
     for (const auto& c : cases) {
         const QStringList rows = rowsOf(conn, CSQLCommand::getAllColumnFromDatabasesByMapaNameKU(c.code, c.ico));
