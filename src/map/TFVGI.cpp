@@ -773,24 +773,24 @@ void TFVGI::pan(int button)
 void TFVGI::undo()
 {
     COnePXHowMuchCM& t = mVgi->onePXHowMuchCM();
-    if (!mIsPainted || !t.getIsIndikatorPoslednejPoloheLessListOfTRPointsCount())
-        return;  // at the oldest view
-    t.setIndikatorPoslednejPolohe(t.getIndikatorPoslednejPolohe() + 1);
-    const TRPoint v = t.getFromListOfTRPointsByPlaceNumber(t.getIndikatorPoslednejPolohe());
-    setView(v.Xmax, v.Ymax, v.Xmin, v.Ymin);
-    setActualRozmery();
-    CGlobalVar::instance().setChangedKataster(true);
-    updateHistoryButtons();
-    startKreslit();
+    if (mIsPainted && t.getIsIndikatorPoslednejPoloheLessListOfTRPointsCount())
+        goToHistory(t.getIndikatorPoslednejPolohe() + 1);
+    // at the oldest view: nothing (never the newest view instead)
 }
 
 void TFVGI::redo()
 {
     COnePXHowMuchCM& t = mVgi->onePXHowMuchCM();
-    if (!mIsPainted || t.getIndikatorPoslednejPolohe() <= 0)
-        return;  // at the newest view
-    t.setIndikatorPoslednejPolohe(t.getIndikatorPoslednejPolohe() - 1);
-    const TRPoint v = t.getFromListOfTRPointsByPlaceNumber(t.getIndikatorPoslednejPolohe());
+    if (mIsPainted && t.getIndikatorPoslednejPolohe() > 0)
+        goToHistory(t.getIndikatorPoslednejPolohe() - 1);
+}
+
+// Shows the view at the position of the history; nothing is recorded.
+void TFVGI::goToHistory(int position)
+{
+    COnePXHowMuchCM& t = mVgi->onePXHowMuchCM();
+    t.setIndikatorPoslednejPolohe(position);
+    const TRPoint v = t.getFromListOfTRPointsByPlaceNumber(position);
     setView(v.Xmax, v.Ymax, v.Xmin, v.Ymin);
     setActualRozmery();
     CGlobalVar::instance().setChangedKataster(true);
@@ -834,13 +834,23 @@ void TFVGI::FormResize()
     startKreslit();
 }
 
-QString TFVGI::scaleText() const
+// The proportions of the view that the scale label and set scale use: the longer side over the
+// shorter.
+double TFVGI::viewRatio() const
 {
     const COnePXHowMuchCM& t = mVgi->onePXHowMuchCM();
     const double ey = t.getYmax() - t.getYmin(), ex = t.getXmax() - t.getXmin();
     double r = ex > 0 ? ey / ex : 1;
     if (r < 1 && ey > 0)
         r = ex / ey;
+    return r;
+}
+
+QString TFVGI::scaleText() const
+{
+    const COnePXHowMuchCM& t = mVgi->onePXHowMuchCM();
+    const double ey = t.getYmax() - t.getYmin();
+    const double r = viewRatio();
     const double ppmm = pixelsPerMM();
     const int w = Image1->width();
     if (w <= 0 || ppmm <= 0)
@@ -876,10 +886,7 @@ bool TFVGI::setScale(qint64 n)
         return false;
     }
     COnePXHowMuchCM& t = mVgi->onePXHowMuchCM();
-    const double ey = t.getYmax() - t.getYmin(), ex = t.getXmax() - t.getXmin();
-    double r = ex > 0 ? ey / ex : 1;
-    if (r < 1 && ey > 0)
-        r = ex / ey;
+    const double r = viewRatio();
     const int w = Image1->width();
     if (w <= 0 || !(r > 0))
         return false;

@@ -179,6 +179,8 @@ private:
     void drawOverview();
     void updateOverviewRectangle();
     void updateHistoryButtons();
+    void goToHistory(int position);
+    double viewRatio() const;
     void setNavigation(bool on);
     void enableTools();
     void reopeningEnded();

@@ -41,7 +41,6 @@ int addObject(TObjektMapa& map, const QString& name, std::initializer_list<std::
         ot.setVztaznyBodText(t.ref);
         ot.setVyskaTextu(t.height);
         ot.setUholTextu(t.angle);
-        ot.setVymera(t.vymera);
         o.addObjektTextList(std::move(ot));
     }
     map.addToObjektVrstvaList(std::move(o));

@@ -27,7 +27,6 @@ struct Text
     int ref = 1;       // reference point
     double height = 2; // map units at scale 1 : 1000
     int angle = 0;     // gon
-    QString vymera;
 };
 
 // A map of scale 1 : 1000 with the extent given (Y min, X min, Y max, X max).

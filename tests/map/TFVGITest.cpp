@@ -84,7 +84,7 @@ std::shared_ptr<TObjektMapa> gridMap(const QString& name = "KN1", double y0 = 0,
     for (int i = 0; i < columns; ++i)
         for (int j = 0; j < 4; ++j)
             addObject(*m, "KLADPAR", {square(y0 + 100 * i + 90, 100 * j + 10, 80)},
-                      {{y0 + 100 * i + 50, 100 * j + 50, QString::number(i * 4 + j + 1), 2}});
+                      {{y0 + 100 * i + 50, 100.0 * j + 50, QString::number(i * 4 + j + 1), 2}});
     return m;
 }
 
