@@ -52,9 +52,12 @@ namespace {
 constexpr qint64 kMaxScale = 10000000;  // 1 : 10,000,000
 constexpr double kMinUnitsPerPixel = 0.01;
 
+// Two decimals with the locale's decimal separator and no grouping ("#0.00").
 QString fmt2(double v)
 {
-    return QLocale().toString(v, 'f', 2);
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(v, 'f', 2);
 }
 
 } // namespace
@@ -856,7 +859,7 @@ QString TFVGI::scaleText() const
     if (w <= 0 || ppmm <= 0)
         return QStringLiteral(" [cm]");
     const double v = ey * 100 / ((ppmm / 10) * w) * r;
-    return QStringLiteral("1[cm]:") + QLocale().toString(v, 'f', 2) + QStringLiteral("[cm]");
+    return QStringLiteral("1[cm]:") + fmt2(v) + QStringLiteral("[cm]");
 }
 
 void TFVGI::Label5DblClick()

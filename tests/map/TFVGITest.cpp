@@ -322,7 +322,7 @@ TEST_F(MapWindow, SetScaleRefusesZeroAndAbsurdScales)
     // 1 : 1000 and back through the label: the label shows the scale set.
     EXPECT_TRUE(win.setScale(1000));
     waitIdle();
-    EXPECT_EQ(win.Label5->text(), "1[cm]:" + QLocale().toString(1000.0, 'f', 2) + "[cm]");
+    EXPECT_EQ(win.Label5->text(), "1[cm]:1000" + QLocale().decimalPoint() + "00[cm]");
     EXPECT_NEAR((t().getYmin() + t().getYmax()) / 2, 300, 1e-6) << "centred where it was";
 }
 
