@@ -69,6 +69,20 @@ QString WidgetUi::saveFileName(const QString& caption, const QString& dir, const
     return QFileDialog::getSaveFileName(owner(), caption, dir, filter);
 }
 
+QString WidgetUi::saveFileNameWithFilter(const QString& caption, const QString& dir, const QString& filters,
+                                         QString* selectedFilter)
+{
+    QFileDialog dialog(owner(), caption, dir);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters.split(QStringLiteral(";;")));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().first();
+}
+
 QString WidgetUi::existingDirectory(const QString& caption, const QString& dir)
 {
     return QFileDialog::getExistingDirectory(owner(), caption, dir);

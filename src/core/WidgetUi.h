@@ -16,6 +16,9 @@ public:
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString existingDirectory(const QString& caption, const QString& dir) override;
+    // Qt's own (non-native) save dialog, so the chosen filter is reported the same everywhere.
+    QString saveFileNameWithFilter(const QString& caption, const QString& dir, const QString& filters,
+                                   QString* selectedFilter) override;
 
     // Message-box text: a bare carriage return (some catalogue texts have one) becomes a line break.
     static QString displayText(const QString& text);

@@ -67,4 +67,21 @@ QString RecordingUi::existingDirectory(const QString& caption, const QString&)
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
+QString Ui::saveFileNameWithFilter(const QString& caption, const QString& dir, const QString& filters,
+                                   QString* selectedFilter)
+{
+    if (selectedFilter)
+        *selectedFilter = filters.split(QStringLiteral(";;")).value(0);
+    return saveFileName(caption, dir, filters);
+}
+
+QString RecordingUi::saveFileNameWithFilter(const QString& caption, const QString&, const QString& filters,
+                                            QString* selectedFilter)
+{
+    shown.append({QStringLiteral("file"), caption, filters});
+    if (selectedFilter)
+        *selectedFilter = filterAnswers.isEmpty() ? filters.split(QStringLiteral(";;")).value(0) : filterAnswers.takeFirst();
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
 } // namespace dialogs

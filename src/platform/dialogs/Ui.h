@@ -29,6 +29,11 @@ public:
     virtual QString openFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString existingDirectory(const QString& caption, const QString& dir) = 0;
+    // A save choice among several filters ("RTF dokument (*.rtf);;CSV súbor (*.csv)"), the first
+    // one selected; the filter the user chose comes back in selectedFilter. By default the plain
+    // save choice with the first filter.
+    virtual QString saveFileNameWithFilter(const QString& caption, const QString& dir, const QString& filters,
+                                           QString* selectedFilter);
 };
 
 // The process-wide instance. Until one is installed, a RecordingUi that answers "No"/cancel
@@ -55,10 +60,13 @@ public:
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString existingDirectory(const QString& caption, const QString& dir) override;
+    QString saveFileNameWithFilter(const QString& caption, const QString& dir, const QString& filters,
+                                   QString* selectedFilter) override;
 
     QList<Shown> shown;
     QList<bool> questionAnswers;  // consumed front first; empty -> false
     QStringList fileAnswers;      // consumed front first; empty -> ""
+    QStringList filterAnswers;    // the chosen filters, consumed front first; empty -> the first
 
     // Installs this recorder for its lifetime.
     class Scope;
