@@ -74,6 +74,11 @@ void CControlFields::CreateAdsTableParcelyE(db::Connection& conn, const QString&
     createTable(conn, tableName, viewtables::ParcelyE, "CreateAdsTableParcelyE");
 }
 
+void CControlFields::CreateAdsTableVsetkyParcely(db::Connection& conn, const QString& tableName)
+{
+    createTable(conn, tableName, viewtables::VsetkyParcely, "CreateAdsTableParcelyE");
+}
+
 void CControlFields::CreateAdsTableStavbyNaPozemku(db::Connection& conn, const QString& tableName)
 {
     createTable(conn, tableName, viewtables::StavbyNaPozemku, "CreateAdsTableStavbyNaPozemku");

@@ -24,6 +24,8 @@ public:
     static void CreateAdsTableParcelyC(db::Connection& conn, const QString& tableName);
     // Parcels E and all parcels share these fields.
     static void CreateAdsTableParcelyE(db::Connection& conn, const QString& tableName);
+    // The all-parcels table: the fields of the parcels E and the register PR of each row.
+    static void CreateAdsTableVsetkyParcely(db::Connection& conn, const QString& tableName);
     static void CreateAdsTableStavbyNaPozemku(db::Connection& conn, const QString& tableName);
     // The map settings (ID, Hladat, ukazatMiesto, VyznacitParcelu) as a TEMP table of conn.
     static void CreateAdsTableBasedConfig(db::Connection& conn, const QString& tableName);

@@ -75,8 +75,9 @@ Routines routines(int number)
     case ParcelyC:
         return {&CControlFields::CreateAdsTableParcelyC, &CControlFields::setAdsTableParcelyC};
     case ParcelyE:
-    case VsetkyParcely:
         return {&CControlFields::CreateAdsTableParcelyE, &CControlFields::setAdsTableParcelyE};
+    case VsetkyParcely:
+        return {&CControlFields::CreateAdsTableVsetkyParcely, &CControlFields::setAdsTableParcelyE};
     default:
         return {&CControlFields::CreateAdsTableStavbyNaPozemku, &CControlFields::setAdsTableStavbyNaPozemku};
     }

@@ -241,7 +241,7 @@ SqlCommand getDetailParcelyStavbyOneRow(qint64 buildingParcelKey, qint64 ownerKe
     return c;
 }
 
-SqlCommand getTlacParcela(qint64 parcelKey, std::optional<qint64> ownerKey)
+SqlCommand getTlacParcela(qint64 parcelKey, std::optional<qint64> ownerKey, QChar parcelRegister)
 {
     SqlCommand c{
         QStringLiteral(
@@ -250,6 +250,7 @@ SqlCommand getTlacParcela(qint64 parcelKey, std::optional<qint64> ownerKey)
             " FROM (%2) AS c"
             " LEFT JOIN (SELECT * FROM KN_VL WHERE ID_PK = :idvl) AS vl ON vl.CLV = c.CLV"
             " LEFT JOIN KN_NJ AS nj ON nj.CEL_PK = c.CEL_FK"
+            " WHERE :pr <> 'E'"
             " UNION ALL"
             " SELECT e.PVZC, e.PVZR, %3, e.VYM, e.CLV, e.CLM, e.DRP, e.UMP, 0, e.DRV, 'E',"
             " vl.VLA, vl.CIT, vl.MEN, 0, '', '', KN_DRP.DRP, KN_DON.DON, KN_UMP.UMP, KN_DRV.DRV"
@@ -259,13 +260,14 @@ SqlCommand getTlacParcela(qint64 parcelKey, std::optional<qint64> ownerKey)
             " JOIN KN_DRV ON e.DRV = KN_DRV.DRV_ID"
             " JOIN KN_DON ON KN_DON.DON_ID = 0"
             " LEFT JOIN (SELECT * FROM KN_VL WHERE ID_PK = :idvl) AS vl ON vl.CLV = e.CLV"
-            " WHERE e.ID_PK = :idep")
+            " WHERE e.ID_PK = :idep AND :pr <> 'C'")
             .arg(composedParcelNumber(QStringLiteral("c")), parcelCWithCodes(QStringLiteral("DRP_DRP")),
                  composedParcelNumber(QStringLiteral("e"))),
         {}};
     c.bind(QStringLiteral(":idep"), parcelKey);
     // No owner: -1 matches none, so the owner columns stay empty.
     c.bind(QStringLiteral(":idvl"), ownerKey.value_or(-1));
+    c.bind(QStringLiteral(":pr"), parcelRegister.isNull() ? QStringLiteral("-") : QString(parcelRegister));
     return c;
 }
 
@@ -273,7 +275,7 @@ SqlCommand getZoznamStavieb(const QString& orderColumn)
 {
     QString order;
     if (orderColumn == QLatin1String("CPA_Kmen"))
-        order = QStringLiteral("cpar");
+        order = QStringLiteral("KN_CS.CPA_Kmen, KN_CS.CPA_Podl, KN_CS.CPA_Diel");
     else if (orderColumn == QLatin1String("PEC"))
         order = QStringLiteral("KN_CS.PEC");
     else if (orderColumn == QLatin1String("CLV"))

@@ -43,12 +43,18 @@ QList<Field> fields(int number)
                 {"CEL_PK", "INTEGER"},   {"ICO", "TEXT"},         {"NAJ", "TEXT"},
                 {"VLA", "TEXT"}};
     case ParcelyE:
-    case VsetkyParcely:
-        return {{"PEC", "INTEGER"},      {"IDEP", "INTEGER"},     {"IDVL", "INTEGER"},
-                {"CPA_Kmen", "INTEGER"}, {"CPA_Podl", "INTEGER"}, {"CPA_Diel", "INTEGER"},
-                {"VYM", "REAL"},         {"CLV", "INTEGER"},      {"CLM", "INTEGER"},
-                {"CITMEN", "TEXT"},      {"CEL_PK", "INTEGER"},   {"ICO", "TEXT"},
-                {"NAJ", "TEXT"},         {"VLA", "TEXT"}};
+    case VsetkyParcely: {
+        QList<Field> list{{"PEC", "INTEGER"},      {"IDEP", "INTEGER"},     {"IDVL", "INTEGER"},
+                          {"CPA_Kmen", "INTEGER"}, {"CPA_Podl", "INTEGER"}, {"CPA_Diel", "INTEGER"},
+                          {"VYM", "REAL"},         {"CLV", "INTEGER"},      {"CLM", "INTEGER"},
+                          {"CITMEN", "TEXT"},      {"CEL_PK", "INTEGER"},   {"ICO", "TEXT"},
+                          {"NAJ", "TEXT"},         {"VLA", "TEXT"}};
+        // All parcels: the register of the row ("C" or "E"), since IDEP alone is the key of
+        // either table.
+        if (number == VsetkyParcely)
+            list.append(Field{"PR", "TEXT"});
+        return list;
+    }
     case StavbyNaPozemku:
         return {{"IDPA", "INTEGER"},     {"CPA_FK", "INTEGER"}, {"CPA_Kmen", "INTEGER"},
                 {"CPA_Podl", "INTEGER"}, {"CPA_Diel", "REAL"},  {"PEC", "INTEGER"},
@@ -146,7 +152,7 @@ QString selectSql(int number, Order order)
         return QStringLiteral(
                    "SELECT DISTINCT KN_PA.PEC, MIN(d.ID_PK) AS IDVL, KN_PA.CPA_PK AS IDEP, KN_PA.CPA_Kmen, "
                    "KN_PA.CPA_Podl, KN_PA.CPA_Diel, KN_PA.VYM, KN_PA.CLV, KN_PA.CLM, %1 AS CITMEN, "
-                   "dd.CEL_PK, dd.ICO, dd.NAJ, d.VLA "
+                   "dd.CEL_PK, dd.ICO, dd.NAJ, d.VLA, 'C' AS PR "
                    "FROM KN_PA LEFT JOIN KN_VL AS d ON d.CLV = KN_PA.CLV "
                    "LEFT JOIN KN_NJ AS dd ON KN_PA.CEL_FK = dd.CEL_PK "
                    "GROUP BY KN_PA.CPA_PK, KN_PA.CLV, KN_PA.PEC, KN_PA.PVZC, KN_PA.PVZR, KN_PA.CPA_Kmen, "
@@ -155,7 +161,7 @@ QString selectSql(int number, Order order)
                    "UNION ALL "
                    "SELECT DISTINCT 0 AS PEC, KN_VL.ID_PK AS IDVL, KN_EP.ID_PK AS IDEP, KN_EP.CPA_Kmen, "
                    "KN_EP.CPA_Podl, KN_EP.CPA_Diel, KN_EP.VYM, KN_EP.CLV, KN_EP.CLM, %2 AS CITMEN, "
-                   "0 AS CEL_PK, '' AS ICO, '' AS NAJ, KN_VL.VLA FROM KN_EP, KN_VL "
+                   "0 AS CEL_PK, '' AS ICO, '' AS NAJ, KN_VL.VLA, 'E' AS PR FROM KN_EP, KN_VL "
                    "WHERE KN_EP.CLV = KN_VL.CLV ORDER BY CPA_Kmen")
             .arg(share(QStringLiteral("COALESCE(d.CIT, 0)"), QStringLiteral("COALESCE(d.MEN, 0)")),
                  share(QStringLiteral("KN_VL.CIT"), QStringLiteral("KN_VL.MEN")));
