@@ -275,7 +275,7 @@ SqlCommand getZoznamStavieb(const QString& orderColumn)
 {
     QString order;
     if (orderColumn == QLatin1String("CPA_Kmen"))
-        order = QStringLiteral("KN_CS.CPA_Kmen, KN_CS.CPA_Podl, KN_CS.CPA_Diel");
+        order = QStringLiteral("KN_CS.CPA_Kmen, KN_CS.CPA_Podl, KN_CS.CPA_Diel, KN_CS.PEC");
     else if (orderColumn == QLatin1String("PEC"))
         order = QStringLiteral("KN_CS.PEC");
     else if (orderColumn == QLatin1String("CLV"))
