@@ -6,7 +6,9 @@
 //   zoom_seconds    the median of 20 passes over a view of a fixed size in map units at the map's
 //                   centre (the size that holds 1/400 of a 12,500-parcel generated map).
 // --bare also draws the same edges with the same pens in a bare QPainter loop on a QImage and
-// prints bare_polygon_seconds (median of three). --png writes PREFIX-full.png and PREFIX-zoom.png.
+// prints bare_polygon_seconds (median of five) and bare_ratio (the polygon layer over the bare
+// loop, run in turns, median of the five pairs, so a change in the machine's load hits both).
+// --png writes PREFIX-full.png and PREFIX-zoom.png.
 #include "map/MapDraw.h"
 #include "map/MapIndex.h"
 #include "map/MapRenderer.h"
@@ -185,10 +187,15 @@ int main(int argc, char** argv)
                 static_cast<long long>(edges), static_cast<long long>(texts), static_cast<long long>(symbols),
                 indexSeconds, fullSeconds, median(polygon), median(zooms));
     if (bare) {
-        std::vector<double> b;
-        for (int i = 0; i < 3; ++i)
+        std::vector<double> b, ratios;
+        for (int i = 0; i < 5; ++i) {
+            t.restart();
+            drawPolygons(full, go);
+            const double layer = double(t.nsecsElapsed()) / 1e9;
             b.push_back(bareLoop(*map, full));
-        std::printf("bare_polygon_seconds=%.4f\n", median(b));
+            ratios.push_back(layer / b.back());
+        }
+        std::printf("bare_polygon_seconds=%.4f bare_ratio=%.3f\n", median(b), median(ratios));
     }
     if (!png.isEmpty()) {
         fullImage.save(png + QStringLiteral("-full.png"));

@@ -18,9 +18,7 @@ field() { sed -n "s/.*\b$1=\([0-9.]*\).*/\1/p" | head -n1; }
 ratios=()
 for _ in 1 2 3; do
   out="$("$BUILD/bench/bench_map_render" "$WORK/l/KN123456.vgi" --bare 2>/dev/null)"
-  poly="$(echo "$out" | field polygon_seconds)"
-  bare="$(echo "$out" | field bare_polygon_seconds)"
-  ratios+=("$(echo "$poly / $bare" | bc -l)")
+  ratios+=("$(echo "$out" | field bare_ratio)")
 done
 echo "$out"
 ratio="$(printf '%s\n' "${ratios[@]}" | sort -g | sed -n 2p)"

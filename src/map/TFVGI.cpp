@@ -449,6 +449,9 @@ void TFVGI::showEvent(QShowEvent* e)
     // The reopening of the last run's maps may still be running: the window shows that it works
     // and goes on when the reopening reports its end (no waiting loop).
     if (mVgi->openVgiSubor().isReopening()) {
+        // The reopening and the open command never read at the same time.
+        Open1->setEnabled(false);
+        Zatvoriprojekt1->setEnabled(false);
         Panel_ImWorking->show();
         mPracujemStep = 0;
         mPracujemTimer.start();
@@ -481,6 +484,8 @@ void TFVGI::pracujemTick()
 void TFVGI::reopeningEnded()
 {
     mPracujemTimer.stop();
+    Open1->setEnabled(true);
+    Zatvoriprojekt1->setEnabled(true);
     Panel_ImWorking->hide();
     Panel_ImWorking->setText(QStringLiteral("Pracujem ..."));
     if (mClosed || mVgi->imageCanvas().listObjectMapaCount() == 0)
@@ -563,6 +568,8 @@ void TFVGI::loadMaps(bool opAlone)
     mRenderer.stopAndWait();
     mRedrawTimer.stop();
     COpenVgiSubor& opener = mVgi->openVgiSubor();
+    if (opener.isReopening())
+        return;
     opener.opnDialog2(opAlone);
     if (!opener.getOpendiaogExecuted())
         return;
