@@ -9,6 +9,8 @@
 
 #include <QPolygon>
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -23,6 +25,9 @@ constexpr double kDots413[] = {1, 1};
 constexpr double kDots415[] = {1, 0.8, 0.3, 0.8};
 
 using Place = CObjeckCiarka::SymbolPlace;
+
+// More periods of a dash pattern than any real edge has (a 100 km edge of 1-unit dashes).
+constexpr double kMaxPatternPeriods = 100000;
 
 // Whether the segment passes through the image [0, w] x [0, h] (Liang-Barsky clipping).
 bool crossesImage(QPoint a, QPoint b, int w, int h)
@@ -132,9 +137,14 @@ std::vector<QPoint> CObjeckCiarka::getSymbolpoints(const RLine& line, QPoint P1,
     switch (s.symbolPlace1) {
     case SymbolPlace::Period: {
         const double unit = s.width + s.posun;
-        const int n = unit > 0 ? math::roundToInt(d / unit) : 0;
+        int n = unit > 0 ? math::roundToInt(d / unit) : 0;
         if (n <= 0)
             break;
+        // Points beyond the edge's pixel length find no crossing and draw nothing: a long edge
+        // from a file does not make more of them than fit on it.
+        const double pixels = std::hypot(double(P2.x()) - P1.x(), double(P2.y()) - P1.y());
+        if (step > 0)
+            n = int(std::min<double>(n, pixels / step + 1));
         result.clear();
         for (int k = 0; k < n; ++k)
             result.push_back(along(P1, (k + 1) * step));
@@ -178,8 +188,15 @@ void CObjeckCiarka::drawEdge(const RLine& line, QPoint P1, QPoint P2, LayerPaint
         // Pieces of the pattern, in the style the pen had before this edge (not the key's).
         bt.setStyle(rememberedStyle);
         const std::vector<double> pattern(line.dots.begin(), line.dots.end());
-        for (const CLine& piece : mGeoalg.getSzaggatottVonalat(CLine(line.x1, line.y1, line.x2, line.y2), pattern))
-            bt.line(getTPoint(piece.getX1(), piece.getY1()), getTPoint(piece.getX2(), piece.getY2()));
+        const double period = std::accumulate(pattern.begin(), pattern.end(), 0.0);
+        const double length = mGeoalg.DistanceD(line.x1, line.y1, line.x2, line.y2);
+        if (!(period > 0) || length / period > kMaxPatternPeriods) {
+            bt.line(P1, P2);  // an edge of a file too long to split: drawn whole
+        } else {
+            for (const CLine& piece :
+                 mGeoalg.getSzaggatottVonalat(CLine(line.x1, line.y1, line.x2, line.y2), pattern))
+                bt.line(getTPoint(piece.getX1(), piece.getY1()), getTPoint(piece.getX2(), piece.getY2()));
+        }
     }
     bt.setStyle(rememberedStyle);
     bt.setColor(rememberedColor);

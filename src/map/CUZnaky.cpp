@@ -5,12 +5,20 @@
 #include "platform/math/Rounding.h"
 
 #include <QPolygon>
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Symbol heights come from the files' scale factors: a height beyond any screen is cut to this.
+constexpr int kMaxHeight = 16384;
+
+int saneHeight(int h)
+{
+    return std::clamp(h, -kMaxHeight, kMaxHeight);
+}
 
 // The local frame of one symbol: local points are offsets from the anchor, turned about the
 // centre by theta (clockwise positive).
@@ -463,7 +471,7 @@ void CUZnaky::arcThrough(LayerPainter& bt, QPoint centre, QPoint start, QPoint e
 void CUZnaky::getListCoordinator(LayerPainter& bt, int znakCislo, int x, int y, int height, double angle) const
 {
     const QPoint a(x, y);
-    const int H = height;
+    const int H = saneHeight(height);
     switch (znakCislo) {
     case 22:
     case 23:
@@ -489,7 +497,7 @@ void CUZnaky::getListCoordinator(LayerPainter& bt, int znakCislo, int x, int y, 
 void CUZnaky::getListCoordinator2(LayerPainter& bt, int znakCislo, QPoint p1, QPoint p2, QPoint p, int height) const
 {
     core::withErrorContext(core::Context::MessageFirst, QStringLiteral("CUZnaky.getListCoordinator2"), [&] {
-        const int H = height;
+        const int H = saneHeight(height);
         if (znakCislo == 22 || znakCislo == 23) {
             sAcrossEdge(bt, p1, p2, p, H);
             return;

@@ -164,6 +164,8 @@ LayerResult drawSymbols(const DrawInput& in, const std::atomic<bool>& stop)
 
 namespace {
 
+constexpr int kMaxTextHeight = 4096;
+
 // Fonts by height, width and angle, with their ascent and advance measure; one per layer pass.
 class FontCache
 {
@@ -223,8 +225,9 @@ LayerResult drawTexts(const DrawInput& in, const std::atomic<bool>& stop)
                     if (!anchorDrawn(in, t.getPoint(), pixel))
                         continue;
                     const double units = sX > 0 ? mierka * t.getVyskaTextu() / 1000 / sX : 0;
-                    const int h = std::max(math::roundToInt(units), 1);
-                    const int w = std::max(math::roundToInt(units / 2), 1);
+                    // A text taller than several views (a height from a file) is cut to that.
+                    const int h = std::clamp(math::roundToInt(units), 1, kMaxTextHeight);
+                    const int w = std::clamp(math::roundToInt(units / 2), 1, kMaxTextHeight);
                     const FontCache::Entry& e = fonts.get(h, w);
                     if (current != &e.font) {
                         painter.setFont(e.font);

@@ -335,3 +335,18 @@ TEST(Pass, LateSearchLayerIsLaidInWhenItFinishes)
     EXPECT_TRUE(QTest::qWaitFor([&] { return isColor(renderer.composite(), 5, 5, Qt::red); }, 5000));
     EXPECT_TRUE(isColor(renderer.composite(), 100, 100, Qt::black));
 }
+
+TEST(Guards, HeightsAndLengthsFromAFileStayBounded)
+{
+    // A symbol of an absurd height, a text of an absurd height and a dashed edge far longer than
+    // any map: each is drawn (clipped) and the pass ends.
+    auto map = newMap("M", 0, 0, 20, 20);
+    addObject(*map, "X", {{{10, 10, 1, 1, 0}}}, {{10, 10, QStringLiteral("7"), 1, 1e9, 0}});
+    addObject(*map, "Y", {{{1e7, 10, 204}, {-1e7, 12, 204}}});
+    DrawInput in = inputFor(map, 200, 200, 0.1);
+    EXPECT_GT(drawSymbols(in, kGo).drawn, 0);
+    EXPECT_EQ(drawTexts(in, kGo).drawn, 1);
+    const LayerResult edges = drawPolygons(in, kGo);
+    EXPECT_EQ(edges.drawn, 1);
+    EXPECT_GT(inked(edges.image, QRect(0, 100, 200, 21)), 0);
+}
