@@ -2,6 +2,7 @@
 // into small fixed images and probed at computed pixels.
 #include "MapFixtures.h"
 #include "map/CUZnaky.h"
+#include "VGI/CGEOALG.h"
 #include "map/LayerPainter.h"
 #include "map/MapDraw.h"
 #include "map/MapIndex.h"
@@ -349,4 +350,34 @@ TEST(Guards, HeightsAndLengthsFromAFileStayBounded)
     const LayerResult edges = drawPolygons(in, kGo);
     EXPECT_EQ(edges.drawn, 1);
     EXPECT_GT(inked(edges.image, QRect(0, 100, 200, 21)), 0);
+}
+
+TEST(LineStyles, SymbolSizeAndPlaces)
+{
+    CUZnaky z;
+    CGEOALG g;
+    LineView v;
+    v.transform.setPrepocitanaSuma(0, 0, 100, 100, 200, 200);  // 0.5 units per pixel
+    v.option.setImageSize(200, 200);
+    CObjeckCiarka c(v, z, g);
+    EXPECT_EQ(c.getSymbolSizePx(1000, 2), 4);
+    LineView far = v;
+    far.transform.setPrepocitanaSuma(0, 0, 2000, 2000, 200, 200);  // 10 units per pixel
+    EXPECT_EQ(CObjeckCiarka(far, z, g).getSymbolSizePx(1000, 2), 1) << "0.2 rounds to 0, which becomes 1";
+
+    // Key 289: symbols one step ((0.5 + 3.5) / 0.5 = 8 pixels) in from each end,
+    // only on edges longer than 1.9 x 4.5 = 8.55 units.
+    struct Case { double y2, x2; size_t points; } cases[] = {{50 + 8, 50, 1}, {50 + 6.4, 50 + 6.4, 2}};
+    for (const Case& k : cases) {
+        const auto line = CObjeckCiarka::getRLine(289, 1000, 50, 50, k.x2, k.y2, 1);
+        const QPoint p1 = c.getTPoint(50, 50), p2 = c.getTPoint(k.x2, k.y2);
+        const std::vector<QPoint> pts = c.getSymbolpoints(line, p1, p2);
+        EXPECT_EQ(pts.size(), k.points);
+        if (k.points == 2) {
+            EXPECT_NEAR(std::hypot(pts[0].x() - p1.x(), pts[0].y() - p1.y()), 8, 1);
+            EXPECT_NEAR(std::hypot(pts[1].x() - p2.x(), pts[1].y() - p2.y()), 8, 1);
+        } else {
+            EXPECT_EQ(pts[0], QPoint(-1, -1));
+        }
+    }
 }
