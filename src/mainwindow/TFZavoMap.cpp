@@ -27,8 +27,9 @@ void TFZavo::VGISbor1Click()
         window.setWindowState(Qt::WindowMaximized);
         window.exec();
     }
-    // The view of the active page comes back as it was before the map; the pages of parcels E
-    // and of all parcels show nothing again.
+    // The view of the active page comes back as it was before the map: a data view through its
+    // button, pages 5 to 11 through their code list's command; the pages of parcels E and of all
+    // parcels show nothing again.
     const int page = activePageIndex();
     for (int k : {0, 1, 2, 3, 6}) {
         if (page >= 0 && dataviews::dataViews()[size_t(k)].page == page) {
@@ -36,4 +37,6 @@ void TFZavo::VGISbor1Click()
             return;
         }
     }
+    if (page >= 5 && page <= 11)
+        runCommand(static_cast<Command>(int(Command::CodeListDRP) + page - 5));
 }
