@@ -825,7 +825,9 @@ void TFVGI::setNavigation(bool on)
 
 void TFVGI::FormResize()
 {
-    Button_Hladat2->setEnabled(Button_Hladat2->isEnabled() && CGlobalVar::instance().GetSettingHladat());
+    // "Hladať" serves the search of the map commands: enabled with them exactly when the setting
+    // Hladat is on.
+    Button_Hladat2->setEnabled(mCommands && CGlobalVar::instance().GetSettingHladat());
     if (!mIsPainted || Image1->width() <= 0 || Image1->height() <= 0)
         return;
     COnePXHowMuchCM& t = mVgi->onePXHowMuchCM();
