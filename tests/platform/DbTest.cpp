@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 
 #include <QTemporaryDir>
+#include <sqlite3.h>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,27 @@ TEST(DbFunctions, UnicodeCaseAndLike)
     EXPECT_EQ(scalarText(c, "SELECT '50%_X' LIKE '50\\%\\_x' ESCAPE '\\'"), "1");
     EXPECT_EQ(scalarText(c, "SELECT '50ab' LIKE '50\\%%' ESCAPE '\\'"), "0");
     EXPECT_EQ(scalarText(c, "SELECT 'NOVÁKOVÁ' LIKE 'nov_k%' ESCAPE '\\'"), "1");
+}
+
+TEST(DbFunctions, ARefusedRegistrationRaisesAndTheFirstOneStays)
+{
+    db::Connection c(":memory:");
+    {
+        // With a statement active SQLite refuses to redefine a function: the refusal is raised,
+        // never passed over (the collator made for it is freed).
+        db::Statement active(c, "SELECT 1 UNION ALL SELECT 2");
+        ASSERT_TRUE(active.step());
+        try {
+            db::registerFunctions(c.handle());
+            ADD_FAILURE() << "no error";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.code(), SQLITE_BUSY);
+            EXPECT_TRUE(e.message().startsWith("upper: ")) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(scalarText(c, "SELECT upper('novák') || ('NOVÁK' LIKE 'nová%')"), "NOVÁK1");
+    db::registerFunctions(c.handle());  // nothing active: accepted again
+    EXPECT_EQ(scalarText(c, "SELECT 'č' < 'd' COLLATE SK"), "1");
 }
 
 TEST(DbFunctions, SlovakCollationOrder)

@@ -36,8 +36,8 @@ Connection::Connection(const QString& path, OpenMode mode)
     }
     sqlite3_extended_result_codes(mDb, 1);
     sqlite3_busy_timeout(mDb, kBusyTimeoutMs);
-    registerFunctions(mDb);
     try {
+        registerFunctions(mDb);
         if (mode != OpenMode::ReadOnly && path != QLatin1String(":memory:"))
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA foreign_keys=OFF"));

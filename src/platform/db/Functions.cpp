@@ -1,10 +1,13 @@
 #include "platform/db/Functions.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 
 #include <QCollator>
 #include <QLocale>
 #include <QString>
 #include <sqlite3.h>
+
+#include <memory>
 
 namespace db {
 
@@ -101,16 +104,25 @@ bool likeMatch(const QString& pattern, const QString& text, QChar escape)
 
 void registerFunctions(sqlite3* db)
 {
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function(db, "upper", 1, flags, nullptr, upperFunc, nullptr, nullptr);
-    sqlite3_create_function(db, "lower", 1, flags, nullptr, lowerFunc, nullptr, nullptr);
-    sqlite3_create_function(db, "like", 2, flags, nullptr, likeFunc, nullptr, nullptr);
-    sqlite3_create_function(db, "like", 3, flags, nullptr, likeFunc, nullptr, nullptr);
-    auto* collator = new QCollator(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    auto check = [db](int rc, const char* what) {
+        if (rc != SQLITE_OK)
+            throw Error(QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(db))), rc,
+                        sqlite3_extended_errcode(db));
+    };
+    // Made first, so a failure anywhere below frees it; SQLite owns it only once the collation
+    // is registered (a refused registration does not call the destructor).
+    auto collator = std::make_unique<QCollator>(QLocale(QLocale::Slovak, QLocale::Slovakia));
     collator->setCaseSensitivity(Qt::CaseInsensitive);
     collator->setNumericMode(false);
-    sqlite3_create_collation_v2(db, Connection::kSlovakCollation, SQLITE_UTF8, collator,
-                                slovakCompare, destroyCollator);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    check(sqlite3_create_function(db, "upper", 1, flags, nullptr, upperFunc, nullptr, nullptr), "upper");
+    check(sqlite3_create_function(db, "lower", 1, flags, nullptr, lowerFunc, nullptr, nullptr), "lower");
+    check(sqlite3_create_function(db, "like", 2, flags, nullptr, likeFunc, nullptr, nullptr), "like");
+    check(sqlite3_create_function(db, "like", 3, flags, nullptr, likeFunc, nullptr, nullptr), "like");
+    check(sqlite3_create_collation_v2(db, Connection::kSlovakCollation, SQLITE_UTF8, collator.get(), slovakCompare,
+                                      destroyCollator),
+          Connection::kSlovakCollation);
+    collator.release();
 }
 
 } // namespace db
