@@ -19,3 +19,6 @@ echo "Benchmark smoke runs passed."
 
 cd "$ROOT/build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+
+# The cross-thread interrupt tests alone under ThreadSanitizer (build-tsan/).
+JOBS="$(nproc)" "$ROOT/scripts/tsan.sh"

@@ -185,21 +185,21 @@ void TFileOpen::setAdsConnection1()
             return;
         auto lookup = std::make_unique<Lookup>();
         lookup->conn = std::make_unique<db::Connection>(path, db::Connection::OpenMode::ReadOnly);
-        mConnection.store(lookup->conn.get(), std::memory_order_release);
+        mInterrupter.publish(lookup->conn.get());
         mLookup = std::move(lookup);
     });
 }
 
 void TFileOpen::setAdsDisConnection1()
 {
-    mConnection.store(nullptr, std::memory_order_release);
+    // No interrupt reaches the connection once it is unpublished, so it closes undisturbed.
+    mInterrupter.clear();
     mLookup.reset();
 }
 
 void TFileOpen::interruptLookup()
 {
-    if (db::Connection* c = mConnection.load(std::memory_order_acquire))
-        c->interrupt();
+    mInterrupter.interrupt();
 }
 
 bool TFileOpen::hasLookupConnection() const

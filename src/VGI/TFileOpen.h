@@ -1,9 +1,9 @@
 #pragma once
 
 #include "VGI/TObjektMapa.h"
+#include "platform/db/Interrupter.h"
 
 #include <QString>
-#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,5 +79,5 @@ private:
     std::vector<std::string_view> mTokens;
 
     std::unique_ptr<Lookup> mLookup;
-    std::atomic<db::Connection*> mConnection{nullptr};
+    db::Interrupter mInterrupter;  // the look-up connection while it is open
 };

@@ -21,27 +21,14 @@ TFormCreateThread::~TFormCreateThread()
 void TFormCreateThread::stop()
 {
     mFeedback.cancel();
-    QMutexLocker lock(&mConnMutex);
-    if (mConn)
-        mConn->interrupt();
+    mInterrupter.interrupt();
 }
 
 void TFormCreateThread::run()
 {
     try {
         db::Connection conn(mAreaDatabasePath);
-        {
-            QMutexLocker lock(&mConnMutex);
-            mConn = &conn;
-        }
-        struct Unpublish {
-            TFormCreateThread* t;
-            ~Unpublish()
-            {
-                QMutexLocker lock(&t->mConnMutex);
-                t->mConn = nullptr;
-            }
-        } unpublish{this};
+        const db::Interrupter::Scope published(mInterrupter, conn);
         viewtables::attachViews(conn, mViewsFilePath);
         viewtables::createViewTables(conn, mFeedback, mOrder);
     } catch (const viewtables::SilentAbort&) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QMutex>
 #include <QString>
 #include <QThread>
 
 #include "database/CreateViewTables.h"
+#include "platform/db/Interrupter.h"
 
 namespace db {
 class Connection;
@@ -53,6 +53,5 @@ private:
     QString mViewsFilePath;
     viewtables::Order mOrder;
     Feedback mFeedback{this};
-    QMutex mConnMutex;
-    db::Connection* mConn = nullptr;  // the running build's connection, for stop()
+    db::Interrupter mInterrupter;  // the running build's connection, for stop()
 };

@@ -55,12 +55,13 @@ ImportThread::~ImportThread()
 
 void ImportThread::stop()
 {
-    QMutexLocker lock(&mMutex);
-    mStopRequested = true;
-    if (mProgress)
-        mProgress->cancel();
-    if (mConn)
-        mConn->interrupt();
+    {
+        QMutexLocker lock(&mMutex);
+        mStopRequested = true;
+        if (mProgress)
+            mProgress->cancel();
+    }
+    mInterrupter.interrupt();
 }
 
 ImportResult ImportThread::importResult() const
@@ -75,9 +76,9 @@ void ImportThread::run()
     Progress progress(*this);
     try {
         db::Connection conn(mDatabasePath);
+        const db::Interrupter::Scope published(mInterrupter, conn);
         {
             QMutexLocker lock(&mMutex);
-            mConn = &conn;
             mProgress = &progress;
             if (mStopRequested)
                 progress.cancel();
@@ -86,12 +87,10 @@ void ImportThread::run()
             result = job(conn, progress);
         } catch (...) {
             QMutexLocker lock(&mMutex);
-            mConn = nullptr;
             mProgress = nullptr;
             throw;
         }
         QMutexLocker lock(&mMutex);
-        mConn = nullptr;
         mProgress = nullptr;
     } catch (const std::exception& e) {
         result.status = ImportStatus::Failed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/ImportCommon.h"
+#include "platform/db/Interrupter.h"
 
 #include <QMutex>
 #include <QThread>
@@ -50,8 +51,8 @@ private:
     class Progress;
     QString mDatabasePath;
     bool mLatin2 = true;
-    mutable QMutex mMutex;
-    db::Connection* mConn = nullptr;  // guarded by mMutex; only interrupt() is called across threads
+    mutable QMutex mMutex;  // guards mProgress, mStopRequested and mResult
+    db::Interrupter mInterrupter;  // the worker's connection while the job runs
     ImportProgress* mProgress = nullptr;
     bool mStopRequested = false;
     ImportResult mResult;
