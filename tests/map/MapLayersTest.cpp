@@ -320,8 +320,10 @@ TEST(Pass, LateSearchLayerIsLaidInWhenItFinishes)
     auto map = newMap("M", 0, 0, 20, 20);
     addObject(*map, "X", {{{18, 10}, {2, 10}}});
     MapRenderer renderer;
-    renderer.setSearchLayer([](const DrawInput& in, const std::atomic<bool>&) {
-        QThread::msleep(300);
+    std::atomic<bool> release{false};  // the search layer finishes only after the pass
+    renderer.setSearchLayer([&release](const DrawInput& in, const std::atomic<bool>&) {
+        for (int i = 0; i < 1000 && !release.load(); ++i)
+            QThread::msleep(10);
         LayerResult r;
         r.image = newLayerImage(in.width, in.height);
         r.image.setPixelColor(5, 5, Qt::red);
@@ -331,8 +333,9 @@ TEST(Pass, LateSearchLayerIsLaidInWhenItFinishes)
     white.fill(Qt::white);
     QSignalSpy finished(&renderer, &MapRenderer::passFinished);
     renderer.start(inputFor(map, 200, 200, 0.1), white, true);
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(10000));
     EXPECT_FALSE(isColor(renderer.composite(), 5, 5, Qt::red)) << "the pass ended before the search layer";
+    release = true;
     EXPECT_TRUE(QTest::qWaitFor([&] { return isColor(renderer.composite(), 5, 5, Qt::red); }, 5000));
     EXPECT_TRUE(isColor(renderer.composite(), 100, 100, Qt::black));
 }

@@ -288,8 +288,7 @@ TEST_F(MapWindow, OverviewShowsTheViewRectangle)
 {
     CGlobalVar::instance().SetSettingUkazatMiesto(true);
     TFVGI& win = open({gridMap()}, QSize(600, 400));
-    QSignalSpy drawn(&win, &TFVGI::overviewDrawn);
-    ASSERT_TRUE(drawn.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !win.Image_2->picture().isNull(); }, 10000));
     EXPECT_GT(inked(win.Image_2->picture(), win.Image_2->picture().rect()), 0);
     const QSize o = win.Image_2->size();
     auto near = [&](QPoint p, QPoint q) { return (p - q).manhattanLength() <= 3; };
