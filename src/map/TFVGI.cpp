@@ -458,6 +458,9 @@ void TFVGI::showEvent(QShowEvent* e)
     } else if (mVgi->imageCanvas().listObjectMapaCount() > 0 && !mIsPainted) {
         showLoadedMaps(true);
     }
+    // Marking is offered exactly when the setting VyznacitParcelu is on (and the commands that
+    // mark are there).
+    Vynaiparcelu1->setEnabled(mCommands && CGlobalVar::instance().GetSettingVyznacitParcelu());
     // "Ostatné katastre" as the last run left it; the change draws nothing yet.
     CheckBox_RegionSelectionChecked = false;
     const ini::IniFile config(os::ProgramFolder::file(files::ConfigIni));
