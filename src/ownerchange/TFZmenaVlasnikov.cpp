@@ -2,6 +2,7 @@
 
 #include "core/MessageTexts.h"
 #include "ownerchange/OwnerComparison.h"
+#include "ownerchange/TFTlacoveZostavy.h"
 #include "ownerchange/TFZmenaNastavenie.h"
 #include "ownerchange/TMyThread.h"
 #include "ownerchange/ZmenaPanelDelegate.h"
@@ -337,7 +338,18 @@ void TFZmenaVlasnikov::printComparison()
         for (int c : {zmena::CisloParcely, zmena::Parcela, zmena::VYM, zmena::CIT, zmena::MEN, zmena::CLV})
             remembered << zmena::valueText(values.at(c));
     }
-    // The print window is shown here (TFTlacoveZostavy).
+    {
+        // The rows as shown: in the current order, filtered.
+        db::Rows shown;
+        shown.columns = zmena::columnNames();
+        shown.rows.reserve(mProxy->rowCount());
+        for (int r = 0; r < mProxy->rowCount(); ++r)
+            shown.rows.append(mProxy->rowValues(r));
+        TFTlacoveZostavy print(this);
+        print.setParametre(QLatin1String(TFTlacoveZostavy::kZmenaVlastnikov), QStringLiteral("Zmena vlastníkov"), shown,
+                           {Label7, Label8});
+        print.exec();
+    }
     if (mProxy->rowCount() > 0)
         setCurrentRow(0);
     if (!remembered.isEmpty()) {

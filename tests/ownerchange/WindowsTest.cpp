@@ -15,7 +15,10 @@
 #include "platform/os/ProgramFolder.h"
 #include "core/CGlobalVar.h"
 
+#include "report/Output.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,7 +131,15 @@ TEST_F(OwnerChangeWindow, SortSearchAndFilterThroughTheMenuAndTheirFields)
     // After a print the row that was current is current again.
     w.setCurrentRow(3);
     const QString before = current(zmena::CisloParcely) + current(zmena::VLA);
+    report::setPreviewHandler([](const report::Document&, const report::PreviewPlacement&) {});
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* print = QApplication::activeModalWidget())
+            print->close();
+    });
+    closer.start(50);
     w.printComparison();
+    report::setPreviewHandler({});
     EXPECT_EQ(current(zmena::CisloParcely) + current(zmena::VLA), before);
 }
 
