@@ -3,9 +3,12 @@
 // and the area's VGI map KN<code>.vgi of the same parcels.
 // Deterministic: the same arguments give the same bytes. Texts are CP852, as the cadastre writes.
 //
-//   gen_area OUTDIR [N=50000] [CODE=123456]
+//   gen_area OUTDIR [N=50000] [CODE=123456] [PERIOD=1]
 //
 // OUTDIR/KU<code>.FPU, OUTDIR/KN<code>.vgi and OUTDIR/dbf/ are written. N is the number of parcels (registers C and E).
+// PERIOD 2 writes a later period of the same area (data of 20.06.2025 instead of 15.01.2015): the
+// same rows, except that every twentieth owner share has changed, alternately its share and its
+// owner, with the change year 25 (between the two periods' years).
 
 #include "platform/text/CodePages.h"
 
@@ -87,7 +90,7 @@ QByteArray pvz(int number, int year) { return num(number) + QByteArray::number(y
 // (CLV, PCS), a building by its number (PEC) and a flat by building, entrance and number. Every
 // reference (parcel to sheet and user, building to parcel, flat and right to owner) points at a
 // row that exists; code columns hold codes of the code tables.
-std::vector<Table> generate(int n)
+std::vector<Table> generate(int n, int period)
 {
     Rng rng(20240501);
     const int parcelsC = n * 7 / 10;
@@ -132,6 +135,18 @@ std::vector<Table> generate(int n)
             pv.rows.push_back({num(r == 0 ? 3 : rng.in(1, 2)), num(sheet), num(rng.in(1, owners)), poz,
                                pvz(rng.in(1, 999), rng.in(0, 24)), num(rng.in(0, 3)), num(sheet * 10 + r), num(rng.in(1, 9)),
                                num(rng.in(1, 5)), num(rng.in(1000, 99999))});
+        }
+    }
+    // The later period: every twentieth share changed, without drawing from the generator, so
+    // everything else stays as in the first period.
+    if (period == 2) {
+        for (size_t i = 0; i < vl.rows.size(); i += 20) {
+            auto& row = vl.rows[i];
+            if ((i / 20) % 2 == 0)
+                row[3] = num(row[3].toLongLong() + 1);  // MEN: another share
+            else
+                row[4] = cp852(QStringLiteral("Nový vlastník ") + QString::number(i) + QStringLiteral(", Hlavná 1, Ordavinovo"));
+            row[7] = pvz(int(i % 999) + 1, 25);
         }
     }
     auto anySheet = [&] { return 1 + rng.in(0, sheets - 1); };
@@ -204,10 +219,10 @@ bool writeFile(const QString& path, const QByteArray& data)
     return true;
 }
 
-QByteArray fpuText(const std::vector<Table>& tables, const QString& code)
+QByteArray fpuText(const std::vector<Table>& tables, const QString& code, int period)
 {
     QByteArray out;
-    out += ".DATUM 15.01.2015\r\n.CAS 10:00:00\r\n";
+    out += period == 2 ? ".DATUM 20.06.2025\r\n.CAS 10:00:00\r\n" : ".DATUM 15.01.2015\r\n.CAS 10:00:00\r\n";
     out += ".KATASTRALNE_UZEMIE " + code.toLatin1() + " " + cp852("Ordavinovo") + "\r\n";
     out += ".ZACIATOK Katastralne uzemie " + cp852("Ordavinovo") + "\r\n";
     for (const Table& t : tables) {
@@ -352,21 +367,22 @@ bool writeDbfWithMemo(const QString& dir, const Table& t, const QString& code)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: gen_area OUTDIR [N=50000] [CODE=123456]\n");
+        std::fprintf(stderr, "usage: gen_area OUTDIR [N=50000] [CODE=123456] [PERIOD=1]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     const int n = argc > 2 ? std::atoi(argv[2]) : 50000;
     const QString code = argc > 3 ? QString::fromLatin1(argv[3]) : QStringLiteral("123456");
-    if (n < 1 || code.size() != 6) {
-        std::fprintf(stderr, "N must be positive and CODE six digits\n");
+    const int period = argc > 4 ? std::atoi(argv[4]) : 1;
+    if (n < 1 || code.size() != 6 || (period != 1 && period != 2)) {
+        std::fprintf(stderr, "N must be positive, CODE six digits and PERIOD 1 or 2\n");
         return 2;
     }
     const QString dbfDir = out + "/dbf";
     if (!QDir().mkpath(dbfDir))
         return 1;
-    const std::vector<Table> tables = generate(n);
-    if (!writeFile(out + "/KU" + code + ".FPU", fpuText(tables, code)))
+    const std::vector<Table> tables = generate(n, period);
+    if (!writeFile(out + "/KU" + code + ".FPU", fpuText(tables, code, period)))
         return 1;
     for (const Table& t : tables) {
         const bool ok = QByteArray(t.prefix) == "pv" ? writeDbfWithMemo(dbfDir, t, code) : writeDbf(dbfDir, t, code);

@@ -1,5 +1,6 @@
 // Puts a small demo area into a program folder whose catalogue is empty, so a newcomer sees the
-// program working at once. scripts/run.sh runs it; the program itself adds no demo.
+// program working at once. scripts/run.sh runs it at every start; each step adds only what is
+// missing. The program itself adds no demo.
 //
 //   make_demo [PROGRAM_FOLDER]        (default: ../Ordavin beside this helper's folder)
 //
@@ -13,6 +14,10 @@
 //    overview map and the parcel number under the cursor switched on where not set.
 // A catalogue that already holds rows is left alone; step 5 runs for the demo area whenever its
 // map is not opened yet, so an older demo folder gets its map too.
+// 6. When the demo area is there without its later period (data of 20.06.2025, gen_area's period
+//    2, written to Demo/later/), that period is added the same way, not selected, and the owner
+//    change's year choice remembers the pair (later, first) for the demo area unless it remembers
+//    one already, so "Zmena vlatníkov" shows the changed owners at once.
 
 #include "core/CGlobalVar.h"
 #include "core/Error.h"
@@ -46,11 +51,11 @@ int fail(const QString& message)
     return 1;
 }
 
-bool runGenArea(const QString& folder, QString& error)
+bool runGenArea(const QString& folder, QString& error, int period = 1)
 {
     QProcess gen;
     gen.start(QCoreApplication::applicationDirPath() + QStringLiteral("/gen_area"),
-              {folder, QString::number(kDemoParcels), QString::fromLatin1(kDemoCode)});
+              {folder, QString::number(kDemoParcels), QString::fromLatin1(kDemoCode), QString::number(period)});
     if (!gen.waitForFinished(120000) || gen.exitStatus() != QProcess::NormalExit || gen.exitCode() != 0) {
         error = QStringLiteral("gen_area failed: ") + QString::fromLocal8Bit(gen.readAllStandardError());
         return false;
@@ -98,6 +103,70 @@ int openDemoMap()
     return 0;
 }
 
+// The demo area's catalogue row of a period ("KU123456-012015"); empty when missing.
+QString dbNameOf(TDMDefault& catalogue, const QString& cku)
+{
+    SqlCommand c{QStringLiteral("SELECT dbName FROM databases WHERE CKU = :cku AND dbName LIKE :ico ORDER BY ID LIMIT 1"), {}};
+    c.bind(QStringLiteral(":cku"), cku).bind(QStringLiteral(":ico"), QStringLiteral("12345678%"));
+    const db::Rows rows = catalogue.getDataSource(c);
+    return rows.isEmpty() ? QString() : rows.value(0, 0).toString();
+}
+
+// Step 6: the later period of the demo area, when the demo area is there without it.
+int addLaterPeriod(TDMDefault& catalogue)
+{
+    const QString firstCku = QStringLiteral("KU") + QLatin1String(kDemoCode) + QStringLiteral("-012015");
+    const QString laterCku = QStringLiteral("KU") + QLatin1String(kDemoCode) + QStringLiteral("-062025");
+    if (dbNameOf(catalogue, firstCku).isEmpty() || !dbNameOf(catalogue, laterCku).isEmpty())
+        return 0;  // not the demo area, or its later period is there
+    const QString folder = os::ProgramFolder::file(QStringLiteral("Demo/later"));
+    QDir().mkpath(folder);
+    QString genError;
+    if (!runGenArea(folder, genError, 2))
+        return fail(genError);
+    const QString fpu = folder + QStringLiteral("/KU") + QLatin1String(kDemoCode) + QStringLiteral(".FPU");
+    const QString date = areaupdate::fpuDataDate(areaupdate::readFpuHeader(fpu));  // dd.mm.yyyy
+    if (date.size() != 10)
+        return fail(QStringLiteral("the generated file has no date: ") + fpu);
+
+    DatabasesRow row;
+    row.CkuMenoSuboru = QStringLiteral("KU") + QLatin1String(kDemoCode);
+    row.Mesiac = date.mid(3, 2);
+    row.Rok = date.mid(6, 4);
+    row.CKU = row.CkuMenoSuboru + u'-' + row.Mesiac + row.Rok;
+    row.Nazov = QStringLiteral("Ukážkové územie");
+    row.selected = QStringLiteral("False");
+    row.dbName = catalogue.generateDbName();
+    catalogue.CreateDatabase(row.dbName);
+    {
+        TDM dm;
+        if (!dm.CreateConnectionWithPath(row.dbName) || !dm.CreateTables(row.dbName))
+            return fail(QStringLiteral("cannot prepare the area database ") + row.dbName);
+    }
+    importing::ImportResult result;
+    {
+        db::Connection conn(area::databaseFile(row.dbName));
+        importing::ImportProgress progress;
+        result = importing::importFpu(conn, {fpu, true}, progress);
+    }
+    if (result.status != importing::ImportStatus::Ok) {
+        QDir(area::folder(row.dbName)).removeRecursively();
+        return fail(QStringLiteral("import failed: ") + result.message);
+    }
+    catalogue.saveDatabasesRow(row);
+    std::printf("make_demo: %s \"%s\" %s, %lld rows, file %s\n", qPrintable(row.dbName), qPrintable(row.Nazov),
+                qPrintable(row.CKU), static_cast<long long>(result.processed), qPrintable(fpu));
+
+    // The year choice of the first period's row (the open one): the later period against it.
+    ini::IniFile settings(os::ProgramFolder::file(files::SettingsIni));
+    const QString key = firstCku + QStringLiteral("2015");
+    if (settings.value(QStringLiteral("PorovRok"), key + QStringLiteral("Large")).isEmpty()) {
+        settings.setValue(QStringLiteral("PorovRok"), key + QStringLiteral("Large"), date);
+        settings.setValue(QStringLiteral("PorovRok"), key + QStringLiteral("Small"), QStringLiteral("15.01.2015"));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -116,7 +185,9 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("no catalogue ") + area::cataloguePath());
         if (!catalogue.getDataSource(QStringLiteral("SELECT ID FROM databases LIMIT 1")).isEmpty()) {
             std::printf("make_demo: the catalogue holds areas already\n");
-            return openDemoMap();
+            if (const int rc = openDemoMap())
+                return rc;
+            return addLaterPeriod(catalogue);
         }
 
         // 1. the organisation
@@ -173,7 +244,9 @@ int main(int argc, char** argv)
         catalogue.SetStatusSelected(row.dbName);
         std::printf("make_demo: %s \"%s\" %s, %lld rows, file %s\n", qPrintable(row.dbName), qPrintable(row.Nazov),
                     qPrintable(row.CKU), static_cast<long long>(result.processed), qPrintable(fpu));
-        return openDemoMap();
+        if (const int rc = openDemoMap())
+            return rc;
+        return addLaterPeriod(catalogue);
     } catch (const std::exception& e) {
         return fail(core::errorMessage(e));
     }

@@ -12,6 +12,8 @@ trap 'rm -rf "$SMOKE"' EXIT
 "$ROOT/build/bench/bench_dbf_import" "$SMOKE/dbf" > /dev/null
 "$ROOT/build/bench/bench_view_tables" "$SMOKE/KU123456.FPU" > /dev/null
 "$ROOT/build/bench/bench_vgi_parse" "$SMOKE/KN123456.vgi" > /dev/null
+"$ROOT/build/bench/bench_owner_change" 300 > /dev/null
+BUILD="$ROOT/build" "$ROOT/bench/owner_change_scaling.sh" 100 200 > /dev/null 2>&1
 "$ROOT/build/bench/bench_map_render" "$SMOKE/KN123456.vgi" 400 300 --bare > /dev/null
 BUILD="$ROOT/build" "$ROOT/bench/import_vs_sqlite.sh" 300 > /dev/null
 BUILD="$ROOT/build" "$ROOT/bench/fpu_continuation.sh" 2000 > /dev/null

@@ -133,8 +133,9 @@ QString ownerChangePart(const QString& schema, const QString& parcels, const QSt
 QString ownerChange(const QString& schema, Years years)
 {
     const QString s = attachedSchema(schema);
-    // The key first; the other columns only break ties, so equal keys always come in one order.
-    return QStringLiteral("SELECT DISTINCT * FROM (%1 UNION ALL %2) AS d"
+    // Each part is distinct and the parts differ in parcela, so their union needs no DISTINCT. The
+    // key first; the other columns only break ties, so equal keys always come in one order.
+    return QStringLiteral("SELECT * FROM (%1 UNION ALL %2) AS d"
                           " ORDER BY CAST(CPA_Kmen AS INTEGER), CAST(CPA_Podl AS INTEGER), CAST(CPA_Diel AS INTEGER),"
                           " CPA_Kmen, CPA_Podl, CPA_Diel, parcela, CLV, VLA, ICO, RCI, CIT, MEN, PRI, MNO, VYM, CisloParcely")
         .arg(ownerChangePart(s, QStringLiteral("KN_PA"), QStringLiteral("C"), years),

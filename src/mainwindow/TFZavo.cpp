@@ -128,6 +128,7 @@ TFZavo::TFZavo(QWidget* parent) : QMainWindow(parent)
     mState.onAktivated = false;  // FormCreate
     // The features attach here, each with one register call of its own file TFZavo<Feature>.cpp.
     registerMap();
+    registerOwnerChange();
 }
 
 TFZavo::~TFZavo()

@@ -274,6 +274,8 @@ private:
     // "Spustiť okno VGI": the map window, modal.
     void registerMap();
     void VGISbor1Click();
+    // The owner change between two periods (TFZavoOwnerChange.cpp).
+    void registerOwnerChange();
     void installWheelFilter();
     void runStartUpSteps();
     // The seven grids with their models and popup menus.

@@ -92,6 +92,8 @@ TFZmenaVlasnikov::TFZmenaVlasnikov(db::Connection& catalogue, QWidget* parent)
     DBCtrlGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBCtrlGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBCtrlGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    DBCtrlGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DBCtrlGrid1->setResizeMode(QListView::Adjust);
     DBCtrlGrid1->setModel(mProxy);
     mDelegate = new ZmenaPanelDelegate([this] { return mProxy->sortOrder(); }, DBCtrlGrid1);
     DBCtrlGrid1->setItemDelegate(mDelegate);

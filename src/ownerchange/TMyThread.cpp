@@ -59,7 +59,7 @@ void TMyThread::stop()
 }
 
 db::Rows TMyThread::compare(db::Connection& conn, const QString& dbNameNewer, const QString& dbNameOlder,
-                            zmena::YearRange years, const std::function<bool()>& cancelled)
+                            zmena::YearRange years, const std::function<bool()>& cancelled, Counts* counts)
 {
     // ATTACH would create a missing file: a period whose database is gone is an error.
     for (const QString& name : {dbNameNewer, dbNameOlder})
@@ -93,6 +93,8 @@ db::Rows TMyThread::compare(db::Connection& conn, const QString& dbNameNewer, co
     }
     if (cancelled && cancelled())
         return {};
+    if (counts)
+        *counts = {newer.rowCount(), older.rowCount()};
     return zmena::compareOwners(newer, older, cancelled);
 }
 
@@ -100,6 +102,8 @@ void TMyThread::run()
 {
     try {
         db::Connection conn(QStringLiteral(":memory:"));
+        // The two sorted owner lists are sorted in memory, not in temporary files.
+        conn.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
         {
             QMutexLocker lock(&mConnMutex);
             mConn = &conn;
@@ -114,7 +118,7 @@ void TMyThread::run()
         } unpublish{this};
         if (mStop)
             return;
-        db::Rows rows = compare(conn, mNewer, mOlder, mYears, [this] { return mStop.load(); });
+        db::Rows rows = compare(conn, mNewer, mOlder, mYears, [this] { return mStop.load(); }, &mCounts);
         if (!mStop)
             emit compared(rows);
     } catch (const std::exception& e) {

@@ -32,9 +32,19 @@ public:
     void stop();
     bool isStopped() const { return mStop.load(); }
 
-    // The comparison itself on a connection of the calling thread (the worker's run, and tests).
+    // How many shares each period's statement gave.
+    struct Counts
+    {
+        int newer = 0;
+        int older = 0;
+    };
+    // The comparison itself on a connection of the calling thread (the worker's run, tests and
+    // the benchmark).
     static db::Rows compare(db::Connection& conn, const QString& dbNameNewer, const QString& dbNameOlder,
-                            zmena::YearRange years, const std::function<bool()>& cancelled = {});
+                            zmena::YearRange years, const std::function<bool()>& cancelled = {},
+                            Counts* counts = nullptr);
+    // The counts of the last comparison; read after the thread has finished.
+    Counts counts() const { return mCounts; }
 
 signals:
     void compared(const db::Rows& rows);
@@ -48,6 +58,7 @@ private:
     QString mOlder;
     zmena::YearRange mYears;
     std::atomic<bool> mStop{false};
+    Counts mCounts;
     QMutex mConnMutex;
     db::Connection* mConn = nullptr;  // the running comparison's connection, for stop()
 };

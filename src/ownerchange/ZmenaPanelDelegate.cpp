@@ -71,7 +71,9 @@ QString ZmenaPanelDelegate::displayText(const QString& value)
 
 QSize ZmenaPanelDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return QSize(option.rect.width() > 0 ? option.rect.width() : 900, kPanelHeight);
+    // As wide as the grid's viewport: panels never scroll sideways.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    return QSize(view ? view->viewport()->width() : 900, kPanelHeight);
 }
 
 void ZmenaPanelDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
