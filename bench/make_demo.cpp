@@ -112,36 +112,43 @@ QString dbNameOf(TDMDefault& catalogue, const QString& cku)
     return rows.isEmpty() ? QString() : rows.value(0, 0).toString();
 }
 
-// Step 6: the later period of the demo area, when the demo area is there without it.
-int addLaterPeriod(TDMDefault& catalogue)
+// Steps 2 to 4 for a period of the demo area: gen_area writes it to folder, a new area database
+// is filled from its FPU file, then its catalogue row is added (and selected when asked). Returns
+// the data date, or "" after printing the error.
+QString addPeriod(TDMDefault& catalogue, const QString& folder, int period, bool select)
 {
-    const QString firstCku = QStringLiteral("KU") + QLatin1String(kDemoCode) + QStringLiteral("-012015");
-    const QString laterCku = QStringLiteral("KU") + QLatin1String(kDemoCode) + QStringLiteral("-062025");
-    if (dbNameOf(catalogue, firstCku).isEmpty() || !dbNameOf(catalogue, laterCku).isEmpty())
-        return 0;  // not the demo area, or its later period is there
-    const QString folder = os::ProgramFolder::file(QStringLiteral("Demo/later"));
     QDir().mkpath(folder);
     QString genError;
-    if (!runGenArea(folder, genError, 2))
-        return fail(genError);
+    if (!runGenArea(folder, genError, period)) {
+        fail(genError);
+        return {};
+    }
     const QString fpu = folder + QStringLiteral("/KU") + QLatin1String(kDemoCode) + QStringLiteral(".FPU");
-    const QString date = areaupdate::fpuDataDate(areaupdate::readFpuHeader(fpu));  // dd.mm.yyyy
-    if (date.size() != 10)
-        return fail(QStringLiteral("the generated file has no date: ") + fpu);
+    const QString header = areaupdate::readFpuHeader(fpu);
+    const QString date = areaupdate::fpuDataDate(header);  // dd.mm.yyyy
+    const QString code = areaupdate::fpuAreaCode(header);
+    if (date.size() != 10 || code.isEmpty()) {
+        fail(QStringLiteral("the generated file has no date or area: ") + fpu);
+        return {};
+    }
 
     DatabasesRow row;
-    row.CkuMenoSuboru = QStringLiteral("KU") + QLatin1String(kDemoCode);
+    row.CkuMenoSuboru = QStringLiteral("KU") + code;
     row.Mesiac = date.mid(3, 2);
     row.Rok = date.mid(6, 4);
     row.CKU = row.CkuMenoSuboru + u'-' + row.Mesiac + row.Rok;
     row.Nazov = QStringLiteral("Ukážkové územie");
-    row.selected = QStringLiteral("False");
+    row.selected = select ? QStringLiteral("True") : QStringLiteral("False");
     row.dbName = catalogue.generateDbName();
+
+    // the area database, filled through the import's job
     catalogue.CreateDatabase(row.dbName);
     {
         TDM dm;
-        if (!dm.CreateConnectionWithPath(row.dbName) || !dm.CreateTables(row.dbName))
-            return fail(QStringLiteral("cannot prepare the area database ") + row.dbName);
+        if (!dm.CreateConnectionWithPath(row.dbName) || !dm.CreateTables(row.dbName)) {
+            fail(QStringLiteral("cannot prepare the area database ") + row.dbName);
+            return {};
+        }
     }
     importing::ImportResult result;
     {
@@ -151,12 +158,29 @@ int addLaterPeriod(TDMDefault& catalogue)
     }
     if (result.status != importing::ImportStatus::Ok) {
         QDir(area::folder(row.dbName)).removeRecursively();
-        return fail(QStringLiteral("import failed: ") + result.message);
+        fail(QStringLiteral("import failed: ") + result.message);
+        return {};
     }
+
+    // only then the catalogue row
     catalogue.saveDatabasesRow(row);
+    if (select)
+        catalogue.SetStatusSelected(row.dbName);
     std::printf("make_demo: %s \"%s\" %s, %lld rows, file %s\n", qPrintable(row.dbName), qPrintable(row.Nazov),
                 qPrintable(row.CKU), static_cast<long long>(result.processed), qPrintable(fpu));
+    return date;
+}
 
+// Step 6: the later period of the demo area, when the demo area is there without it.
+int addLaterPeriod(TDMDefault& catalogue)
+{
+    const QString firstCku = QStringLiteral("KU") + QLatin1String(kDemoCode) + QStringLiteral("-012015");
+    const QString laterCku = QStringLiteral("KU") + QLatin1String(kDemoCode) + QStringLiteral("-062025");
+    if (dbNameOf(catalogue, firstCku).isEmpty() || !dbNameOf(catalogue, laterCku).isEmpty())
+        return 0;  // not the demo area, or its later period is there
+    const QString date = addPeriod(catalogue, os::ProgramFolder::file(QStringLiteral("Demo/later")), 2, false);
+    if (date.isEmpty())
+        return 1;
     // The year choice of the first period's row (the open one): the later period against it.
     ini::IniFile settings(os::ProgramFolder::file(files::SettingsIni));
     const QString key = firstCku + QStringLiteral("2015");
@@ -199,51 +223,9 @@ int main(int argc, char** argv)
         settings.setValue(QStringLiteral("SelectedDBGrid"), QStringLiteral("Value"), QStringLiteral("vlastnici"));
         CGlobalVar::instance().setTxtIco(QString());
 
-        // 2. the area's files
-        const QString demo = os::ProgramFolder::file(QStringLiteral("Demo"));
-        QDir().mkpath(demo);
-        QString genError;
-        if (!runGenArea(demo, genError))
-            return fail(genError);
-        const QString fpu = demo + QStringLiteral("/KU") + QLatin1String(kDemoCode) + QStringLiteral(".FPU");
-        const QString header = areaupdate::readFpuHeader(fpu);
-        const QString date = areaupdate::fpuDataDate(header);  // dd.mm.yyyy
-        const QString code = areaupdate::fpuAreaCode(header);
-        if (date.size() != 10 || code.isEmpty())
-            return fail(QStringLiteral("the generated file has no date or area: ") + fpu);
-
-        DatabasesRow row;
-        row.CkuMenoSuboru = QStringLiteral("KU") + code;
-        row.Mesiac = date.mid(3, 2);
-        row.Rok = date.mid(6, 4);
-        row.CKU = row.CkuMenoSuboru + u'-' + row.Mesiac + row.Rok;
-        row.Nazov = QStringLiteral("Ukážkové územie");
-        row.selected = QStringLiteral("True");
-        row.dbName = catalogue.generateDbName();
-
-        // 3. the area database, filled through the import's job
-        catalogue.CreateDatabase(row.dbName);
-        {
-            TDM dm;
-            if (!dm.CreateConnectionWithPath(row.dbName) || !dm.CreateTables(row.dbName))
-                return fail(QStringLiteral("cannot prepare the area database ") + row.dbName);
-        }
-        importing::ImportResult result;
-        {
-            db::Connection conn(area::databaseFile(row.dbName));
-            importing::ImportProgress progress;
-            result = importing::importFpu(conn, {fpu, true}, progress);
-        }
-        if (result.status != importing::ImportStatus::Ok) {
-            QDir(area::folder(row.dbName)).removeRecursively();
-            return fail(QStringLiteral("import failed: ") + result.message);
-        }
-
-        // 4. the catalogue row, selected
-        catalogue.saveDatabasesRow(row);
-        catalogue.SetStatusSelected(row.dbName);
-        std::printf("make_demo: %s \"%s\" %s, %lld rows, file %s\n", qPrintable(row.dbName), qPrintable(row.Nazov),
-                    qPrintable(row.CKU), static_cast<long long>(result.processed), qPrintable(fpu));
+        // 2. to 4. the area's files, its database and its catalogue row, selected
+        if (addPeriod(catalogue, os::ProgramFolder::file(QStringLiteral("Demo")), 1, true).isEmpty())
+            return 1;
         if (const int rc = openDemoMap())
             return rc;
         return addLaterPeriod(catalogue);

@@ -109,6 +109,9 @@ TEST(OwnerComparison, TwoPeriodsOfOneAreaThroughTheWorkersStatements)
     EXPECT_THROW(ZmenaVlastnikov::TMyThread::compare(conn, "../Default", f.older, {17, 15}), std::exception);
     // Equal years: no change year lies between them.
     EXPECT_TRUE(ZmenaVlastnikov::TMyThread::compare(conn, f.newer, f.older, {15, 15}).isEmpty());
+    // A stop asked for ends the comparison without rows, and the databases are detached again.
+    EXPECT_TRUE(ZmenaVlastnikov::TMyThread::compare(conn, f.newer, f.older, {17, 15}, [] { return true; }).isEmpty());
+    EXPECT_NO_THROW(conn.exec("ATTACH ':memory:' AS zmenaOld; DETACH zmenaOld"));
 }
 
 TEST(OwnerComparison, RangeAcrossACentury)
