@@ -147,10 +147,12 @@ void TFZavo::runRecordAction(const QString& name, int k, RecordSource source)
             return;
         }
         const QList<RecordMenuItem> items = action.menu(context);
-        QMenu* menu = findChild<QMenu*>(action.menuName, Qt::FindDirectChildrenOnly);
-        if (!menu || action.menuName.isEmpty()) {
+        // One menu per action, kept for the next opening.
+        const QString menuName = action.menuName.isEmpty() ? QStringLiteral("PM_") + action.name : action.menuName;
+        QMenu* menu = findChild<QMenu*>(menuName, Qt::FindDirectChildrenOnly);
+        if (!menu) {
             menu = new QMenu(this);
-            menu->setObjectName(action.menuName);
+            menu->setObjectName(menuName);
         }
         menu->clear();
         for (const RecordMenuItem& item : items) {

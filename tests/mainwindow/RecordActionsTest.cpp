@@ -198,6 +198,7 @@ TEST_F(RecordActions, AMenuActionOpensItsItemsOfTheCurrentRowAtTheMouse)
         m->hide();
     }
     EXPECT_EQ(chosen, (QStringList{"sheet 3", "sheet 7"}));
+    EXPECT_EQ(w.findChildren<QMenu*>("PM_TlacVlastnici").size(), 1);  // one menu, opened again
 }
 
 TEST_F(RecordActions, GlobalCommandsEnableTheirTreeNodesAndMenuItems)
