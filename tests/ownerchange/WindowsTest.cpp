@@ -120,7 +120,9 @@ TEST_F(OwnerChangeWindow, SortSearchAndFilterThroughTheMenuAndTheirFields)
     w.Filter1->trigger();
     EXPECT_FALSE(w.Panel_Hladanie->isVisible());
     QTest::keyClicks(w.Edit_Filter, "6");
-    EXPECT_EQ(w.proxy()->rowCount(), 2);  // sheets 6 and 7
+    ASSERT_EQ(w.proxy()->rowCount(), 2);  // sheets 6 and 7, still in sheet order
+    EXPECT_EQ(zmena::valueText(w.proxy()->rowValues(0).at(zmena::CLV)), "6");
+    EXPECT_EQ(zmena::valueText(w.proxy()->rowValues(1).at(zmena::CLV)), "7");
     QTest::keyClick(w.Edit_Filter, Qt::Key_Escape);
     EXPECT_EQ(w.proxy()->rowCount(), 5);
     QTest::keyClicks(w.Edit_Filter, "7");
