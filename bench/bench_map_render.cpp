@@ -166,6 +166,8 @@ int main(int argc, char** argv)
 
     MapRenderer renderer;
     QImage fullImage, zoomImage;
+    // One pass first: the font database and the thread pool start once per program, not per pass.
+    pass(renderer, zoom);
     const double fullSeconds = pass(renderer, full, &fullImage);
     const qint64 edges = renderer.layer(MapRenderer::Polygons).drawn;
     const qint64 symbols = renderer.layer(MapRenderer::Symbols).drawn;
