@@ -18,12 +18,14 @@
 
 using viewsearch::ViewCount;
 
-ViewSearchSort::ViewSearchSort(TFZavo& window) : QObject(&window), mWindow(window)
+ViewSearchSort::ViewSearchSort(TFZavo& window) : QObject(&window), mWindow(window), mEdit(window.Edit_hladat)
 {
     setObjectName(QStringLiteral("ViewSearchSort"));
     window.Label_hladat->setText(QStringLiteral("Hladať:"));
-    connect(window.Edit_hladat, &QLineEdit::textChanged, this, &ViewSearchSort::Edit_hladatChange);
-    window.Edit_hladat->installEventFilter(this);
+    connect(mEdit, &QLineEdit::textChanged, this, &ViewSearchSort::Edit_hladatChange);
+    // The line may go first (the window frees its widgets before its other children): Qt drops
+    // the filter with it and mEdit clears itself.
+    mEdit->installEventFilter(this);
 
     PM_Triedit = new QMenu(&window);
     PM_Triedit->setObjectName(QStringLiteral("PM_Triedit"));
@@ -32,6 +34,12 @@ ViewSearchSort::ViewSearchSort(TFZavo& window) : QObject(&window), mWindow(windo
         a->setObjectName(QStringLiteral("a%1").arg(k * 10 + 3));  // a13 .. a83
         connect(a, &QAction::triggered, this, [this, k] { sortItemClick(k); });
     }
+}
+
+ViewSearchSort::~ViewSearchSort()
+{
+    if (mEdit)
+        mEdit->removeEventFilter(this);
 }
 
 void ViewSearchSort::bindView(int k, db::RowsModel* model, QAbstractItemView* grid)
@@ -204,7 +212,7 @@ void ViewSearchSort::Edit_hladatKeyPress(int key)
 
 bool ViewSearchSort::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == mWindow.Edit_hladat && event->type() == QEvent::KeyPress
+    if (event->type() == QEvent::KeyPress && mEdit && watched == mEdit.data()
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         Edit_hladatKeyPress(Qt::Key_Escape);
         return true;

@@ -8,6 +8,7 @@
 #include <array>
 
 class QAbstractItemView;
+class QLineEdit;
 class QMenu;
 class TFZavo;
 
@@ -23,11 +24,14 @@ class RowsModel;
 // load (loadRows); this class keeps a ViewRowsIndex per view, fills the model in the active
 // index's order and moves the grid's current row. It reads and writes the window's state
 // (currentViewCode, sortChoice, sortLabel, tieditButtonClicked). Owned by TFZavo; GUI thread.
+// Its event filter on Edit_hladat goes with it, and is dropped when the line goes first.
 class ViewSearchSort : public QObject
 {
     Q_OBJECT
 public:
     explicit ViewSearchSort(TFZavo& window);
+    // Takes its event filter off the search line.
+    ~ViewSearchSort() override;
 
     // View k (0 users .. 6 buildings) shows model in grid (either may be null until built).
     void bindView(int k, db::RowsModel* model, QAbstractItemView* grid);
@@ -97,5 +101,8 @@ private:
     void openPanel();
 
     TFZavo& mWindow;
+    // The search line this object filters. The filter reads only this pointer, never the window,
+    // which may be half destroyed when the line's last events arrive.
+    QPointer<QLineEdit> mEdit;
     std::array<View, viewsearch::ViewCount> mViews;
 };

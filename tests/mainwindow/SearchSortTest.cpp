@@ -313,3 +313,44 @@ TEST_F(SearchSort, ViewButtonsAndPopupItemsReachSearchAndSort)
     s().PM_Triedit->hide();
     EXPECT_EQ(w.state().tieditButtonClicked, "BitBtn_VsetkyParcelyTriedit");
 }
+
+TEST(SearchSortLifetime, TheSearchLinesFilterGoesWithItsOwnerWithItsLineAndWithTheWindow)
+{
+    dialogs::RecordingUi ui;
+    dialogs::RecordingUi::Scope scope{ui};
+    TempProgramFolder folder{false};
+    auto escapeHidesPanel = [](TFZavo& w) {
+        w.Panel_hladat->show();
+        w.Edit_hladat->clear();
+        QTest::keyClick(w.Edit_hladat, Qt::Key_Escape);
+        return w.Panel_hladat->isHidden();
+    };
+    {
+        // The owner goes first: the line keeps no filter of it.
+        TFZavo w;
+        w.show();
+        EXPECT_TRUE(escapeHidesPanel(w));
+        delete w.searchSort;
+        w.searchSort = nullptr;
+        EXPECT_FALSE(escapeHidesPanel(w));
+    }
+    {
+        // The line goes first: its owner does not reach for it when it goes.
+        TFZavo w;
+        w.show();
+        delete w.Edit_hladat;
+        w.Edit_hladat = nullptr;
+    }
+    {
+        // Súbor -> Koniec -> Áno with the search open and its line focused: the window is
+        // destroyed while its widgets still get events.
+        auto* w = new TFZavo;
+        w->show();
+        w->Panel_hladat->show();
+        w->Edit_hladat->setFocus();
+        w->Edit_hladat->setText(QStringLiteral("12"));
+        ui.questionAnswers = {true};
+        EXPECT_TRUE(w->close());
+        delete w;
+    }
+}
