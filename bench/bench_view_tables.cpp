@@ -3,10 +3,14 @@
 // line per view "VIEW rows seconds" and "total_seconds=...".
 //
 //   bench_view_tables FILE.fpu [--binary] [--keep DIR] [--print-sql]
+//   bench_view_tables --area AREA.db [--binary]
 //
 // --binary    sorts the views in SQLite's binary order (for the comparison with the sqlite3 tool)
 //             instead of the Slovak collation.
-// --keep DIR  copies the imported area database to DIR/area.db.
+// --keep DIR  copies the imported area database to DIR/area.db and the built scratch file to
+//             DIR/views.db.
+// --area DB  builds over a copy of an area database imported before (bench_fpu_import --keep)
+//             instead of importing an FPU file, so the process's peak memory is the build's.
 // --print-sql writes the seven views' statements (drop, create, copy) as an sqlite3 script to
 //             stdout instead of the timings, for the binary order, on a database with the
 //             scratch file attached as "views".
@@ -40,8 +44,14 @@ int main(int argc, char** argv)
         keep = args[k + 1];
         args.remove(k, 2);
     }
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: bench_view_tables FILE.fpu [--binary] [--keep DIR] [--print-sql]\n");
+    QString area;
+    if (const qsizetype k = args.indexOf("--area"); k >= 0 && k + 1 < args.size()) {
+        area = args[k + 1];
+        args.remove(k, 2);
+    }
+    if (args.size() != (area.isEmpty() ? 1 : 0)) {
+        std::fprintf(stderr, "usage: bench_view_tables FILE.fpu [--binary] [--keep DIR] [--print-sql]\n"
+                             "       bench_view_tables --area AREA.db [--binary]\n");
         return 2;
     }
     const viewtables::Order order = binary ? viewtables::Order::Binary : viewtables::Order::Slovak;
@@ -50,10 +60,18 @@ int main(int argc, char** argv)
     const QString dbPath = createBenchArea(dir);
     if (dbPath.isEmpty())
         return 1;
-    UProgress::TMyThread importer;
-    importer.setFilePath(args[0]);
-    if (!runBenchImport(importer, dbPath))
-        return 1;
+    if (!area.isEmpty()) {
+        QFile::remove(dbPath);
+        if (!QFile::copy(area, dbPath)) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(area));
+            return 1;
+        }
+    } else {
+        UProgress::TMyThread importer;
+        importer.setFilePath(args[0]);
+        if (!runBenchImport(importer, dbPath))
+            return 1;
+    }
     {
         db::Connection conn(dbPath);
         conn.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -104,6 +122,13 @@ int main(int argc, char** argv)
     if (!failure.isEmpty()) {
         std::fprintf(stderr, "view tables failed: %s\n", qPrintable(failure));
         return 1;
+    }
+    if (!keep.isEmpty()) {
+        QFile::remove(keep + "/views.db");
+        if (!QFile::copy(viewsPath, keep + "/views.db")) {
+            std::fprintf(stderr, "cannot copy the scratch file to %s\n", qPrintable(keep));
+            return 1;
+        }
     }
     db::Connection conn(viewsPath);
     for (const viewtables::ViewDef& v : viewtables::viewTables()) {

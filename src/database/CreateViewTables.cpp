@@ -85,7 +85,7 @@ Routines routines(int number)
 
 } // namespace
 
-void buildView(db::Connection& conn, int number, Order order)
+void buildView(db::Connection& conn, int number, Order order, Plan plan)
 {
     const ViewDef& view = viewTables().at(number - 1);
     try {
@@ -93,7 +93,9 @@ void buildView(db::Connection& conn, int number, Order order)
         // 1. The previous table goes first (and stays gone when the rest fails).
         conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + table);
         // 2. The query is opened (prepared) before the table is made.
-        const QString sql = selectSql(number, order);
+        for (const QString& statement : preparationSql(number, plan))
+            conn.exec(statement);
+        const QString sql = buildSelectSql(number, order, plan);
         { db::Statement query(conn, sql); }
         // 3.-4. Table and rows together.
         db::Transaction tx(conn);
@@ -107,14 +109,36 @@ void buildView(db::Connection& conn, int number, Order order)
     }
 }
 
+Plan buildPlan(db::Connection& conn)
+{
+    db::Statement repeated(conn, repeatedKeysSql());
+    return repeated.step() && repeated.int64(0) != 0 ? Plan::AnyKeys : Plan::UniqueKeys;
+}
+
 void createViewTables(db::Connection& conn, Feedback& feedback, Order order)
 {
+    // 128 MB of pages and sorts in memory: the joins and sorts of a large area stay off the disk.
+    conn.exec(QStringLiteral("PRAGMA cache_size=-131072; PRAGMA temp_store=MEMORY"));
+    struct DropPreparations {
+        db::Connection& conn;
+        ~DropPreparations()
+        {
+            for (const QString& table : preparationTables()) {
+                try {
+                    conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + table);
+                } catch (const std::exception&) {
+                    // A temp table goes with the connection anyway.
+                }
+            }
+        }
+    } dropPreparations{conn};
+    const Plan plan = buildPlan(conn);
     for (const ViewDef& view : viewTables()) {
         if (feedback.isCancelled())
             throw SilentAbort();
         feedback.viewStarted(view.number);
         try {
-            buildView(conn, view.number, order);
+            buildView(conn, view.number, order, plan);
         } catch (const std::exception&) {
             // An interrupted statement after a stop request is the stop, not an error.
             if (feedback.isCancelled())

@@ -49,11 +49,16 @@ QList<int> builtViews(db::Connection& conn);
 
 // Builds view `number`: drops its old table, opens its query, creates the table and copies the
 // rows (the last two in one transaction). A failure is raised as
-// "<message> <class> - TFZavo.<builder>>> "; the old table is gone by then.
-void buildView(db::Connection& conn, int number, Order order = Order::Slovak);
+// "<message> <class> - TFZavo.<builder>>> "; the old table is gone by then. Under a plan other
+// than Plain the all-parcels view reads the parcels C and E tables built before it.
+void buildView(db::Connection& conn, int number, Order order = Order::Slovak, Plan plan = Plan::Plain);
+
+// The plan of a whole build on conn: UniqueKeys or AnyKeys by the area's keys.
+Plan buildPlan(db::Connection& conn);
 
 // Builds the seven views in order on conn (area database as main, scratch file attached),
-// reporting each view's start and end. Stops between views and inside a statement when
+// reporting each view's start and end. The connection gets a large page cache and keeps its
+// temporary sorts in memory for the job. Stops between views and inside a statement when
 // cancelled (SilentAbort). The first failure ends the build: earlier views stay built, the
 // failing view has no table, later views keep their previous tables.
 void createViewTables(db::Connection& conn, Feedback& feedback, Order order = Order::Slovak);

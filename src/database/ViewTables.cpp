@@ -119,6 +119,27 @@ QString text(const char* column)
 
 } // namespace
 
+namespace {
+
+const char* const kOwnerGroups = "temp.TOwnerGroups";
+
+// The parcel-E rows as view 5 lists them; DISTINCT only where the keys may repeat.
+QString parcelsESelect(bool distinct)
+{
+    return QStringLiteral(
+               "SELECT %1KN_VL.ID_PK AS IDVL, KN_EP.ID_PK AS IDEP, KN_EP.CPA_Kmen, KN_EP.CPA_Podl, "
+               "KN_EP.CPA_Diel, KN_EP.VYM, KN_EP.CLV, KN_EP.CLM, KN_VL.VLA, %2 AS CITMEN, "
+               "'00000' AS CEL_PK, '' AS ICO, '' AS NAJ, 0 AS PEC FROM KN_EP, KN_VL "
+               "WHERE KN_EP.CLV = KN_VL.CLV ORDER BY CPA_Kmen")
+        .arg(distinct ? QStringLiteral("DISTINCT ") : QString(),
+             share(QStringLiteral("KN_VL.CIT"), QStringLiteral("KN_VL.MEN")));
+}
+
+const char* const kAllParcelsColumns =
+    "PEC, IDVL, IDEP, CPA_Kmen, CPA_Podl, CPA_Diel, VYM, CLV, CLM, CITMEN, CEL_PK, ICO, NAJ, VLA";
+
+} // namespace
+
 QString selectSql(int number, Order order)
 {
     const QString textOrder = order == Order::Slovak
@@ -141,12 +162,7 @@ QString selectSql(int number, Order order)
     case ParcelyC:
         return parcelsCSelect() + QStringLiteral(" ORDER BY IDEP");
     case ParcelyE:
-        return QStringLiteral(
-                   "SELECT DISTINCT KN_VL.ID_PK AS IDVL, KN_EP.ID_PK AS IDEP, KN_EP.CPA_Kmen, KN_EP.CPA_Podl, "
-                   "KN_EP.CPA_Diel, KN_EP.VYM, KN_EP.CLV, KN_EP.CLM, KN_VL.VLA, %1 AS CITMEN, "
-                   "'00000' AS CEL_PK, '' AS ICO, '' AS NAJ, 0 AS PEC FROM KN_EP, KN_VL "
-                   "WHERE KN_EP.CLV = KN_VL.CLV ORDER BY CPA_Kmen")
-            .arg(share(QStringLiteral("KN_VL.CIT"), QStringLiteral("KN_VL.MEN")));
+        return parcelsESelect(true);
     case VsetkyParcely:
         // The first branch lists PEC, IDVL, IDEP in this order; the union follows its names.
         return QStringLiteral(
@@ -183,6 +199,73 @@ QString selectSql(int number, Order order)
     }
     }
     return {};
+}
+
+QString repeatedKeysSql()
+{
+    // Each look-up walks the key's index and stops at the first repeat. (ID_PK is every table's
+    // row key: it never repeats.)
+    return QStringLiteral(
+        "SELECT EXISTS (SELECT 1 FROM KN_PA GROUP BY CPA_PK HAVING count(*) > 1) "
+        "OR EXISTS (SELECT 1 FROM KN_NJ GROUP BY CEL_PK HAVING count(*) > 1)");
+}
+
+QStringList preparationTables()
+{
+    return {QLatin1String(kOwnerGroups)};
+}
+
+QStringList preparationSql(int number, Plan plan)
+{
+    if (number != ParcelyC || plan != Plan::UniqueKeys)
+        return {};
+    // The owners of each sheet grouped as the parcels' query groups them (share and name), with
+    // the smallest owner key; in sheet, share and name order.
+    return {QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(kOwnerGroups)),
+            QStringLiteral("CREATE TABLE %1 AS SELECT CLV, %2 AS CITMEN, VLA, MIN(ID_PK) AS IDVL FROM KN_VL "
+                           "WHERE CLV IS NOT NULL GROUP BY CLV, CITMEN, VLA ORDER BY CLV, CITMEN, VLA")
+                .arg(QLatin1String(kOwnerGroups),
+                     share(QStringLiteral("COALESCE(CIT, 0)"), QStringLiteral("COALESCE(MEN, 0)"))),
+            QStringLiteral("CREATE INDEX temp.TOwnerGroups_CLV ON TOwnerGroups (CLV)")};
+}
+
+QString buildSelectSql(int number, Order order, Plan plan)
+{
+    if (plan == Plan::Plain)
+        return selectSql(number, order);
+    switch (number) {
+    case ParcelyC:
+        if (plan != Plan::UniqueKeys)
+            break;
+        // With each parcel key once and each user key once, the query's groups are the pairs of
+        // a parcel and an owner group of its sheet: no grouping of the joined rows is left. The
+        // parcel index gives the order; an owner group's rows follow in share and name order.
+        return QStringLiteral(
+            "SELECT KN_PA.PEC, KN_PA.CPA_PK AS IDEP, og.IDVL, KN_PA.PVZC, KN_PA.PVZR, KN_PA.CPA_Kmen, "
+            "KN_PA.CPA_Podl, KN_PA.CPA_Diel, KN_PA.VYM, KN_PA.CLV, KN_PA.CLM, "
+            "COALESCE(og.CITMEN, '0/0') AS CITMEN, dd.CEL_PK, dd.ICO, dd.NAJ, og.VLA "
+            "FROM KN_PA LEFT JOIN TOwnerGroups AS og ON og.CLV = KN_PA.CLV "
+            "LEFT JOIN KN_NJ AS dd ON KN_PA.CEL_FK = dd.CEL_PK "
+            "ORDER BY KN_PA.CPA_PK, KN_PA.rowid, og.rowid");
+    case ParcelyE:
+        // Each row pairs a parcel E with an owner by their row keys (ID_PK): no row repeats.
+        return parcelsESelect(false);
+    case VsetkyParcely: {
+        // The rows of the parcels C (their PVZC and PVZR dropped) and of the parcels E, sorted
+        // together by stem: on one stem the parcels C first, each part in its own table's order.
+        // Without unique parcel keys two parcel-C rows may differ only in PVZC and PVZR: they
+        // become one, at the place of the first.
+        const QString columns = QLatin1String(kAllParcelsColumns);
+        const QString parcelsC = plan == Plan::UniqueKeys
+            ? QStringLiteral("SELECT %1, 0 AS src, rowid AS r FROM %2").arg(columns, qualifiedName(ParcelyC))
+            : QStringLiteral("SELECT %1, 0 AS src, MIN(rowid) AS r FROM %2 GROUP BY %1").arg(columns, qualifiedName(ParcelyC));
+        return QStringLiteral("SELECT %1 FROM (%2 UNION ALL SELECT %1, 1, rowid FROM %3) ORDER BY CPA_Kmen, src, r")
+            .arg(columns, parcelsC, qualifiedName(ParcelyE));
+    }
+    default:
+        break;
+    }
+    return selectSql(number, order);
 }
 
 QString insertSql(const QString& qualifiedName, const QStringList& columns, const QString& selectSql)

@@ -52,6 +52,27 @@ enum class Order { Slovak, Binary };
 // The view's fixed query over the KN_ tables, with its sort.
 QString selectSql(int number, Order order = Order::Slovak);
 
+// How the build reaches a view's rows. The plain statement is the view's query as written (a
+// reference; the build falls back to it). The build's own statements give the same rows in the
+// same order with fewer sorts: the parcels C are joined to their sheets' owners grouped once
+// (temp table TOwnerGroups, keyed by sheet), the parcels E skip a DISTINCT that the row keys make
+// void, and the all-parcels view is made from the two parcel tables built before it.
+enum class Plan {
+    Plain,       // the view's query as written
+    UniqueKeys,  // KN_PA.CPA_PK and KN_NJ.CEL_PK hold no value twice
+    AnyKeys,     // some of those keys repeat: only what holds for any data is used
+};
+// "SELECT 1 when one of the keys the build relies on repeats": the choice between UniqueKeys and
+// AnyKeys.
+QString repeatedKeysSql();
+// Statements run before the view's select under plan (for the parcels C: the owner groups).
+QStringList preparationSql(int number, Plan plan);
+// The select of view `number` under plan; for the all-parcels view under a plan other than Plain
+// it reads the parcels C and E tables of the scratch file, which must be built first.
+QString buildSelectSql(int number, Order order, Plan plan);
+// The temp tables the preparations make, dropped after the build.
+QStringList preparationTables();
+
 // "INSERT INTO <qualifiedName> ("c1", ...) <selectSql>": the query's rows copied into the table,
 // each column into the field of the same name.
 QString insertSql(const QString& qualifiedName, const QStringList& columns, const QString& selectSql);

@@ -84,6 +84,48 @@ TEST(ViewTables, SevenViewsHoldTheJoinedRowsOfTheArea)
     EXPECT_TRUE(QFileInfo::exists(a.folder.file("Database/" + kDbName + "/tester_views.db")));
 }
 
+TEST(ViewTables, TheBuildsPlansGiveThePlainQueriesRowsInTheirOrder)
+{
+    // Each case adds rows to the fixture; the build's own plan must give, view by view, the rows
+    // of the plain query in the same order.
+    struct Case {
+        const char* name;
+        const char* rows;
+        Plan plan;
+    };
+    const Case cases[] = {
+        {"fixture", "", Plan::UniqueKeys},
+        {"owner groups: same name and share twice on a sheet, a null share beside a zero one",
+         "INSERT INTO KN_VL (ID_PK, CLV, PCS, CIT, MEN, VLA) VALUES (9, 10, 3, 1, 2, 'Hudák Ján'),"
+         " (8, 40, 2, NULL, 4, 'Dobrý Michal'), (7, 40, 3, 0, 4, 'Dobrý Michal'), (6, NULL, 1, 1, 1, 'Bez listu');"
+         "INSERT INTO KN_PA (CPA_PK, CPA_Kmen, CPA_Podl, CPA_Diel, CEL_FK, CLV, VYM) VALUES (1005, 10, 0, 0, 5, 40, 1);"
+         "INSERT INTO KN_EP (ID_PK, CLV, CPA_Kmen, CPA_Podl, CPA_Diel, VYM) VALUES (2, 10, 10, 0, 0, 5), (3, 40, 9, 1, 0, 7);",
+         Plan::UniqueKeys},
+        {"a parcel key twice, differing only in its change number",
+         "INSERT INTO KN_PA (CPA_PK, CPA_Kmen, CPA_Podl, CPA_Diel, CEL_FK, CLV, CLM, VYM, PVZC, PVZR, PEC)"
+         " VALUES (1001, 10, 1, 0, 5, 10, 1, 250, 4, 2015, 12), (1003, 100, 0, 0, 77, 20, 2, 1200, 0, 0, 0);",
+         Plan::AnyKeys},
+        {"a user key twice", "INSERT INTO KN_NJ (CEL_PK, ICO, NAJ) VALUES (5, '12345678', 'Užívateľ Päť');",
+         Plan::AnyKeys},
+    };
+    for (const Case& c : cases) {
+        Area a;
+        a.conn.exec(QString::fromUtf8(c.rows));
+        EXPECT_EQ(buildPlan(a.conn), c.plan) << c.name;
+        std::array<QStringList, kViewCount> plain;
+        for (int n = 1; n <= kViewCount; ++n) {
+            buildView(a.conn, n, Order::Slovak, Plan::Plain);
+            plain[n - 1] = viewRows(a.conn, n, "*", "rowid");
+        }
+        Recorder rec;
+        createViewTables(a.conn, rec);
+        for (int n = 1; n <= kViewCount; ++n)
+            EXPECT_EQ(viewRows(a.conn, n, "*", "rowid"), plain[n - 1]) << c.name << ", view " << n;
+        // The owner groups of the build are gone with it.
+        EXPECT_FALSE(a.conn.tableExists(QStringLiteral("TOwnerGroups"), QStringLiteral("temp"))) << c.name;
+    }
+}
+
 TEST(ViewTables, EmptyAreaGivesSevenEmptyTablesAndReloadsReplaceRows)
 {
     TempProgramFolder folder;
