@@ -11,8 +11,12 @@
 // text rules; no widgets; any thread.
 namespace dataviews {
 
+// Height of one line of a panel: the labels' and fields' font is at most this high.
+inline constexpr int PanelLineHeight = 15;
+
 // One label of a panel with the view-table field(s) shown beside it. fields joins several keys
-// with '/' ("CPA_Kmen/CPA_Podl/CPA_Diel"), shown joined with "/".
+// with '/' ("CPA_Kmen/CPA_Podl/CPA_Diel"), shown joined with "/". A label and a field take one line
+// of PanelLineHeight pixels from y (a wrapped field two).
 struct PanelItem {
     const char* name;     // the label's name ("Label12"), empty for a field without label
     const char* caption;  // the label's text
@@ -35,7 +39,7 @@ struct DataViewDef {
     const char* popupName;     // "PMNJ"
     int viewTable;             // the view table's number (viewtables::View)
     const char* firstLabel;    // the label that becomes sortLabel ("Label_CEL")
-    int panelHeight;
+    int panelHeight;           // pixels of one panel row ("rows pixels" of the layout)
     QList<PanelItem> items;
 };
 

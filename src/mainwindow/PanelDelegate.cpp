@@ -1,5 +1,6 @@
 #include "mainwindow/PanelDelegate.h"
 
+#include "mainwindow/ControlGrid.h"
 #include "platform/db/RowsModel.h"
 
 #include <QAbstractItemView>
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr int kLineHeight = 18;
+constexpr int kLineHeight = dataviews::PanelLineHeight;
 
 QString fieldText(const db::RowsModel* model, int row, const QString& fields)
 {
@@ -27,7 +28,20 @@ PanelDelegate::PanelDelegate(const dataviews::DataViewDef& view, std::function<Q
 
 QSize PanelDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return QSize(option.rect.width() > 0 ? option.rect.width() : 900, mView.panelHeight);
+    const auto* grid = qobject_cast<const ControlGrid*>(option.widget);
+    const int height = grid ? grid->panelHeight(mView.panelHeight) : mView.panelHeight;
+    return QSize(option.rect.width() > 0 ? option.rect.width() : 900, height);
+}
+
+const dataviews::PanelItem* PanelDelegate::framedItem() const
+{
+    const QString name = mSortLabel ? mSortLabel() : QString();
+    if (name.isEmpty())
+        return nullptr;
+    for (const dataviews::PanelItem& item : mView.items)
+        if (name == QLatin1String(item.name))
+            return &item;
+    return nullptr;
 }
 
 QRect PanelDelegate::labelRect(const QString& name, const QFont& font) const

@@ -23,6 +23,8 @@ public:
 
     // Colour of the frame behind the search label ($FFFFDE of the old colour values).
     static QColor searchLabelColor() { return QColor(0xDE, 0xFF, 0xFF); }
+    // The label framed in the top panel: the one sortLabel names; null when the panel has none.
+    const dataviews::PanelItem* framedItem() const;
     // The place of a label in a panel (empty when the layout has no such label).
     QRect labelRect(const QString& name, const QFont& font) const;
 

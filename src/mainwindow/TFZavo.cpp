@@ -1,5 +1,7 @@
 #include "mainwindow/TFZavo.h"
 
+#include "mainwindow/ControlGrid.h"
+
 #include "VGI/VgiObjects.h"
 #include "core/CGlobalVar.h"
 #include "core/CKiszolgalo.h"
@@ -8,6 +10,7 @@
 #include "core/FileNames.h"
 #include "core/MessageTexts.h"
 #include "mainwindow/BookImages.h"
+#include "mainwindow/ControlGrid.h"
 #include "mainwindow/InformPanelDelegate.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MouseWheelFilter.h"
@@ -355,7 +358,8 @@ void TFZavo::showView(int k)
 {
     if (k < 0 || k >= 7 || !mState.prezernieUdajov)
         return;
-    showViewForHotKey(k);
+    if (!showDataView(k))
+        return;
     BitBtn1Click();
     setViewButtonGlyphs(k);
 }
@@ -396,8 +400,8 @@ void TFZavo::SpeedButtons1Click()
         ini::IniFile(os::ProgramFolder::file(files::SettingsIni))
             .setValue(ZobrazitSection, ValueKey, shown ? QStringLiteral("False") : QStringLiteral("True"));
     } catch (const ini::Error& e) {
-        // The panel is switched all the same; only the choice for the next start is lost.
-        qWarning("Settings.ini: %s", e.what());
+        // The panel is switched all the same; the lost choice for the next start is reported.
+        dialogs::ui().exceptionBox(core::errorMessage(e));
     }
     setViewTitle(Label_WhatSelected->text(), true);
 }
@@ -519,7 +523,10 @@ void TFZavo::setFormComponents()
         place(Panel_Statusbar, l.statusbar);
         Image_BookImage->setGeometry(l.buttons.x() + 6, l.buttons.y() + (l.buttons.height() - 28) / 2, 28, 28);
         place(Label_WhatSelected, QRect(l.buttons.x() + 40, l.buttons.y(), l.buttons.width() - 46, l.buttons.height()));
-        // The data views size their grids to the grid panel when they are built.
+        // 6. Each data grid shows trunc(G / rows pixels) panels, at least one.
+        for (int k = 0; k < 7; ++k)
+            if (grids[k])
+                grids[k]->setRowCount(startup::gridRows(l.dbGrid.height(), startup::GridRowPixels[k]));
     });
 }
 

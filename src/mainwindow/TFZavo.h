@@ -280,8 +280,9 @@ private:
     void runStartUpSteps();
     // The seven grids with their models and popup menus.
     void buildDataViews();
-    // Shows view k: remembered in the settings, its page, its grid, its title and focus.
-    void showDataView(int k);
+    // Shows view k: remembered in the settings, its page, its grid, its title and focus; false when the view could not be remembered in Settings.ini
+    // (the error was shown and the view was not switched).
+    bool showDataView(int k);
     void indexView(int k);
     bool connectArea(const QString& dbName);
     void showAreaError(const QString& report);

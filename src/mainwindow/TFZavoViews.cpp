@@ -75,16 +75,17 @@ void TFZavo::buildDataViews()
     setBookImage();
 }
 
-void TFZavo::showDataView(int k)
+bool TFZavo::showDataView(int k)
 {
     const dataviews::DataViewDef& v = dataviews::dataViews().at(k);
-    // The view is remembered. A settings file that cannot be written is reported, and the
-    //    view is shown all the same.
+    // The view is remembered first. A settings file that cannot be written is reported, and the
+    // view is not switched.
     try {
         ini::IniFile ini(os::ProgramFolder::file(files::SettingsIni));
         ini.setValue(kSelectedDBGrid, kValue, QLatin1String(v.iniKey));
     } catch (const std::exception& e) {
         dialogs::ui().exceptionBox(core::errorMessage(e));
+        return false;
     }
     PageControl1->setCurrentIndex(v.page);
     mState.bookToggleLock = false;
@@ -101,6 +102,7 @@ void TFZavo::showDataView(int k)
     grids[k]->setFocus();
     setBookImage();
     mState.sortChoice = 0;
+    return true;
 }
 
 void TFZavo::showUsersView() { showDataView(0); }

@@ -10,6 +10,9 @@
 #include "mainwindow/AreaInformation.h"
 #include "mainwindow/ControlGrid.h"
 #include "mainwindow/DataViews.h"
+#include "mainwindow/PanelDelegate.h"
+#include "mainwindow/StartUpGeometry.h"
+#include "mainwindow/ViewSearchSort.h"
 #include "mainwindow/TFInformacie.h"
 #include "mainwindow/TFZavo.h"
 #include "mainwindow/TVyberKU.h"
@@ -24,6 +27,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -437,4 +441,146 @@ TEST(AreaSession, DeletingTheOpenAreaThroughTheSessionMakesEveryHolderReleaseIt)
     // Nothing of the program keeps the area's files: its folder goes as a whole.
     EXPECT_TRUE(QDir(area::folder(kAreaA)).removeRecursively());
     EXPECT_TRUE(inst.ui.shown.isEmpty());
+}
+
+TEST(DataViewPanels, TheFramedLabelIsTheSortFieldsLabelAfterEverySort)
+{
+    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
+    viewfixture::createArea(kAreaA);
+    TFZavo w;
+    w.show();
+    ASSERT_TRUE(w.startUp());
+    // View (glyph order), sort item (0: the view just shown), the framed label and its text.
+    struct Case {
+        int view;
+        int k;
+        const char* name;
+        const char* text;
+    };
+    const Case parcels[] = {
+        {3, 0, "Label12", "Parcelné číslo:"},  {3, 1, "Label12", "Parcelné číslo:"},
+        {3, 2, "Label14", "Meno:"},            {3, 3, "Label13", "List vlastníctva:"},
+        {3, 4, "Label17", "Meno (adresa) užívateľa:"}, {3, 5, "Label15", "Evidenčný list:"},
+        {3, 6, "Label19", "Súpisné číslo:"},
+    };
+    QList<Case> cases = {
+        {0, 0, "Label_CEL", "Číslo ev. listu"},
+        {0, 1, "Label_CEL", "Číslo ev. listu"},
+        {0, 2, "Label9", "Priezvisko, meno a adresa nájomníka"},
+        {1, 0, "Label2", "Priezvisko, meno a adresa vlastníka"},
+        {1, 1, "Label1", "Číslo list. vlat.:"},
+        {1, 2, "Label2", "Priezvisko, meno a adresa vlastníka"},
+        {2, 0, "Label18", "ČLV:"},
+        {2, 1, "Label18", "ČLV:"},
+        {2, 2, "Label_Byty_VLA", "VLA:"},
+        {2, 3, "Label28", "Súpisné číslo:"},
+        {6, 0, "Label33", "Číslo parcely"},
+        {6, 1, "Label33", "Číslo parcely"},
+        {6, 2, "Label34", "Súpisné č."},
+        {6, 3, "Label37", "Čislo listu vlast.s"},
+    };
+    for (const Case& c : parcels) {
+        cases.append(c);
+        if (c.k <= 3) {  // the E and all-parcels views sort by the first three, framing the same labels
+            cases.append({4, c.k, c.name, c.text});
+            cases.append({5, c.k, c.name, c.text});
+        }
+    }
+    for (const Case& c : cases) {
+        w.showView(c.view);
+        if (c.k > 0) {
+            if (c.view >= 3 && c.view <= 5)
+                w.searchSort->PM_ParcelyCTrieditClick();  // the parcels' popup item
+            else
+                w.searchSort->openSortMenu(c.view);
+            w.searchSort->PM_Triedit->actions().at(c.k - 1)->trigger();
+            w.searchSort->PM_Triedit->hide();
+        }
+        const auto* delegate = qobject_cast<PanelDelegate*>(w.grids[c.view]->itemDelegate());
+        ASSERT_NE(delegate, nullptr);
+        const dataviews::PanelItem* framed = delegate->framedItem();
+        ASSERT_NE(framed, nullptr) << c.view << "/" << c.k;
+        EXPECT_STREQ(framed->name, c.name) << c.view << "/" << c.k;
+        EXPECT_EQ(QString::fromUtf8(framed->caption), QString::fromUtf8(c.text)) << c.view << "/" << c.k;
+        EXPECT_FALSE(delegate->labelRect(QLatin1String(c.name), w.grids[c.view]->font()).isEmpty());
+    }
+}
+
+TEST(DataViewPanels, EachGridShowsTheLayoutsRecordsPerScreenWithNothingClipped)
+{
+    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
+    viewfixture::createArea(kAreaA);
+    TFZavo w;
+    w.show();
+    ASSERT_TRUE(w.startUp());
+    const QFontMetrics plain(w.grids[0]->font());
+    QFont boldFont = w.grids[0]->font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    ASSERT_LE(std::max(plain.height(), bold.height()), dataviews::PanelLineHeight);
+
+    for (const QSize size : {QSize(1200, 750), QSize(1500, 1000), QSize(1000, 560)}) {
+        w.resize(size);
+        QApplication::processEvents();
+        const int G = w.Panel_DBGrid->height();
+        for (int k = 0; k < 7; ++k) {
+            w.showView(k);
+            QApplication::processEvents();
+            ControlGrid* grid = w.grids[k];
+            const int rows = std::max(1, G / startup::GridRowPixels[k]);
+            EXPECT_EQ(grid->rowCount(), rows) << k << " at " << size.height();
+            // Exactly `rows` panels fit the grid.
+            const int panel = grid->visualRect(grid->model()->index(0, 0)).height();
+            const int viewport = grid->viewport()->height();
+            EXPECT_LE(panel * rows, viewport) << k << " at " << size.height();
+            EXPECT_GT(panel * (rows + 1), viewport) << k << " at " << size.height();
+            // Every label and value lies inside its panel and beside, not over, its neighbour.
+            for (const dataviews::PanelItem& item : dataviews::dataViews()[k].items) {
+                const int lines = item.wrap ? 2 : 1;
+                EXPECT_LE(item.y + lines * dataviews::PanelLineHeight, panel)
+                    << k << " " << item.name << " at " << size.height();
+                if (*item.caption && *item.fields)
+                    EXPECT_LE(item.x + plain.horizontalAdvance(QString::fromUtf8(item.caption)), item.fx)
+                        << k << " " << item.name;
+            }
+        }
+    }
+}
+
+TEST(DataViewPanels, ASettingsFileThatCannotBeWrittenIsReportedAndKeepsTheViewInUse)
+{
+    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
+    viewfixture::createArea(kAreaA);
+    TFZavo w;
+    w.show();
+    ASSERT_TRUE(w.startUp());
+    w.showView(0);
+    ASSERT_EQ(w.state().currentViewCode, "NJ");
+    inst.ui.shown.clear();
+
+    // A folder in the file's place: every write fails, whoever runs the program.
+    const QString settings = inst.folder.file("INI/Settings.ini");
+    ASSERT_TRUE(QFile::remove(settings));
+    ASSERT_TRUE(QDir().mkpath(settings));
+    w.showView(1);
+    ASSERT_EQ(inst.ui.shown.size(), 1);
+    EXPECT_EQ(inst.ui.shown[0].kind, "exception");
+    EXPECT_TRUE(inst.ui.shown[0].message.contains(QStringLiteral("Nepodarilo sa zapísať súbor"))) << inst.ui.shown[0].message.toStdString();
+    EXPECT_EQ(w.state().currentViewCode, "NJ");
+    EXPECT_EQ(w.activePageIndex(), 0);
+    EXPECT_TRUE(w.grids[1]->isHidden());
+    EXPECT_EQ(w.Label_WhatSelected->text(), QStringLiteral("Užívatelia"));
+
+    // "Tlačidlá" switches the panel and reports that its choice was not kept.
+    inst.ui.shown.clear();
+    w.SpeedButtons1->trigger();
+    EXPECT_TRUE(w.Panel_Buttons->isVisible());
+    ASSERT_EQ(inst.ui.shown.size(), 1);
+    EXPECT_EQ(inst.ui.shown[0].kind, "exception");
+
+    ASSERT_TRUE(QDir(settings).removeRecursively());
+    inst.ui.shown.clear();
+    w.showView(1);
+    EXPECT_TRUE(inst.ui.shown.isEmpty());
+    EXPECT_EQ(w.state().currentViewCode, "VL");
 }

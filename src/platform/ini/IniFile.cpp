@@ -247,13 +247,13 @@ void IniFile::save()
 {
     const QFileInfo info(mPath);
     if (!QDir().mkpath(info.absolutePath()))
-        throw Error(QStringLiteral("INI: cannot create the folder %1").arg(info.absolutePath()));
+        throw Error(QStringLiteral("Nepodarilo sa vytvoriť priečinok %1").arg(info.absolutePath()));
     QByteArray bytes;
     for (const QString& l : std::as_const(mLines))
         bytes += l.toUtf8() + "\r\n";
     QSaveFile f(mPath);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw Error(QStringLiteral("INI: cannot write %1: %2").arg(mPath, f.errorString()));
+        throw Error(QStringLiteral("Nepodarilo sa zapísať súbor %1: %2").arg(mPath, f.errorString()));
     mExists = true;
 }
 
