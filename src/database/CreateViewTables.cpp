@@ -111,8 +111,13 @@ void buildView(db::Connection& conn, int number, Order order, Plan plan)
 
 Plan buildPlan(db::Connection& conn)
 {
-    db::Statement repeated(conn, repeatedKeysSql());
-    return repeated.step() && repeated.int64(0) != 0 ? Plan::AnyKeys : Plan::UniqueKeys;
+    try {
+        db::Statement repeated(conn, repeatedKeysSql());
+        return repeated.step() && repeated.int64(0) == 0 ? Plan::UniqueKeys : Plan::AnyKeys;
+    } catch (const std::exception&) {
+        // A table that cannot be read fails its own view, with that view's name.
+        return Plan::AnyKeys;
+    }
 }
 
 void createViewTables(db::Connection& conn, Feedback& feedback, Order order)

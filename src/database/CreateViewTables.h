@@ -53,7 +53,8 @@ QList<int> builtViews(db::Connection& conn);
 // than Plain the all-parcels view reads the parcels C and E tables built before it.
 void buildView(db::Connection& conn, int number, Order order = Order::Slovak, Plan plan = Plan::Plain);
 
-// The plan of a whole build on conn: UniqueKeys or AnyKeys by the area's keys.
+// The plan of a whole build on conn: UniqueKeys or AnyKeys by the area's keys (AnyKeys when
+// the keys cannot be read).
 Plan buildPlan(db::Connection& conn);
 
 // Builds the seven views in order on conn (area database as main, scratch file attached),
