@@ -251,15 +251,18 @@ QString buildSelectSql(int number, Order order, Plan plan)
         // Each row pairs a parcel E with an owner by their row keys (ID_PK): no row repeats.
         return parcelsESelect(false);
     case VsetkyParcely: {
-        // The rows of the parcels C (their PVZC and PVZR dropped) and of the parcels E, sorted
+        // The rows of the parcels C (their PVZC and PVZR dropped) and of the parcels E, each with
+        // its register, sorted
         // together by stem: on one stem the parcels C first, each part in its own table's order.
         // Without unique parcel keys two parcel-C rows may differ only in PVZC and PVZR: they
         // become one, at the place of the first.
         const QString columns = QLatin1String(kAllParcelsColumns);
         const QString parcelsC = plan == Plan::UniqueKeys
-            ? QStringLiteral("SELECT %1, 0 AS src, rowid AS r FROM %2").arg(columns, qualifiedName(ParcelyC))
-            : QStringLiteral("SELECT %1, 0 AS src, MIN(rowid) AS r FROM %2 GROUP BY %1").arg(columns, qualifiedName(ParcelyC));
-        return QStringLiteral("SELECT %1 FROM (%2 UNION ALL SELECT %1, 1, rowid FROM %3) ORDER BY CPA_Kmen, src, r")
+            ? QStringLiteral("SELECT %1, 'C' AS PR, 0 AS src, rowid AS r FROM %2").arg(columns, qualifiedName(ParcelyC))
+            : QStringLiteral("SELECT %1, 'C' AS PR, 0 AS src, MIN(rowid) AS r FROM %2 GROUP BY %1")
+                  .arg(columns, qualifiedName(ParcelyC));
+        return QStringLiteral("SELECT %1, PR FROM (%2 UNION ALL SELECT %1, 'E', 1, rowid FROM %3) "
+                              "ORDER BY CPA_Kmen, src, r")
             .arg(columns, parcelsC, qualifiedName(ParcelyE));
     }
     default:
