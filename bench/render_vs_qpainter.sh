@@ -2,8 +2,9 @@
 # Times the map window's drawing pipeline on generated maps of 12,500 and 50,000 parcels and prints
 #   ratio=       the polygon layer against a bare QPainter loop over the same edges with the same
 #                pens, on 50,000 parcels (median of three runs; goal: at most 1.5);
-#   zoom_ratio=  a zoomed pass of a fixed view on 50,000 against the same on 12,500 (goal: at most
-#                1.3: with the spatial index a zoomed pass does not grow with the map).
+#   zoom_ratio=  a zoomed pass of a fixed view on 50,000 against the same on 12,500 (median of
+#                five runs each; goal: at most 1.3: with the spatial index a zoomed pass does not grow
+#                with the map).
 # Usage: bench/render_vs_qpainter.sh [BUILD_DIR]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,17 +24,18 @@ done
 echo "$out"
 ratio="$(printf '%s\n' "${ratios[@]}" | sort -g | sed -n 2p)"
 
-# Alternating runs on the two maps, median of three each, so the machine's load hits both alike.
+# Alternating runs on the two maps, the median of five each (a zoomed pass takes milliseconds, so
+# a burst of load on a shared machine moves a single run by more than the map's size does).
 zs=(); zl=()
-for _ in 1 2 3; do
+for _ in 1 2 3 4 5; do
   small="$("$BUILD/bench/bench_map_render" "$WORK/s/KN123456.vgi" 2>/dev/null)"
   large="$("$BUILD/bench/bench_map_render" "$WORK/l/KN123456.vgi" 2>/dev/null)"
   zs+=("$(echo "$small" | field zoom_seconds)")
   zl+=("$(echo "$large" | field zoom_seconds)")
 done
-echo "$small"
+echo "zoom small: ${zs[*]}"; echo "zoom large: ${zl[*]}"; echo "$small"
 echo "$large"
-ms="$(printf '%s\n' "${zs[@]}" | sort -g | sed -n 2p)"
-ml="$(printf '%s\n' "${zl[@]}" | sort -g | sed -n 2p)"
+ms="$(printf '%s\n' "${zs[@]}" | sort -g | sed -n 3p)"
+ml="$(printf '%s\n' "${zl[@]}" | sort -g | sed -n 3p)"
 printf 'ratio=%.2f\n' "$ratio"
 printf 'zoom_ratio=%.2f\n' "$(echo "$ml / $ms" | bc -l)"
