@@ -32,6 +32,7 @@ quint64 MapRenderer::start(DrawInput input, const QImage& base, bool withSearch)
     mComposite = base;
     mLayers = {};
     mDone = {};
+    mLaidIn = 0;
     mRunning = true;
     launch(Polygons, drawPolygons);
     launch(Symbols, drawSymbols);
@@ -69,23 +70,28 @@ void MapRenderer::layerDone(quint64 generation, Layer l, LayerResult result)
         emit layerFailed(result.error);
     mLayers[size_t(l)] = std::move(result);
     mDone[size_t(l)] = true;
-    compose();
-    emit compositeChanged();
+    if (layInFinished())
+        emit compositeChanged();
     if (mRunning && mDone[Polygons] && mDone[Symbols] && mDone[Texts]) {
         mRunning = false;
         emit passFinished();
     }
 }
 
-void MapRenderer::compose()
+bool MapRenderer::layInFinished()
 {
-    QImage c = mBase;
-    {
-        QPainter p(&c);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        for (int l = 0; l < LayerCount; ++l)
-            if (mDone[size_t(l)] && !mLayers[size_t(l)].image.isNull())
-                p.drawImage(0, 0, mLayers[size_t(l)].image);
+    // In the fixed order: a layer waits for those before it, then goes onto the composite once.
+    bool laid = false;
+    QPainter p;
+    while (mLaidIn < LayerCount && mDone[size_t(mLaidIn)]) {
+        const QImage& image = mLayers[size_t(mLaidIn)].image;
+        if (!image.isNull() && !mComposite.isNull()) {
+            if (!p.isActive())
+                p.begin(&mComposite);
+            p.drawImage(0, 0, image);
+        }
+        ++mLaidIn;
+        laid = true;
     }
-    mComposite = c;
+    return laid;
 }

@@ -16,8 +16,8 @@
 // 2. the polygon, symbol and text layers (and the search markers when asked for) are drawn on
 //    the thread pool, each into its own transparent picture;
 // 3. each finished layer of the current generation is laid into the composite on the GUI
-//    thread, in the fixed order polygons, symbols, texts, search markers; results of an older
-//    generation are dropped;
+//    thread, in the fixed order polygons, symbols, texts, search markers (a layer that finishes
+//    early waits for those before it); results of an older generation are dropped;
 // 4. when the three map layers are in, passFinished() is emitted. A search layer that finishes
 //    later is laid in all the same.
 // Nothing on the GUI thread ever waits for a layer, except stopAndWait() when the view closes.
@@ -53,7 +53,8 @@ signals:
 private:
     void launch(Layer l, std::function<LayerResult(const DrawInput&, const std::atomic<bool>&)> f);
     void layerDone(quint64 generation, Layer l, LayerResult result);
-    void compose();
+    // Lays the finished layers into the composite in order; true when one was laid in.
+    bool layInFinished();
 
     SearchLayerFunction mSearch;
     std::shared_ptr<const DrawInput> mInput;
@@ -64,5 +65,6 @@ private:
     QImage mComposite;
     std::array<LayerResult, LayerCount> mLayers;
     std::array<bool, LayerCount> mDone{};
+    int mLaidIn = 0;  // the layers before this one are in the composite
     std::vector<QFuture<void>> mWorkers;
 };
