@@ -173,27 +173,35 @@ SqlCommand getVlastnikParcelyCEOneRow(qint64 parcelKey)
     return c;
 }
 
-SqlCommand getDetailParcely(qint64 parcelKey, std::optional<qint64> ownerKey)
+Register registerOf(const QString& pr)
 {
+    return pr.trimmed().compare(QLatin1String("E"), Qt::CaseInsensitive) == 0 ? Register::E : Register::C;
+}
+
+SqlCommand getDetailParcely(qint64 parcelKey, std::optional<qint64> ownerKey, Register reg)
+{
+    // One key names a C parcel (CPA_PK) or an E parcel (ID_PK): only the register's table is
+    // asked, so a C key never brings in the E parcel that happens to have the same number.
     const QString ownersC = ownerKey ? QStringLiteral("(SELECT * FROM KN_VL WHERE ID_PK = :idvl)") : QStringLiteral("KN_VL");
     const QString ownerE = ownerKey ? QStringLiteral(" AND KN_VL.ID_PK = :idvl") : QString();
-    SqlCommand c{
+    const QString partC =
         QStringLiteral(
             "SELECT DISTINCT c.PVZC, c.PVZR, c.CPA_Kmen, c.CPA_Podl, c.CPA_Diel, c.VYM, c.CLV, c.CLM, c.DRP, c.UMP, c.PR,"
             " vl.VLA, %1 AS CIT, nj.CEL_PK, nj.ICO, nj.NAJ, c.DRP_DRP, c.PADRV, c.PAUMP, c.PADON, c.DON, c.DRV"
             " FROM (%2) AS c"
             " LEFT JOIN %3 AS vl ON vl.CLV = c.CLV"
-            " LEFT JOIN KN_NJ AS nj ON nj.CEL_PK = c.CEL_FK"
-            " UNION ALL"
-            " SELECT KN_EP.PVZC, KN_EP.PVZR, KN_EP.CPA_Kmen, KN_EP.CPA_Podl, KN_EP.CPA_Diel, KN_EP.VYM, KN_EP.CLV,"
-            " KN_EP.CLM, KN_EP.DRP, KN_UMP.UMP, 'E', KN_VL.VLA, %4, 0, '', '', KN_DRP.DRP, KN_EP.DRV, KN_EP.UMP, 0, '',"
-            " KN_DRV.DRV"
+            " LEFT JOIN KN_NJ AS nj ON nj.CEL_PK = c.CEL_FK")
+            .arg(share(QStringLiteral("vl")), parcelCWithCodes(QStringLiteral("DRP_DRP")), ownersC);
+    const QString partE =
+        QStringLiteral(
+            "SELECT KN_EP.PVZC, KN_EP.PVZR, KN_EP.CPA_Kmen, KN_EP.CPA_Podl, KN_EP.CPA_Diel, KN_EP.VYM, KN_EP.CLV,"
+            " KN_EP.CLM, KN_EP.DRP, KN_UMP.UMP, 'E' AS PR, KN_VL.VLA, %1 AS CIT, 0 AS CEL_PK, '' AS ICO, '' AS NAJ,"
+            " KN_DRP.DRP AS DRP_DRP, KN_EP.DRV AS PADRV, KN_EP.UMP AS PAUMP, 0 AS PADON, '' AS DON, KN_DRV.DRV"
             " FROM KN_EP, KN_VL, KN_DRP, KN_DRV, KN_UMP"
-            " WHERE KN_EP.ID_PK = :idep%5 AND KN_VL.CLV = KN_EP.CLV AND KN_EP.DRP = KN_DRP.DRP_ID"
+            " WHERE KN_EP.ID_PK = :idep%2 AND KN_VL.CLV = KN_EP.CLV AND KN_EP.DRP = KN_DRP.DRP_ID"
             " AND KN_EP.DRV = KN_DRV.DRV_ID AND KN_EP.UMP = KN_UMP.UMP_ID")
-            .arg(share(QStringLiteral("vl")), parcelCWithCodes(QStringLiteral("DRP_DRP")), ownersC,
-                 share(QStringLiteral("KN_VL")), ownerE),
-        {}};
+            .arg(share(QStringLiteral("KN_VL")), ownerE);
+    SqlCommand c{reg == Register::C ? partC : partE, {}};
     c.bind(QStringLiteral(":idep"), parcelKey);
     if (ownerKey)
         c.bind(QStringLiteral(":idvl"), *ownerKey);

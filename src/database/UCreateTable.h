@@ -15,6 +15,12 @@
 // "12/2/3".
 namespace UCreateTable {
 
+// The register of a parcel row: C rows are keyed by KN_PA.CPA_PK, E rows by KN_EP.ID_PK, so a
+// key alone does not say which table it belongs to.
+enum class Register { C, E };
+// The register of a view row's PR value ("C" or "E"); anything else is C.
+Register registerOf(const QString& pr);
+
 // Titles (KN_PV rows with CDE = 3) tied to the sheet's owners: POZ, PVZC, PVZR.
 SqlCommand getTitulky(qint64 sheet);
 // Notes and other data of the sheet (CDE other than 3): POZ, PVZC, PVZR.
@@ -40,10 +46,10 @@ SqlCommand getNebytPriestoryTitulky(qint64 sheet);
 // CPA_Diel, VYM, CLV, CLM, DRP, PAUMP, PADON, PADRV, PR, VLA, CIT (share text), CEL_PK, ICO,
 // NAJ, DRP_DRP, DON, UMP, DRV. A parcel whose code is missing from a code table gives no row.
 SqlCommand getVlastnikParcelyCEOneRow(qint64 parcelKey);
-// Parcel detail, part C then part E with the same key; without an owner key all owners of the
+// Parcel detail of the register's parcel with that key; without an owner key all owners of the
 // sheet: PVZC, PVZR, CPA_Kmen, CPA_Podl, CPA_Diel, VYM, CLV, CLM, DRP, UMP, PR, VLA, CIT, CEL_PK,
 // ICO, NAJ, DRP_DRP, PADRV, PAUMP, PADON, DON, DRV.
-SqlCommand getDetailParcely(qint64 parcelKey, std::optional<qint64> ownerKey);
+SqlCommand getDetailParcely(qint64 parcelKey, std::optional<qint64> ownerKey, Register reg);
 // The parcel C under a building, for one owner: PVZC, PVZR, CPA_Kmen, CPA_Podl, CPA_Diel, VYM,
 // CLV, CLM, CEL_PK, ICO, NAJ, DRP, PAUMP, PADON, PADRV, PR, VLA, CIT, DRP_DRP, DON, UMP, DRV.
 SqlCommand getDetailParcelyStavby(qint64 buildingParcelKey, qint64 ownerKey);

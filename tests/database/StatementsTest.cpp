@@ -63,15 +63,19 @@ const RowsCase kRowsCases[] = {
      false},
     // A land kind missing from its code table gives no row.
     {"getVlastnikParcelyCEOneRow missing code", [] { return getVlastnikParcelyCEOneRow(1004); }, {}, true},
-    {"getDetailParcely one owner", [] { return getDetailParcely(1001, 2); },
+    {"getDetailParcely one owner", [] { return getDetailParcely(1001, 2, Register::C); },
      {"10|98|12|0|0|1000|5|3|2|" + kUmp1 + "|C|Nováková Mária|1/2|7|87654321|Družstvo Roľník|orná pôda|0|1|0||"}, true},
-    {"getDetailParcely all owners", [] { return getDetailParcely(1001, std::nullopt); },
+    {"getDetailParcely all owners", [] { return getDetailParcely(1001, std::nullopt, Register::C); },
      {"10|98|12|0|0|1000|5|3|2|" + kUmp1 + "|C|Novák Ján|1/2|7|87654321|Družstvo Roľník|orná pôda|0|1|0||",
       "10|98|12|0|0|1000|5|3|2|" + kUmp1 + "|C|Nováková Mária|1/2|7|87654321|Družstvo Roľník|orná pôda|0|1|0||",
       "10|98|12|0|0|1000|5|3|2|" + kUmp1 + "|C|Novák Ján|1/3|7|87654321|Družstvo Roľník|orná pôda|0|1|0||"},
      false},
-    {"getDetailParcely parcel E", [] { return getDetailParcely(2, 6); },
+    {"getDetailParcely parcel E", [] { return getDetailParcely(2, 6, Register::E); },
      {"21|4|31|5|2|700|7|4|11||E|O'Brien|1/1|0|||vodná plocha|1|0|0||Oprávnená držba k pozemku"}, true},
+    // A key is looked up in its own register only: the E key 2 is no C parcel, the C key 1001
+    // no E parcel.
+    {"getDetailParcely E key as C", [] { return getDetailParcely(2, std::nullopt, Register::C); }, {}, true},
+    {"getDetailParcely C key as E", [] { return getDetailParcely(1001, std::nullopt, Register::E); }, {}, true},
     {"getDetailParcelyStavby", [] { return getDetailParcelyStavby(1001, 1); },
      {"10|98|12|0|0|1000|5|3|7|87654321|Družstvo Roľník|2|1|0|0|C|Novák Ján|1/2|orná pôda||" + kUmp1 + "|"}, true},
     // The parcel exists with its sheet, user and codes: the parcel's area.

@@ -110,10 +110,10 @@ TEST(TDMData, NamedQueriesFormatTheirFieldsAndRefuseStatementsWithoutThem)
     EXPECT_EQ(model.rowCount(), 1);
 
     // Every detail query opens with its builder's statement.
-    dm.setQDetailParcelyOneRow(UCreateTable::getDetailParcely(1001, std::nullopt));
-    dm.setQDetailParcely(UCreateTable::getDetailParcely(1001, 1));
+    dm.setQDetailParcelyOneRow(UCreateTable::getDetailParcely(1001, std::nullopt, UCreateTable::Register::C));
+    dm.setQDetailParcely(UCreateTable::getDetailParcely(1001, 1, UCreateTable::Register::C));
     dm.setQVlastnikParcelyCEOneRow(UCreateTable::getVlastnikParcelyCEOneRow(1001));
-    dm.setQStavbyDetailParc(UCreateTable::getDetailParcely(1001, 1));
+    dm.setQStavbyDetailParc(UCreateTable::getDetailParcely(1001, 1, UCreateTable::Register::C));
     dm.setQTitulky(UCreateTable::getTitulky(5));
     dm.setQTitulkyNadob(UCreateTable::getTitulkyNadob(5));
     dm.setQPoznIneUdaje(UCreateTable::getPoznIneUdaje(5));
