@@ -59,6 +59,21 @@ bool WidgetUi::question(const QString& title, const QString& message)
     return box.exec() == QMessageBox::Yes;
 }
 
+dialogs::Ui::Answer WidgetUi::confirm(const QString& title, const QString& message)
+{
+    QMessageBox box(QMessageBox::Question, title.isEmpty() ? programTitle() : title, displayText(message),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort, owner());
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Abort;  // Abort, Esc and the close box keep the window open
+    }
+}
+
 QString WidgetUi::openFileName(const QString& caption, const QString& dir, const QString& filter)
 {
     return QFileDialog::getOpenFileName(owner(), caption, dir, filter);

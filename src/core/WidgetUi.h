@@ -13,6 +13,7 @@ public:
     void information(const QString& title, const QString& message) override;
     void exceptionBox(const QString& message) override;
     bool question(const QString& title, const QString& message) override;
+    Answer confirm(const QString& title, const QString& message) override;
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString existingDirectory(const QString& caption, const QString& dir) override;

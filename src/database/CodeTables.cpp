@@ -184,4 +184,33 @@ void fillCodeTables(db::Connection& conn)
     sp.release();
 }
 
+QString codeListTitle(const QString& table)
+{
+    // The titles as the lists always showed them, misspellings included.
+    static const struct { const char* table; const char* title; } titles[] = {
+        {"KN_DRP", "Druh"},
+        {"KN_PKK", "Spôsob_využývania_pozemku"},
+        {"KN_DON", "Druh_chránenej_nehnuteľnosti"},
+        {"KN_DRV", "Právny_vzťah"},
+        {"KN_UMP", "Umiestnenie_pozemku"},
+        {"KN_BNP", "Druh_priestoru"},
+        {"KN_CIB", "Druh_nebytového_priestoru"},
+    };
+    for (const auto& t : titles)
+        if (table == QLatin1String(t.table))
+            return QString::fromUtf8(t.title);
+    throw std::invalid_argument("unknown code table: " + table.toStdString());
+}
+
+SqlCommand getCodeList(const QString& table)
+{
+    const CodeTable& t = codeTable(table);
+    // Names from the fixed list; the titles are quoted identifiers (they hold letters with
+    // diacritics).
+    return SqlCommand{QStringLiteral("SELECT %1 AS \"Kód\", %2 AS \"%3\" FROM %4 ORDER BY %1")
+                          .arg(QLatin1String(t.codeColumn), QLatin1String(t.textColumn), codeListTitle(table),
+                               QLatin1String(t.table)),
+                      {}};
+}
+
 } // namespace UCreateTable

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/SqlCommand.h"
+
 #include <QString>
 #include <span>
 
@@ -35,5 +37,12 @@ const CodeTable& codeTable(const QString& table);
 void insertCodeTable(db::Connection& conn, const CodeTable& table);
 // Fills all seven code tables on conn in one transaction (or inside the caller's transaction).
 void fillCodeTables(db::Connection& conn);
+
+// The code list of a code table as the main window shows it: two columns, the code "Kód" and the
+// text under the list's title ("Druh", "Spôsob_využývania_pozemku", ...), ordered by code. Throws
+// std::invalid_argument for a table that is not one of the seven.
+SqlCommand getCodeList(const QString& table);
+// The title of the text column of a code table's list.
+QString codeListTitle(const QString& table);
 
 } // namespace UCreateTable

@@ -205,7 +205,7 @@ QList<QPair<QString, int>> TDM::displayFormats(Query q)
     }
 }
 
-void TDM::openQuery(Query q, const SqlCommand& command)
+std::pair<db::Rows, QList<db::GridColumn>> TDM::formattedRows(Query q, const SqlCommand& command)
 {
     db::Rows rows = getDataSource(command);
     const auto formats = displayFormats(q);
@@ -222,10 +222,25 @@ void TDM::openQuery(Query q, const SqlCommand& command)
         columns[index].format = displayFormat(digits);
         columns[index].alignment = Qt::AlignRight | Qt::AlignVCenter;
     }
+    return {std::move(rows), columns};
+}
+
+void TDM::openQuery(Query q, const SqlCommand& command)
+{
+    auto [rows, columns] = formattedRows(q, command);
     db::RowsModel& model = query(q);
     model.clear();
     model.setRows(std::move(rows));
     model.setColumns(columns);
+}
+
+std::unique_ptr<db::RowsModel> TDM::openModel(Query q, const SqlCommand& command)
+{
+    auto [rows, columns] = formattedRows(q, command);
+    auto model = std::make_unique<db::RowsModel>();
+    model->setRows(std::move(rows));
+    model->setColumns(columns);
+    return model;
 }
 
 // -- On a given connection --

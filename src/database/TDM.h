@@ -11,9 +11,10 @@
 #include <map>
 #include <memory>
 
+#include "platform/db/RowsModel.h"
+
 namespace db {
 class Connection;
-class RowsModel;
 }
 
 // The main data module: the connection to the open area database (one cadastral area and data
@@ -111,6 +112,9 @@ public:
     void getQParcelyDSParcelyEP(const SqlCommand& c) { openQuery(Query::QDSParcelyEP, c); }
     // The grid model of a named query (owned by the module; empty until its setter ran).
     db::RowsModel& query(Query q);
+    // A new grid model with the statement's rows and the display formats of query q, owned by
+    // the caller: a window that keeps its own model never sees a later statement's rows.
+    std::unique_ptr<db::RowsModel> openModel(Query q, const SqlCommand& command);
     // Empties a named query.
     void closeQuery(Query q);
 
@@ -148,6 +152,8 @@ public:
 
 private:
     void openQuery(Query q, const SqlCommand& command);
+    // The rows and formatted columns of a statement for query q.
+    std::pair<db::Rows, QList<db::GridColumn>> formattedRows(Query q, const SqlCommand& command);
     void insertCodeTable(const char* table);
 
     std::unique_ptr<db::Connection> mConn;

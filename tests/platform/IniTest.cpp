@@ -113,3 +113,20 @@ TEST(IniFile, WriteFailureIsReported)
     ini::IniFile ini(dir.filePath("file/sub/a.ini"));  // a file stands where a folder is needed
     EXPECT_THROW(ini.setValue("A", "k", "1"), ini::Error);
 }
+
+TEST(IniFile, BatchWriteLandsWholeOrNotAtAll)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Settings.ini");
+    writeAll(path, "[Zobrazit]\nValue=True\n[Diakritika]\nvalue=Latin2\n");
+    ini::IniFile ini(path);
+    // Two sections in one write; the foreign section stays.
+    ini.setValues({{"Diakritika", "value", "Windows1250"}, {"tlacListVlastnictva", "CParCis", "False"},
+                   {"tlacListVlastnictva", "EParCis", "True"}});
+    EXPECT_EQ(readAll(path), "[Zobrazit]\r\nValue=True\r\n[Diakritika]\r\nvalue=Windows1250\r\n"
+                             "[tlacListVlastnictva]\r\nCParCis=False\r\nEParCis=True\r\n");
+    // A bad entry anywhere in the batch writes nothing, not even the entries before it.
+    const QByteArray before = readAll(path);
+    EXPECT_THROW(ini.setValues({{"Diakritika", "value", "Latin2"}, {"A", "bad=key", "1"}}), ini::Error);
+    EXPECT_EQ(readAll(path), before);
+}

@@ -49,6 +49,12 @@ bool RecordingUi::question(const QString& title, const QString& message)
     return questionAnswers.isEmpty() ? false : questionAnswers.takeFirst();
 }
 
+Ui::Answer RecordingUi::confirm(const QString& title, const QString& message)
+{
+    shown.append({QStringLiteral("confirm"), message, title});
+    return confirmAnswers.isEmpty() ? Answer::Abort : confirmAnswers.takeFirst();
+}
+
 QString RecordingUi::openFileName(const QString& caption, const QString&, const QString&)
 {
     shown.append({QStringLiteral("file"), caption, {}});

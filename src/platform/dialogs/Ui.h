@@ -25,6 +25,9 @@ public:
     virtual void exceptionBox(const QString& message) = 0;
     // Yes/No question; true for Yes.
     virtual bool question(const QString& title, const QString& message) = 0;
+    // Yes/No/Abort question (a window with unsaved changes: save, discard, stay open).
+    enum class Answer { Yes, No, Abort };
+    virtual Answer confirm(const QString& title, const QString& message) = 0;
     // File and folder choice; an empty string when the user cancels.
     virtual QString openFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
@@ -47,7 +50,7 @@ class RecordingUi : public Ui
 {
 public:
     struct Shown {
-        QString kind;     // "error", "warning", "information", "exception", "question", "file"
+        QString kind;     // "error", "warning", "information", "exception", "question", "confirm", "file"
         QString message;  // the text (for files: the caption)
         QString code;     // error code, or the title
     };
@@ -57,6 +60,9 @@ public:
     void information(const QString& title, const QString& message) override;
     void exceptionBox(const QString& message) override;
     bool question(const QString& title, const QString& message) override;
+    // Records "confirm"; answers from confirmAnswers, Abort when none is left (nothing saved,
+    // nothing discarded).
+    Answer confirm(const QString& title, const QString& message) override;
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString existingDirectory(const QString& caption, const QString& dir) override;
@@ -65,6 +71,7 @@ public:
 
     QList<Shown> shown;
     QList<bool> questionAnswers;  // consumed front first; empty -> false
+    QList<Answer> confirmAnswers; // consumed front first; empty -> Abort
     QStringList fileAnswers;      // consumed front first; empty -> ""
     QStringList filterAnswers;    // the chosen filters, consumed front first; empty -> the first
 

@@ -177,16 +177,30 @@ QStringList IniFile::keys(const QString& section) const
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value)
 {
-    checkName(QStringLiteral("section"), section);
-    checkName(QStringLiteral("key"), key);
-    if (section.contains(u']'))
-        throw Error(QStringLiteral("INI: invalid section name \"%1\"").arg(section));
-    if (key.contains(u'=') || key.trimmed().startsWith(u';') || key.trimmed().startsWith(u'['))
-        throw Error(QStringLiteral("INI: invalid key name \"%1\"").arg(key));
-    if (hasLineBreak(value))
-        throw Error(QStringLiteral("INI: the value of %1/%2 holds a line break").arg(section, key));
+    setValues({{section, key, value}});
+}
 
+void IniFile::setValues(const QList<Entry>& entries)
+{
+    // Every name and value is checked before the file is touched: a bad entry writes nothing.
+    for (const Entry& e : entries) {
+        checkName(QStringLiteral("section"), e.section);
+        checkName(QStringLiteral("key"), e.key);
+        if (e.section.contains(u']'))
+            throw Error(QStringLiteral("INI: invalid section name \"%1\"").arg(e.section));
+        if (e.key.contains(u'=') || e.key.trimmed().startsWith(u';') || e.key.trimmed().startsWith(u'['))
+            throw Error(QStringLiteral("INI: invalid key name \"%1\"").arg(e.key));
+        if (hasLineBreak(e.value))
+            throw Error(QStringLiteral("INI: the value of %1/%2 holds a line break").arg(e.section, e.key));
+    }
     reload();
+    for (const Entry& e : entries)
+        applyValue(e.section, e.key, e.value);
+    save();
+}
+
+void IniFile::applyValue(const QString& section, const QString& key, const QString& value)
+{
     const QString line = key.trimmed() + u'=' + value;
     const auto sections = parseSections();
     if (const Section* s = findSection(sections, section)) {
@@ -204,7 +218,6 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     } else {
         mLines << u'[' + section.trimmed() + u']' << line;
     }
-    save();
 }
 
 void IniFile::writeBool(const QString& section, const QString& key, bool value)

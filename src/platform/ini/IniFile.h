@@ -52,6 +52,14 @@ public:
 
     // Writes the value; creates the section and the file's folders when missing.
     void setValue(const QString& section, const QString& key, const QString& value);
+    // Writes several values with one replace of the file: either all of them reach the disk or
+    // none does (a bad name or value, or a failed write, leaves the file as it was).
+    struct Entry {
+        QString section;
+        QString key;
+        QString value;
+    };
+    void setValues(const QList<Entry>& entries);
     // Writes "True" or "False".
     void writeBool(const QString& section, const QString& key, bool value);
     // Removes the section with all its lines; nothing happens when it is missing.
@@ -71,6 +79,7 @@ private:
     std::vector<Section> parseSections() const;
     const Section* findSection(const std::vector<Section>& sections, const QString& name) const;
     int findKey(const Section& section, const QString& key) const;
+    void applyValue(const QString& section, const QString& key, const QString& value);
     void save();
 
     QString mPath;

@@ -1,0 +1,65 @@
+#include "database/CatalogueStatements.h"
+
+#include "platform/db/Connection.h"
+
+namespace catalogue {
+
+namespace {
+
+const QString kOrganisation = QStringLiteral("(:ico = '' OR substr(dbName, 1, length(:ico)) = :ico)");
+
+SqlCommand withIco(const QString& sql, const QString& ico)
+{
+    SqlCommand c{sql, {}};
+    // A null text would bind as NULL and match nothing; "every row" is the empty text.
+    c.bind(QStringLiteral(":ico"), ico.isEmpty() ? QStringLiteral("") : ico);
+    return c;
+}
+
+} // namespace
+
+const QStringList& rowColumns()
+{
+    static const QStringList columns{"ID",       "CkuMenoSuboru", "Rok",    "Mesiac", "CKU",
+                                     "Nazov",    "selected",      "dbName", "dbObec", "dbOkres"};
+    return columns;
+}
+
+const QStringList& sortFields()
+{
+    static const QStringList fields{"CkuMenoSuboru", "CKU", "Rok", "Mesiac", "Nazov", "dbObec", "dbOkres"};
+    return fields;
+}
+
+SqlCommand getOrganisationRows(const QString& ico, const QString& orderField)
+{
+    QString field = sortFields().first();
+    for (const QString& f : sortFields())
+        if (orderField.compare(f, Qt::CaseInsensitive) == 0)
+            field = f;
+    return withIco(QStringLiteral("SELECT %1 FROM databases WHERE %2 ORDER BY %3 COLLATE %4, ID")
+                       .arg(rowColumns().join(QStringLiteral(", ")), kOrganisation, field,
+                            QLatin1String(db::Connection::kSlovakCollation)),
+                   ico);
+}
+
+SqlCommand getRowById(qint64 id)
+{
+    SqlCommand c{QStringLiteral("SELECT %1 FROM databases WHERE ID = :id").arg(rowColumns().join(QStringLiteral(", "))), {}};
+    c.bind(QStringLiteral(":id"), id);
+    return c;
+}
+
+SqlCommand countOtherRowsWithCku(const QString& ico, const QString& cku, qint64 exceptId)
+{
+    SqlCommand c = withIco(
+        QStringLiteral("SELECT COUNT(*) AS numOfValue FROM databases WHERE %1 AND upper(trim(CKU)) = upper(trim(:cku))"
+                       " AND ID <> :id")
+            .arg(kOrganisation),
+        ico);
+    c.bind(QStringLiteral(":cku"), cku);
+    c.bind(QStringLiteral(":id"), exceptId);
+    return c;
+}
+
+} // namespace catalogue
