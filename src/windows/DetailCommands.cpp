@@ -25,28 +25,24 @@ using UCreateTable::Register;
 // A key of the record as a whole number; none when the field is missing or not a number.
 std::optional<qint64> key(const ViewRecord& record, const char* field)
 {
-    for (auto it = record.values.cbegin(); it != record.values.cend(); ++it) {
-        if (it.key().compare(QLatin1String(field), Qt::CaseInsensitive) != 0)
-            continue;
-        bool ok = false;
-        const qint64 v = it.value().toString().trimmed().toLongLong(&ok);
-        if (ok)
-            return v;
-        const double d = it.value().toString().trimmed().toDouble(&ok);
-        return ok ? std::optional<qint64>(qint64(d)) : std::nullopt;
-    }
-    return std::nullopt;
+    const QString text = record.value(QLatin1String(field)).toString().trimmed();
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    if (ok)
+        return v;
+    const double d = text.toDouble(&ok);
+    return ok ? std::optional<qint64>(qint64(d)) : std::nullopt;
 }
 
 // The register of a parcel view's record: parcels C and E by their view, all parcels by PR.
-std::optional<Register> registerOf(const ViewRecord& record)
+std::optional<Register> registerOf(const QString& viewCode, const ViewRecord& record)
 {
-    if (record.viewCode == QLatin1String("DT1"))
+    if (viewCode == QLatin1String("DT1"))
         return Register::C;
-    if (record.viewCode == QLatin1String("DT2"))
+    if (viewCode == QLatin1String("DT2"))
         return Register::E;
-    if (record.viewCode == QLatin1String("DT3"))
-        return UCreateTable::registerOf(record.values.value(QStringLiteral("PR")).toString());
+    if (viewCode == QLatin1String("DT3"))
+        return UCreateTable::registerOf(record.value(QStringLiteral("PR")).toString());
     return std::nullopt;
 }
 
@@ -60,7 +56,7 @@ template <std::size_t N>
 std::optional<std::array<qint64, N>> keys(const ViewRecord& record, const char* const (&fields)[N])
 {
     std::array<qint64, N> out{};
-    if (record.viewEmpty) {
+    if (record.isEmpty()) {
         notice(10);
         return std::nullopt;
     }
@@ -79,6 +75,12 @@ std::optional<std::array<qint64, N>> keys(const ViewRecord& record, const char* 
 
 DetailCommands::DetailCommands(TDM& dm, QWidget* parent, Show show) : mDm(dm), mParent(parent), mShow(std::move(show)) {}
 
+QString DetailCommands::viewCode(int k)
+{
+    static const char* const codes[] = {"NJ", "VL", "BP", "DT1", "DT2", "DT3", "DT4"};
+    return k >= 0 && k < 7 ? QLatin1String(codes[k]) : QString();
+}
+
 qint64 DetailCommands::count(const SqlCommand& command)
 {
     const db::Rows rows = mDm.getDataSource(command);
@@ -93,7 +95,7 @@ void DetailCommands::run(QDialog& window)
         window.exec();
 }
 
-void DetailCommands::showUserParcels(const ViewRecord& record)
+void DetailCommands::showUserParcels(const QString& viewCode, const ViewRecord& record)
 {
     const auto k = keys(record, {"CEL_PK"});
     if (!k)
@@ -115,7 +117,7 @@ void DetailCommands::showUserParcels(const ViewRecord& record)
     run(window);
 }
 
-void DetailCommands::showOwnerParcels(const ViewRecord& record)
+void DetailCommands::showOwnerParcels(const QString& viewCode, const ViewRecord& record)
 {
     const auto k = keys(record, {"ID_PK", "CLV"});
     if (!k)
@@ -144,7 +146,7 @@ void DetailCommands::showOwnerParcels(const ViewRecord& record)
     run(window);
 }
 
-void DetailCommands::showSheetOwners(const ViewRecord& record)
+void DetailCommands::showSheetOwners(const QString& viewCode, const ViewRecord& record)
 {
     const auto k = keys(record, {"ID_PK", "CLV"});
     if (!k)
@@ -161,7 +163,7 @@ void DetailCommands::showSheetOwners(const ViewRecord& record)
     run(window);
 }
 
-void DetailCommands::showLegalData(const ViewRecord& record)
+void DetailCommands::showLegalData(const QString& viewCode, const ViewRecord& record)
 {
     const auto k = keys(record, {"CLV"});
     if (!k)
@@ -176,14 +178,14 @@ void DetailCommands::showLegalData(const ViewRecord& record)
     run(window);
 }
 
-void DetailCommands::showParcelDetail(const ViewRecord& record)
+void DetailCommands::showParcelDetail(const QString& viewCode, const ViewRecord& record)
 {
     const auto k = keys(record, {"IDEP", "IDVL"});
     if (!k)
         return;
     const auto [idep, idvl] = *k;
     TFDetailParcely window(mParent);
-    if (const auto reg = registerOf(record)) {
+    if (const auto reg = registerOf(viewCode, record)) {
         const SqlCommand detail = UCreateTable::getDetailParcely(idep, idvl, *reg);
         window.DBCtrlGrid_Par_C->setRowsModel(window.adopt(mDm.openModel(Q::QDetailParcely_OneRow, detail)));
         window.DBCtrlGrid_Detail_C->setRowsModel(window.adopt(mDm.openModel(Q::QDetailParcely, detail)));
@@ -191,7 +193,7 @@ void DetailCommands::showParcelDetail(const ViewRecord& record)
     run(window);
 }
 
-void DetailCommands::showParcelOwners(const ViewRecord& record)
+void DetailCommands::showParcelOwners(const QString& viewCode, const ViewRecord& record)
 {
     const auto k = keys(record, {"IDEP", "IDVL", "CLV"});
     if (!k)
@@ -199,15 +201,15 @@ void DetailCommands::showParcelOwners(const ViewRecord& record)
     const auto [idep, idvl, lv] = *k;
     qint64 n = count(detailsql::countSheetOwners(lv));
     std::unique_ptr<db::RowsModel> header;
-    if (record.viewCode == QLatin1String("DT1")) {
+    if (viewCode == QLatin1String("DT1")) {
         if (n > 0)
             header = mDm.openModel(Q::QDSVlastnikParcelyCEOneRow, UCreateTable::getVlastnikParcelyCEOneRow(idep));
-    } else if (record.viewCode == QLatin1String("DT2")) {
+    } else if (viewCode == QLatin1String("DT2")) {
         header = mDm.openModel(Q::QDSVlastnikParcelyCEOneRow, detailsql::getParcelEOwnerHeader(idep, idvl));
-    } else if (record.viewCode == QLatin1String("DT3")) {
+    } else if (viewCode == QLatin1String("DT3")) {
         if (n > 0)
             header = mDm.openModel(Q::QDSVlastnikParcelyCEOneRow,
-                                   UCreateTable::getDetailParcely(idep, idvl, *registerOf(record)));
+                                   UCreateTable::getDetailParcely(idep, idvl, *registerOf(viewCode, record)));
     } else {
         n = 0;
     }
@@ -223,13 +225,13 @@ void DetailCommands::showParcelOwners(const ViewRecord& record)
     run(window);
 }
 
-void DetailCommands::showParcelBuildings(const ViewRecord& record)
+void DetailCommands::showParcelBuildings(const QString& viewCode, const ViewRecord& record)
 {
     const auto k = keys(record, {"IDEP", "IDVL"});
     if (!k)
         return;
     const auto [idep, idvl] = *k;
-    const auto reg = registerOf(record);
+    const auto reg = registerOf(viewCode, record);
     const qint64 n = reg ? count(detailsql::countParcelBuildings(idep, *reg)) : 0;
     if (n < 1) {
         notice(2);
@@ -243,7 +245,7 @@ void DetailCommands::showParcelBuildings(const ViewRecord& record)
     run(window);
 }
 
-void DetailCommands::showBuildingDetail(const ViewRecord& record)
+void DetailCommands::showBuildingDetail(const QString& viewCode, const ViewRecord& record)
 {
     const auto k = keys(record, {"IDPA", "IDVL"});
     if (!k)
@@ -257,7 +259,7 @@ void DetailCommands::showBuildingDetail(const ViewRecord& record)
     run(window);
 }
 
-void DetailCommands::showBuildingOwners(const ViewRecord& record)
+void DetailCommands::showBuildingOwners(const QString& viewCode, const ViewRecord& record)
 {
     const auto k = keys(record, {"IDPA", "CLV"});
     if (!k)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "database/AreaSession.h"
+
 #include <QString>
-#include <QVariantMap>
 
 #include <functional>
 
@@ -12,18 +13,12 @@ struct SqlCommand;
 
 namespace detail {
 
-// What a detail command reads of the main window: the view in use and its current record.
-struct ViewRecord
-{
-    QString viewCode;        // "NJ", "VL", "DT1" parcels C, "DT2" parcels E, "DT3" all parcels, "DT4"
-    bool viewEmpty = true;   // the view's table has no records
-    QVariantMap values;      // the current record's fields (CEL_PK; ID_PK, CLV; IDEP, IDVL, PR; IDPA)
-};
-
-// The nine commands that open a detail window on the current record of a data view. Each runs
+// The nine commands that open a detail window on the current record of a data view, given the
+// view's code ("NJ", "VL", "DT1" parcels C, "DT2" parcels E, "DT3" all parcels, "DT4" buildings)
+// and its current record (CEL_PK; ID_PK, CLV; IDEP, IDVL, CLV, PR; IDPA, IDVL, CLV). Each runs
 // its statements on the open area (TDM), gives every list of its window a model of its own over
-// copied rows (owned by the window), and shows the window modally; an empty view or a record
-// without its keys shows notice 10 and runs nothing. A failing statement raises its own error
+// copied rows (owned by the window), and shows the window modally; an empty view (no current
+// record) or a record without its keys shows notice 10 and runs nothing. A failing statement raises its own error
 // (its message kept) and no window is shown. GUI thread; lives as long as its caller wants.
 class DetailCommands
 {
@@ -32,16 +27,18 @@ public:
     // window there instead.
     using Show = std::function<void(QDialog&)>;
     DetailCommands(TDM& dm, QWidget* parent, Show show = {});
+    // The view code of data view k (0 users .. 6 buildings); "" for another k.
+    static QString viewCode(int k);
 
-    void showUserParcels(const ViewRecord& record);
-    void showOwnerParcels(const ViewRecord& record);
-    void showSheetOwners(const ViewRecord& record);
-    void showLegalData(const ViewRecord& record);
-    void showParcelDetail(const ViewRecord& record);
-    void showParcelOwners(const ViewRecord& record);
-    void showParcelBuildings(const ViewRecord& record);
-    void showBuildingDetail(const ViewRecord& record);
-    void showBuildingOwners(const ViewRecord& record);
+    void showUserParcels(const QString& viewCode, const ViewRecord& record);
+    void showOwnerParcels(const QString& viewCode, const ViewRecord& record);
+    void showSheetOwners(const QString& viewCode, const ViewRecord& record);
+    void showLegalData(const QString& viewCode, const ViewRecord& record);
+    void showParcelDetail(const QString& viewCode, const ViewRecord& record);
+    void showParcelOwners(const QString& viewCode, const ViewRecord& record);
+    void showParcelBuildings(const QString& viewCode, const ViewRecord& record);
+    void showBuildingDetail(const QString& viewCode, const ViewRecord& record);
+    void showBuildingOwners(const QString& viewCode, const ViewRecord& record);
 
 private:
     qint64 count(const SqlCommand& command);

@@ -33,9 +33,26 @@ struct Commands : ::testing::Test
                                 check(w);
                             }};
 
-    static ViewRecord record(const char* code, QVariantMap values)
+    // A view's code and its current record.
+    struct Call
     {
-        return ViewRecord{QString::fromLatin1(code), false, std::move(values)};
+        QString code;
+        ViewRecord record;
+    };
+    static Call record(const char* code, const QList<QPair<QString, QVariant>>& values)
+    {
+        Call c{QString::fromLatin1(code), {}};
+        for (const auto& [k, v] : values) {
+            c.record.columns << k;
+            c.record.values << v;
+        }
+        return c;
+    }
+    static Call empty(const char* code) { return Call{QString::fromLatin1(code), {}}; }
+    template <class F>
+    void call(F f, const Call& c)
+    {
+        (commands.*f)(c.code, c.record);
     }
     QStringList notices() const
     {
@@ -60,11 +77,11 @@ const QString kNumber = QStringLiteral("CPA_Kmen/CPA_Podl/CPA_Diel");
 
 TEST_F(Commands, EmptyCasesShowTheirNoticeAndNoWindow)
 {
-    using Run = void (DetailCommands::*)(const ViewRecord&);
+    using Run = void (DetailCommands::*)(const QString&, const ViewRecord&);
     const struct {
         const char* name;
         Run run;
-        ViewRecord record;
+        Call record;
         int notice;
     } cases[] = {
         {"user without parcels C", &DetailCommands::showUserParcels, record("NJ", {{"CEL_PK", 9}}), 5},
@@ -75,22 +92,22 @@ TEST_F(Commands, EmptyCasesShowTheirNoticeAndNoWindow)
          record("DT2", {{"IDEP", 3}, {"IDVL", 3}, {"CLV", 6}}), 1},
         // An empty view: notice 10 and no statement, for every command (the owners and buildings
         // ones included).
-        {"empty users", &DetailCommands::showUserParcels, ViewRecord{"NJ", true, {}}, 10},
-        {"empty owners", &DetailCommands::showOwnerParcels, ViewRecord{"VL", true, {}}, 10},
-        {"empty owners, sheet", &DetailCommands::showSheetOwners, ViewRecord{"VL", true, {}}, 10},
-        {"empty owners, legal data", &DetailCommands::showLegalData, ViewRecord{"VL", true, {}}, 10},
-        {"empty parcels, detail", &DetailCommands::showParcelDetail, ViewRecord{"DT1", true, {}}, 10},
-        {"empty parcels, owners", &DetailCommands::showParcelOwners, ViewRecord{"DT2", true, {}}, 10},
-        {"empty parcels, buildings", &DetailCommands::showParcelBuildings, ViewRecord{"DT3", true, {}}, 10},
-        {"empty buildings, detail", &DetailCommands::showBuildingDetail, ViewRecord{"DT4", true, {}}, 10},
-        {"empty buildings, owners", &DetailCommands::showBuildingOwners, ViewRecord{"DT4", true, {}}, 10},
+        {"empty users", &DetailCommands::showUserParcels, empty("NJ"), 10},
+        {"empty owners", &DetailCommands::showOwnerParcels, empty("VL"), 10},
+        {"empty owners, sheet", &DetailCommands::showSheetOwners, empty("VL"), 10},
+        {"empty owners, legal data", &DetailCommands::showLegalData, empty("VL"), 10},
+        {"empty parcels, detail", &DetailCommands::showParcelDetail, empty("DT1"), 10},
+        {"empty parcels, owners", &DetailCommands::showParcelOwners, empty("DT2"), 10},
+        {"empty parcels, buildings", &DetailCommands::showParcelBuildings, empty("DT3"), 10},
+        {"empty buildings, detail", &DetailCommands::showBuildingDetail, empty("DT4"), 10},
+        {"empty buildings, owners", &DetailCommands::showBuildingOwners, empty("DT4"), 10},
         {"record without its key", &DetailCommands::showBuildingDetail, record("DT4", {{"IDVL", 1}}), 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ui.shown.clear();
         shown = nullptr;
-        (commands.*c.run)(c.record);
+        call(c.run, c.record);
         EXPECT_EQ(notices(), QStringList{"warning:" + getWarnText(c.notice)});
         EXPECT_EQ(shown, nullptr);
     }
@@ -117,7 +134,7 @@ TEST_F(Commands, SheetWithThreeCAndTwoEParcelsListsBothAtTheirHeights)
         EXPECT_EQ(p.ScrollBox1->y(), 87);
         EXPECT_EQ(p.Label_Vlastnosti->y(), 70);
     };
-    commands.showOwnerParcels(record("VL", {{"ID_PK", 1}, {"CLV", 5}}));
+    call(&DetailCommands::showOwnerParcels, record("VL", {{"ID_PK", 1}, {"CLV", 5}}));
     ASSERT_NE(shown, nullptr);
 }
 
@@ -131,7 +148,7 @@ TEST_F(Commands, SheetWithParcelsEOnlyShowsThemRightUnderTheLabel)
         EXPECT_EQ(p.DBCtrlGrid_ParcelyEP->y(), 3);
         EXPECT_EQ(column(p.DBCtrlGrid_ParcelyEP, "CEL"), QStringList{"00000"});
     };
-    commands.showOwnerParcels(record("VL", {{"ID_PK", 3}, {"CLV", 8}}));
+    call(&DetailCommands::showOwnerParcels, record("VL", {{"ID_PK", 3}, {"CLV", 8}}));
     ASSERT_NE(shown, nullptr);
 }
 
@@ -148,7 +165,7 @@ TEST_F(Commands, UserParcelsShowTheUserOverHisParcelsC)
         EXPECT_EQ(p.ScrollBox1->y(), 62);
         EXPECT_EQ(p.ScrollBox1->height(), 130);
     };
-    commands.showUserParcels(record("NJ", {{"CEL_PK", 7}}));
+    call(&DetailCommands::showUserParcels, record("NJ", {{"CEL_PK", 7}}));
     ASSERT_NE(shown, nullptr);
 }
 
@@ -177,7 +194,7 @@ TEST_F(Commands, ParcelDetailLooksTheKeyUpInTheRowsRegister)
             EXPECT_EQ(column(d.DBCtrlGrid_Detail_C, "VLA"), QStringList{"Novák Ján"});
             EXPECT_EQ(d.DBCtrlGrid_Detail_C->y(), d.DBCtrlGrid_Par_C->y() + 40);
         };
-        commands.showParcelDetail(record(c.code, {{"IDEP", 1001}, {"IDVL", 1}, {"PR", c.pr}}));
+        call(&DetailCommands::showParcelDetail, record(c.code, {{"IDEP", 1001}, {"IDVL", 1}, {"PR", c.pr}}));
         ASSERT_NE(shown, nullptr);
     }
 }
@@ -192,7 +209,7 @@ TEST_F(Commands, BuildingsOfAParcelCAndOfAParcelE)
         EXPECT_EQ(column(s.DBCtrlGrid_Stavby, kNumber), (QStringList{"00012/007", "00012/1234"}));
         EXPECT_EQ(s.DBCtrlGrid_Stavby->rowCount(), 2);
     };
-    commands.showParcelBuildings(record("DT1", {{"IDEP", 1001}, {"IDVL", 1}}));
+    call(&DetailCommands::showParcelBuildings, record("DT1", {{"IDEP", 1001}, {"IDVL", 1}}));
     ASSERT_NE(shown, nullptr);
 
     // The E parcel with the same key: its own building, found by the parcel's CPA.
@@ -202,7 +219,7 @@ TEST_F(Commands, BuildingsOfAParcelCAndOfAParcelE)
         EXPECT_EQ(column(s.DBCtrlGrid_Stavby, "PKK"), QStringList{"sklad"});
         EXPECT_EQ(column(s.DBCtrlGrid_Parc, kNumber), QStringList{"00030/000/0"});
     };
-    commands.showParcelBuildings(record("DT3", {{"IDEP", 1001}, {"IDVL", 1}, {"PR", "E"}}));
+    call(&DetailCommands::showParcelBuildings, record("DT3", {{"IDEP", 1001}, {"IDVL", 1}, {"PR", "E"}}));
     ASSERT_NE(shown, nullptr);
 }
 
@@ -214,7 +231,7 @@ TEST_F(Commands, OwnersOfASheetAParcelAndABuilding)
         EXPECT_EQ(column(v.DBCtrlGrid_Vlast, "VLA"), (QStringList{"Novák Ján", "Nováková Mária"}));
         EXPECT_EQ(column(v.DBCtrlGrid_Vlast, "PCS"), (QStringList{"001", "002"}));
     };
-    commands.showSheetOwners(record("VL", {{"ID_PK", 1}, {"CLV", 5}}));
+    call(&DetailCommands::showSheetOwners, record("VL", {{"ID_PK", 1}, {"CLV", 5}}));
     ASSERT_NE(shown, nullptr);
 
     for (const char* code : {"DT1", "DT2", "DT3"}) {
@@ -226,7 +243,7 @@ TEST_F(Commands, OwnersOfASheetAParcelAndABuilding)
             EXPECT_EQ(column(o.DBCtrlGrid_Vlast, "CIT"), (QStringList{"1/2", "1/2"}));
             EXPECT_FALSE(o.DBCtrlGrid_Vlast->isHidden());
         };
-        commands.showParcelOwners(record(code, {{"IDEP", 1001}, {"IDVL", 1}, {"CLV", 5}, {"PR", "C"}}));
+        call(&DetailCommands::showParcelOwners, record(code, {{"IDEP", 1001}, {"IDVL", 1}, {"CLV", 5}, {"PR", "C"}}));
         ASSERT_NE(shown, nullptr);
     }
 
@@ -237,7 +254,7 @@ TEST_F(Commands, OwnersOfASheetAParcelAndABuilding)
         EXPECT_EQ(column(o.DBCtrlGrid_Parc_C, "NAJ"), QStringList{"Družstvo Roľník"});
         EXPECT_TRUE(o.DBCtrlGrid_Vlast->isHidden());
     };
-    commands.showBuildingOwners(record("DT4", {{"IDPA", 1001}, {"CLV", 6}}));
+    call(&DetailCommands::showBuildingOwners, record("DT4", {{"IDPA", 1001}, {"CLV", 6}}));
     ASSERT_NE(shown, nullptr);
 }
 
@@ -248,7 +265,7 @@ TEST_F(Commands, BuildingDetailShowsItsParcel)
         EXPECT_EQ(column(d.DBCtrlGrid_Detail_C, "DRP_DRP"), QStringList{"orná pôda"});
         EXPECT_EQ(column(d.DBCtrlGrid_Detail_C, "CIT"), QStringList{"1/2"});
     };
-    commands.showBuildingDetail(record("DT4", {{"IDPA", 1001}, {"IDVL", 1}}));
+    call(&DetailCommands::showBuildingDetail, record("DT4", {{"IDPA", 1001}, {"IDVL", 1}}));
     ASSERT_NE(shown, nullptr);
 }
 
@@ -265,7 +282,7 @@ TEST_F(Commands, LegalDataHidesEmptySectionsAndMovesTheOthersUp)
         EXPECT_EQ(pv.labels[1]->y(), pv.DBCtrlGrid1->y() + pv.DBCtrlGrid1->height() + 8);
         EXPECT_EQ(pv.DBCtrlGrid1->rowCount(), 1);
     };
-    commands.showLegalData(record("VL", {{"ID_PK", 1}, {"CLV", 5}}));
+    call(&DetailCommands::showLegalData, record("VL", {{"ID_PK", 1}, {"CLV", 5}}));
     ASSERT_NE(shown, nullptr);
 }
 
