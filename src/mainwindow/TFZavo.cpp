@@ -5,6 +5,7 @@
 #include "VGI/VgiObjects.h"
 #include "core/CGlobalVar.h"
 #include "core/CKiszolgalo.h"
+#include "core/Colors.h"
 #include "core/CUsersConsolWindowText.h"
 #include "core/Error.h"
 #include "core/FileNames.h"
@@ -48,8 +49,8 @@
 namespace {
 
 // Windows' default caption gradient colours, which the window's panels take.
-const QColor GradientActiveCaption(153, 180, 209);
-const QColor GradientInactiveCaption(185, 209, 234);
+const QColor GradientActiveCaption = colors::GradientActiveCaption;
+const QColor GradientInactiveCaption = colors::GradientInactiveCaption;
 
 // The layout rules count the outer height of a window with a caption and a menu bar; the client
 // area here is that much smaller.
@@ -132,6 +133,7 @@ TFZavo::TFZavo(QWidget* parent) : QMainWindow(parent)
     // The features attach here, each with one register call of its own file TFZavo<Feature>.cpp.
     registerMap();
     registerOwnerChange();
+    registerWindows();
 }
 
 TFZavo::~TFZavo()

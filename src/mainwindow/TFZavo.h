@@ -28,6 +28,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class MouseWheelFilter;
 class ControlGrid;
+class CodeListGrid;
 namespace db {
 class RowsModel;
 }
@@ -245,6 +246,17 @@ public:
     std::array<ControlGrid*, 7> grids{};        // the same grids with their type
     std::array<db::RowsModel*, 7> gridModels{};  // DS_NJ .. DS_StavbyNaPozemku
     std::array<QMenu*, 7> popupMenus{};
+    // The seven code lists on the pages 5 to 11 (DRP, PKK, DON, DRV, UMP, BNP, CIB).
+    std::array<CodeListGrid*, 7> codeListGrids{};
+    // Shows code list i (0 DRP .. 6 CIB): remembered in Settings.ini, read afresh from the open
+    // area, its page made active under its title. A list that cannot be read raises its error and
+    // the page stays as it was.
+    void showCodeList(int index);
+    // The code list whose title is caption; -1 for none.
+    int codeListOfCaption(const QString& caption) const;
+    // "Číselník katastrov": the catalogue window; after the open area was deleted there the
+    // window shows no area.
+    void openCatalogue();
     std::array<QFrame*, 7> pageButtonPanels{};  // above each view's grid
 
     static constexpr int PageCount = 14;
@@ -265,6 +277,8 @@ private:
     void registerSearchSort();
     // The popup items and page buttons of the record actions not built yet (shown disabled).
     void registerPendingRecordActions();
+    // The detail windows, code lists, basic settings and the catalogue (TFZavoWindows.cpp).
+    void registerWindows();
     // The popup menus and page buttons of every view from the registry; their enabled states.
     void buildRecordActions();
     void updateRecordActionStates(int k);

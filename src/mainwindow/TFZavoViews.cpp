@@ -9,6 +9,7 @@
 #include "database/TDM.h"
 #include "database/ViewTable.h"
 #include "database/ViewTables.h"
+#include "mainwindow/BookImages.h"
 #include "mainwindow/ControlGrid.h"
 #include "mainwindow/DataViews.h"
 #include "mainwindow/PanelDelegate.h"
@@ -18,6 +19,7 @@
 #include "platform/dialogs/Ui.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/ProgramFolder.h"
+#include "windows/CodeListGrid.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -160,7 +162,28 @@ void TFZavo::setSelectedDBGrid()
 
 void TFZavo::toggleViewGrid()
 {
-    if (mState.bookToggleLock || mCurrentView < 0)
+    if (mState.bookToggleLock)
+        return;
+    // A code list named by the title: shown again when its page is not the active one, else
+    // hidden like a view.
+    const int list = codeListOfCaption(Label_WhatSelected->text());
+    if (list >= 0) {
+        const int page = codelists::codeLists()[list].page;
+        const QString text = Label_WhatSelected->text();
+        if (activePageIndex() != page) {
+            PageControl1->setCurrentIndex(page);
+            setViewTitle(text, true);
+            Image_BookImage->setIcon(bookimages::openBook(20));
+        } else {
+            for (ControlGrid* g : grids)
+                g->hide();
+            Image_BookImage->setIcon(bookimages::closedBook(20));
+            setViewTitle(text, false);
+            hideAllTabs();
+        }
+        return;
+    }
+    if (mCurrentView < 0)
         return;
     const dataviews::DataViewDef& v = dataviews::dataViews().at(mCurrentView);
     const QString text = Label_WhatSelected->text();

@@ -7,15 +7,17 @@
 #include "database/AreaPaths.h"
 #include "database/AreaSession.h"
 #include "database/ViewTables.h"
-#include "mainwindow/AreaInformation.h"
+#include "database/AreaInformation.h"
 #include "mainwindow/ControlGrid.h"
 #include "mainwindow/DataViews.h"
 #include "mainwindow/PanelDelegate.h"
 #include "mainwindow/StartUpGeometry.h"
 #include "mainwindow/ViewSearchSort.h"
-#include "mainwindow/TFInformacie.h"
+#include "windows/TFInformacie.h"
 #include "mainwindow/TFZavo.h"
-#include "mainwindow/TVyberKU.h"
+#include "windows/TVyberKU.h"
+#include "windows/CodeListGrid.h"
+#include "windows/TKatastralneUzemia.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
 #include "platform/ini/IniFile.h"
@@ -256,13 +258,20 @@ TEST(AreaOpening, TheLastViewIsRestoredAfterARestart)
         EXPECT_EQ(w.state().currentViewCode, "DT2");
         EXPECT_EQ(w.Label_WhatSelected->text(), "Parcely 'E'");
     }
-    for (const char* stored : {"parcely", "", "druhPozemku"}) {
+    for (const char* stored : {"parcely", ""}) {
         ini::IniFile(inst.folder.file("INI/Settings.ini")).setValue("SelectedDBGrid", "Value", stored);
         TFZavo w;
         ASSERT_TRUE(w.startUp());
         EXPECT_EQ(w.activePageIndex(), -1) << stored;
     }
+    // "druhPozemku" is the key of the list of spaces (KN_BNP), not of the land kinds.
     EXPECT_EQ(dataviews::matchSelectedDBGrid("druhPozemku"), 12);
+    ini::IniFile(inst.folder.file("INI/Settings.ini")).setValue("SelectedDBGrid", "Value", "druhPozemku");
+    TFZavo w;
+    ASSERT_TRUE(w.startUp());
+    EXPECT_EQ(w.activePageIndex(), 10);
+    EXPECT_EQ(w.Label_WhatSelected->text(), "Druh priestoru");
+    EXPECT_EQ(w.codeListGrids[5]->rowsModel()->value(1, "Druh_priestoru").toString(), "Byt");
 }
 
 TEST(AreaOpening, CommittedChangesAreInTheNextLoadAndTheBookHidesTheView)
@@ -583,4 +592,37 @@ TEST(DataViewPanels, ASettingsFileThatCannotBeWrittenIsReportedAndKeepsTheViewIn
     w.showView(1);
     EXPECT_TRUE(inst.ui.shown.isEmpty());
     EXPECT_EQ(w.state().currentViewCode, "VL");
+}
+
+TEST(AreaOpening, DeletingTheOpenAreaInTheCatalogueLeavesNothingBoundToIt)
+{
+    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}, {kAreaB, "KU654321-052023", "Druhovo", 0}});
+    inst.folder.write("INI/Settings.ini", "[Organizacia]\r\nICO=12345678\r\n");
+    viewfixture::createArea(kAreaA);
+    TFZavo w;
+    ASSERT_TRUE(w.startUp());
+    w.showView(3);
+    w.showCodeList(0);
+    ASSERT_GT(w.gridModels[3]->rowCount(), 0);
+    ASSERT_GT(w.codeListGrids[0]->rowsModel()->rowCount(), 0);
+    QString released;
+    QObject::connect(&w.session(), &AreaSession::areaAboutToBeDeleted, [&](const QString& n) { released = n; });
+    inst.ui.questionAnswers = {true};
+    QTimer::singleShot(0, [] {
+        auto* catalogue = qobject_cast<TKatastralneUzemia*>(QApplication::activeModalWidget());
+        ASSERT_NE(catalogue, nullptr);
+        catalogue->deleteRow();  // the first row, the open area
+        catalogue->close();
+    });
+    w.runCommand(Command::OpenCatalogue);
+    EXPECT_EQ(released, kAreaA);
+    EXPECT_FALSE(QFileInfo::exists(area::folder(kAreaA)));
+    EXPECT_EQ(inst.selectedOf(kAreaA), -1);  // the row is gone
+    EXPECT_FALSE(DM->isConnected());
+    EXPECT_FALSE(w.session().isOpen());
+    EXPECT_FALSE(w.state().prezernieUdajov);
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(w.gridModels[k]->rowCount(), 0) << k;
+    EXPECT_EQ(w.codeListGrids[0]->rowsModel()->rowCount(), 0);
+    EXPECT_FALSE(w.windowTitle().contains("Kataster"));
 }

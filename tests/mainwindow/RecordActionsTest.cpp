@@ -71,10 +71,11 @@ TEST_F(RecordActions, PopupMenusHoldTheViewsItemsInTheirOrder)
     };
     for (int k = 0; k < 7; ++k) {
         EXPECT_EQ(texts(k), expected[k]) << k;
-        // Only search and sort are built: every other item and the print button are disabled.
+        // Search, sort and the detail windows run on any view, an empty one included (which
+        // answers with its notice); the prints are another part.
         for (QAction* a : popup(k)->actions())
-            EXPECT_EQ(a->isEnabled(), a->text().startsWith("Hlada") || a->text().startsWith("Triedi"))
-                << k << a->text().toStdString();
+            if (!a->text().startsWith("Tlač"))
+                EXPECT_TRUE(a->isEnabled()) << k << a->text().toStdString();
     }
 }
 
@@ -88,6 +89,8 @@ TEST_F(RecordActions, AnActionOfTwoViewsShowsInTheirPopupsAndButtonsOnlyWithACur
                 {6, QStringLiteral("Skúška"), QStringLiteral("BitBtn_StavbySkuska"), QStringLiteral("Skúška")}};
     a.doubleClickViews = {6};
     a.run = [&ran](const RecordContext& c) { ran.append(c); };
+    // The probe takes the buildings' double click in place of the building detail.
+    w.registry().removeRecordAction(QStringLiteral("buildingDetail"));
     w.registry().addRecordAction(a);
 
     // In the owners' and buildings' popups, right after "Vlastníci"; nowhere else.

@@ -29,10 +29,6 @@ struct CatalogueRow {
 // empty); none when there is none.
 std::optional<CatalogueRow> selectedRow(db::Connection& catalogue, const QString& ico);
 std::optional<CatalogueRow> rowByDbName(db::Connection& catalogue, const QString& dbName);
-// The rows whose dbName begins with ico (all rows when ico is empty), ordered by one of the
-// fields CKU, Nazov, dbObec, dbOkres (Slovak collation); any other field orders by CKU.
-QList<CatalogueRow> organisationRows(db::Connection& catalogue, const QString& ico, const QString& orderField);
-
 // The area code from its first digit on ("KU123456-012015" -> "123456-012015"; "" without one).
 QString cutAreaCode(const QString& cku);
 

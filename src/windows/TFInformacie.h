@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/AreaInformation.h"
+#include "database/AreaInformation.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/TForm3.h"
+#include "windows/TForm3.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

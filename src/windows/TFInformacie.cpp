@@ -1,4 +1,4 @@
-#include "mainwindow/TFInformacie.h"
+#include "windows/TFInformacie.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>

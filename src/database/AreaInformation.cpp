@@ -1,4 +1,4 @@
-#include "mainwindow/AreaInformation.h"
+#include "database/AreaInformation.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Rows.h"
@@ -61,20 +61,6 @@ std::optional<CatalogueRow> rowByDbName(db::Connection& catalogue, const QString
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
-}
-
-QList<CatalogueRow> organisationRows(db::Connection& catalogue, const QString& ico, const QString& orderField)
-{
-    static const QStringList fields{"CKU", "Nazov", "dbObec", "dbOkres"};
-    QString field = QStringLiteral("CKU");
-    for (const QString& f : fields)
-        if (orderField.compare(f, Qt::CaseInsensitive) == 0)
-            field = f;
-    return toRows(db::fetchAll(catalogue,
-                               QStringLiteral("SELECT %1 FROM databases WHERE %2 ORDER BY %3 COLLATE %4, ID")
-                                   .arg(kColumns, kOrganisation, field,
-                                        QLatin1String(db::Connection::kSlovakCollation)),
-                               orgParams(ico)));
 }
 
 QString cutAreaCode(const QString& cku)

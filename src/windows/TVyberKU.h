@@ -2,11 +2,10 @@
 
 #include <QDialog>
 
+class CatalogueGrid;
 class QPushButton;
-class QTableView;
 namespace db {
 class Connection;
-class RowsModel;
 }
 
 // The area choice "Výber KU": the catalogue rows of the organisation (all rows when the ICO is
@@ -26,7 +25,7 @@ public:
     // Chooses the current row ("Vybrať" or a double click).
     void choose();
 
-    QTableView* DBGrid1 = nullptr;
+    CatalogueGrid* DBGrid1 = nullptr;
     QPushButton* BitBtn_Vybrat = nullptr;
     QPushButton* BitBtn_Zavriet = nullptr;
     QPushButton* BitBtn_Pomocnik = nullptr;
@@ -37,6 +36,5 @@ private:
     db::Connection& mCatalogue;
     QString mIco;
     QString mSortField = QStringLiteral("CKU");
-    db::RowsModel* mModel = nullptr;
     QString mResult;
 };
