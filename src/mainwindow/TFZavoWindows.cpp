@@ -70,10 +70,6 @@ QList<DetailAction> detailActions()
     };
 }
 
-constexpr std::array<Command, 7> kCodeListCommands{Command::CodeListDRP, Command::CodeListPKK, Command::CodeListDON,
-                                                   Command::CodeListDRV, Command::CodeListUMP, Command::CodeListBNP,
-                                                   Command::CodeListCIB};
-
 } // namespace
 
 void TFZavo::registerWindows()
@@ -104,7 +100,7 @@ void TFZavo::registerWindows()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(grid);
         codeListGrids[i] = grid;
-        registry().setCommand(kCodeListCommands[i], [this, i] { showCodeList(int(i)); });
+        registry().setCommand(navigation::codeListCommand(int(i)), [this, i] { showCodeList(int(i)); });
     }
     // A closed area leaves no rows of it in the lists.
     connect(&session(), &AreaSession::areaClosed, this, [this] {
