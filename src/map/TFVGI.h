@@ -59,6 +59,8 @@ public:
     // The parcel object under a pixel of the view (the last hit of the last map wins).
     MapHit getVrstvaText(QPoint pixel) const;
     const MapHit& objektVrstvaHladanie() const { return mHladanie; }
+    // The view pixel of the last cursor position (move or wheel).
+    QPoint lastCursorPixel() const { return QPoint(pointPicX, pointPicY); }
     // The spatial index of a loaded map, or null while it is being built.
     std::shared_ptr<const MapIndex> indexOf(const TObjektMapa& mapa) const;
     VgiObjects& vgi() const { return *mVgi; }
