@@ -3,6 +3,7 @@
 #include "VGI/VgiObjects.h"
 #include "database/TDM.h"
 #include "database/TDMDefault.h"
+#include "map/TDM_VectorGraf.h"
 #include "mainwindow/TFZavo.h"
 
 #include <QApplication>
@@ -22,12 +23,15 @@ int runOrdvin()
     // TDMDefault (the catalogue).
     TDM dm;
     DM = &dm;
+    TDM_VectorGraf dmVectorGraf;
+    DMVectorGraf = &dmVectorGraf;
     TDMDefault dmDefault;
     DMDefault = &dmDefault;
     struct Release {
         ~Release()
         {
             DMDefault = nullptr;
+            DMVectorGraf = nullptr;
             DM = nullptr;
         }
     } release;

@@ -3,6 +3,8 @@
 
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/DataViews.h"
+#include "map/MapDataCommands.h"
+#include "map/TDM_VectorGraf.h"
 #include "map/TFVGI.h"
 #include "VGI/VgiObjects.h"
 
@@ -11,6 +13,9 @@
 void TFZavo::registerMap()
 {
     registry().setCommand(Command::MapWindow, [this] { VGISbor1Click(); });
+    // The map's data module lets an area's database go before the catalogue deletes it.
+    if (DMVectorGraf)
+        DMVectorGraf->attachSession(session());
 }
 
 void TFZavo::VGISbor1Click()
@@ -19,7 +24,10 @@ void TFZavo::VGISbor1Click()
         return;
     {
         AreaSession::ChildWindow child(session());
-        TFVGI window(MapWindowContext{MapObjects, nullptr, 0});
+        std::unique_ptr<MapDataCommands> commands;
+        if (DMVectorGraf)
+            commands = std::make_unique<MapDataCommands>(*DMVectorGraf);
+        TFVGI window(MapWindowContext{MapObjects, commands.get(), 0});
         window.setWindowModality(Qt::ApplicationModal);
         // Maximised; the screen's whole work area also where no window manager maximises.
         if (QScreen* s = screen())
