@@ -131,7 +131,7 @@ void TFBaseConfig::Button1Click()
 void TFBaseConfig::closeEvent(QCloseEvent* e)
 {
     if (mEditing) {
-        switch (dialogs::ui().questionYesNoAbort(windowTitle(), CUsersConsolWindowText::getText(10))) {
+        switch (dialogs::ui().confirm(windowTitle(), CUsersConsolWindowText::getText(10))) {
         case dialogs::Ui::Answer::Yes:
             try {
                 insertIntoBasedConfig();

@@ -569,7 +569,7 @@ TEST(MapSettings, ClosingAsksOnlyAfterAChange)
         TempProgramFolder folder(false);
         dialogs::RecordingUi ui;
         dialogs::RecordingUi::Scope scope(ui);
-        ui.choiceAnswers = {c.answer};
+        ui.confirmAnswers = {c.answer};
         TFBaseConfig d;
         d.show();
         if (c.change) {
