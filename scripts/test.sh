@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, runs the benchmarks once on a small generated area as a smoke
-# test (fails only when one of them fails, never on a figure), then every test headless.
+# test (fails only when one of them fails, never on a figure), then every test headless; then
+# builds the checking tree build-sanitize/ (clang, address and undefined-behaviour sanitizers),
+# runs every test there, failing on any sanitizer report, and each fuzz target for 20 seconds.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
@@ -24,3 +26,7 @@ QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
 
 # The cross-thread interrupt tests alone under ThreadSanitizer (build-tsan/).
 JOBS="$(nproc)" "$ROOT/scripts/tsan.sh"
+
+# The checking tree build-sanitize/: every test and the fuzz targets under the address, leak and
+# undefined-behaviour sanitizers.
+JOBS="$(nproc)" "$ROOT/scripts/sanitize.sh"
