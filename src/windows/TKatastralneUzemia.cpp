@@ -140,13 +140,13 @@ void TKatastralneUzemia::reload(qint64 currentId)
         db::GridColumn c;
         c.key = QLatin1String(s.key);
         c.header = QString::fromUtf8(s.title);
-        c.width = s.width;
         c.titleColor = colors::SkyBlue;
         columns << c;
     }
     m->setColumns(columns);
+    // The widths go to the view: a width in the column list would also give the titles a height.
     for (int c = 0; c < columns.size(); ++c)
-        DBGrid1->setColumnWidth(c, columns[c].width);
+        DBGrid1->setColumnWidth(c, shown[c].width);
     DBGrid1->setSortField(mSortField);
     int current = m->rowCount() > 0 ? 0 : -1;
     for (int r = 0; r < m->rowCount(); ++r)

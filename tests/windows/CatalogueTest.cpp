@@ -232,6 +232,7 @@ TEST_F(Catalogue, ListShowsTheOrganisationsRowsSortedByAClickedColumn)
     window.show();
     EXPECT_EQ(shown(window.DBGrid1, "CkuMenoSuboru"), (QStringList{"KU800001", "KU800002", "KU800003"}));
     QHeaderView* header = window.DBGrid1->horizontalHeader();
+    EXPECT_GT(header->height(), 10);  // the titles show
     const int nazov = window.DBGrid1->rowsModel()->columnOf("Nazov");
     QTest::mousePress(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(nazov) + 5, header->height() / 2));
