@@ -138,6 +138,8 @@ QString addPeriod(TDMDefault& catalogue, const QString& folder, int period, bool
     row.Rok = date.mid(6, 4);
     row.CKU = row.CkuMenoSuboru + u'-' + row.Mesiac + row.Rok;
     row.Nazov = QStringLiteral("Ukážkové územie");
+    row.dbObec = QStringLiteral("Ukážkovo");
+    row.dbOkres = QStringLiteral("Ukážkovo-okolie");
     row.selected = select ? QStringLiteral("True") : QStringLiteral("False");
     row.dbName = catalogue.generateDbName();
 
