@@ -11,7 +11,7 @@
 // 4. only then its catalogue row "Ukážkové územie" is added and selected;
 // 5. the area's map KN123456.vgi (written by gen_area beside the FPU file) is put into
 //    VGI/OpenedFile and listed in OpenedFile.txt, so the map window shows it at once, with the
-//    overview map and the parcel number under the cursor switched on where not set.
+//    overview map, the parcel number under the cursor and marking switched on where not set.
 // A catalogue that already holds rows is left alone; step 5 runs for the demo area whenever its
 // map is not opened yet, so an older demo folder gets its map too.
 // 6. When the demo area is there without its later period (data of 20.06.2025, gen_area's period
@@ -93,7 +93,8 @@ int openDemoMap()
     // The overview map and the parcel number under the cursor, unless the settings say otherwise.
     try {
         ini::IniFile based(os::ProgramFolder::file(files::BasedConfigIni));
-        for (QLatin1String section : {files::BasedConfigHladat, files::BasedConfigUkazatMiesto})
+        for (QLatin1String section :
+             {files::BasedConfigHladat, files::BasedConfigUkazatMiesto, files::BasedConfigVyznacitParcelu})
             if (!based.contains(section, files::BasedConfigKey))
                 based.setValue(section, files::BasedConfigKey, QStringLiteral("True"));
     } catch (const std::exception& e) {

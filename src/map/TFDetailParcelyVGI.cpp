@@ -193,6 +193,8 @@ void TFDetailParcelyVGI::setUdaje(const QString& kmenDef, const QString& podieDe
                                joined(b.value(r, "PVZC"), b.value(r, "PVZR"))});
         mBuildings->setRows(shown);
     }
+    for (QTableView* v : {DBCtrlGrid_Detail_C, DBCtrlGrid_Detail2, DBCtrlGrid_Vlast, DBCtrlGrid_NJ, DBCtrlGrid_Stavby})
+        v->resizeColumnsToContents();
 }
 
 report::Composite TFDetailParcelyVGI::buildSheet()
