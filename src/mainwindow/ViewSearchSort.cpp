@@ -7,6 +7,7 @@
 #include "platform/dialogs/Ui.h"
 
 #include <QAbstractItemView>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
 #include <QFrame>
@@ -40,6 +41,8 @@ ViewSearchSort::~ViewSearchSort()
 {
     if (mEdit)
         mEdit->removeEventFilter(this);
+    if (mUsersPage)
+        mUsersPage->removeEventFilter(this);
 }
 
 void ViewSearchSort::bindView(int k, db::RowsModel* model, QAbstractItemView* grid)
@@ -47,6 +50,12 @@ void ViewSearchSort::bindView(int k, db::RowsModel* model, QAbstractItemView* gr
     View& v = mViews.at(k);
     v.model = model;
     v.grid = grid;
+    if (k == 0 && grid && grid->parentWidget() && grid->parentWidget() != mUsersPage) {
+        if (mUsersPage)
+            mUsersPage->removeEventFilter(this);
+        mUsersPage = grid->parentWidget();
+        mUsersPage->installEventFilter(this);
+    }
     if (model && v.index.rowCount() > 0)
         showRows(k, -1);
 }
@@ -216,6 +225,14 @@ bool ViewSearchSort::eventFilter(QObject* watched, QEvent* event)
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         Edit_hladatKeyPress(Qt::Key_Escape);
         return true;
+    }
+    if (event->type() == QEvent::ContextMenu && mUsersPage && watched == mUsersPage.data()) {
+        const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        const QWidget* at = mUsersPage->childAt(menuEvent->pos());
+        if (at && at->objectName() == sortButtonName(0)) {
+            PM_Triedit->popup(menuEvent->globalPos());
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

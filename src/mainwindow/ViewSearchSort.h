@@ -24,7 +24,8 @@ class RowsModel;
 // load (loadRows); this class keeps a ViewRowsIndex per view, fills the model in the active
 // index's order and moves the grid's current row. It reads and writes the window's state
 // (currentViewCode, sortChoice, sortLabel, tieditButtonClicked). Owned by TFZavo; GUI thread.
-// Its event filter on Edit_hladat goes with it, and is dropped when the line goes first.
+// Its event filters (Edit_hladat, the users' page) go with it, and are dropped with a watched
+// widget that goes first.
 class ViewSearchSort : public QObject
 {
     Q_OBJECT
@@ -104,5 +105,9 @@ private:
     // The search line this object filters. The filter reads only this pointer, never the window,
     // which may be half destroyed when the line's last events arrive.
     QPointer<QLineEdit> mEdit;
+    // The users' page: a context menu asked for on its sort button BitBtn_UzivatelTriedit (which
+    // leaves it to its parents) opens PM_Triedit. Watched through the page, since the page's
+    // buttons are made anew whenever the commands change.
+    QPointer<QWidget> mUsersPage;
     std::array<View, viewsearch::ViewCount> mViews;
 };

@@ -24,6 +24,7 @@
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -625,4 +626,28 @@ TEST(AreaOpening, DeletingTheOpenAreaInTheCatalogueLeavesNothingBoundToIt)
         EXPECT_EQ(w.gridModels[k]->rowCount(), 0) << k;
     EXPECT_EQ(w.codeListGrids[0]->rowsModel()->rowCount(), 0);
     EXPECT_FALSE(w.windowTitle().contains("Kataster"));
+}
+
+TEST(DataViewPanels, TheUsersSortButtonCarriesTheSortMenuAsItsContextMenu)
+{
+    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
+    viewfixture::createArea(kAreaA);
+    TFZavo w;
+    w.show();
+    ASSERT_TRUE(w.startUp());
+    w.showView(0);
+    QApplication::processEvents();
+    QMenu* menu = w.searchSort->PM_Triedit;
+    for (const char* name : {"BitBtn_UzivatelTriedit", "BitBtn_VlastniciTriedit"}) {
+        auto* button = w.findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        if (QLatin1String(name) == QLatin1String("BitBtn_VlastniciTriedit"))
+            w.showView(1);
+        QApplication::processEvents();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), button->mapToGlobal(QPoint(3, 3)));
+        QApplication::sendEvent(button, &event);
+        // Only the users' sort button opens it.
+        EXPECT_EQ(menu->isVisible(), QLatin1String(name) == QLatin1String("BitBtn_UzivatelTriedit")) << name;
+        menu->hide();
+    }
 }
