@@ -6,7 +6,10 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QRandomGenerator>
+#include <sys/stat.h>
 #include <QFileInfo>
 
 
@@ -24,7 +27,8 @@ void attachViews(db::Connection& conn, const QString& path)
     db::Statement attach(conn, QStringLiteral("ATTACH DATABASE ? AS %1").arg(QLatin1String(kViewsSchema)));
     attach.bind(1, path);
     attach.exec();
-    // A scratch file: rebuilt by every load and deleted with the area, so it needs no durability.
+    // A scratch file: whatever a crash leaves of it is found out and rebuilt (loadViewTables),
+    // so it needs no durability.
     conn.exec(QStringLiteral("PRAGMA %1.journal_mode=MEMORY; PRAGMA %1.synchronous=OFF")
                   .arg(QLatin1String(kViewsSchema)));
 }
@@ -152,6 +156,115 @@ void createViewTables(db::Connection& conn, Feedback& feedback, Order order)
         }
         feedback.viewFinished(view.number);
     }
+}
+
+namespace {
+
+const char* const kSourceTable = "TViewsSource";
+
+QString sourceTable()
+{
+    return QStringLiteral("%1.\"%2\"").arg(QLatin1String(kViewsSchema), QLatin1String(kSourceTable));
+}
+
+qint64 importStamp(db::Connection& conn)
+{
+    db::Statement st(conn, QStringLiteral("PRAGMA main.user_version"));
+    return st.step() ? st.int64(0) : 0;
+}
+
+QString definitionHash(Order order)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(order == Order::Slovak ? QByteArrayView("slovak") : QByteArrayView("binary"));
+    hash.addData(repeatedKeysSql().toUtf8());
+    for (const ViewDef& v : viewTables()) {
+        hash.addData(createTableSql(v.number).toUtf8());
+        for (Plan plan : {Plan::Plain, Plan::UniqueKeys, Plan::AnyKeys}) {
+            hash.addData(preparationSql(v.number, plan).join(u';').toUtf8());
+            hash.addData(buildSelectSql(v.number, order, plan).toUtf8());
+        }
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QString rowCounts(db::Connection& conn)
+{
+    QStringList counts;
+    for (const ViewDef& v : viewTables()) {
+        db::Statement count(conn, QStringLiteral("SELECT count(*) FROM ") + qualifiedName(v.number));
+        count.step();
+        counts << QString::number(count.int64(0));
+    }
+    return counts.join(u',');
+}
+
+void forgetViews(db::Connection& conn)
+{
+    conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + sourceTable());
+    for (const ViewDef& v : viewTables())
+        conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + qualifiedName(v.number));
+}
+
+} // namespace
+
+void writeImportStamp(db::Connection& conn)
+{
+    // A new value, never 0 (the value of an area no import has filled) nor the one before.
+    const qint64 old = importStamp(conn);
+    qint64 stamp = 0;
+    while (stamp == 0 || stamp == old)
+        stamp = QRandomGenerator::global()->bounded(1, 0x7fffffff);
+    conn.exec(QStringLiteral("PRAGMA main.user_version = %1").arg(stamp));  // a number of ours
+}
+
+QString viewsSource(db::Connection& conn, const QString& areaPath, Order order)
+{
+    // The file's identity: a database made anew in the same place is another file.
+    QString identity = QFileInfo(areaPath).absoluteFilePath();
+    struct stat st {};
+    if (::stat(QFile::encodeName(areaPath).constData(), &st) == 0)
+        identity += QStringLiteral("|%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+    return QStringLiteral("%1|%2|%3").arg(identity).arg(importStamp(conn)).arg(definitionHash(order));
+}
+
+bool viewsAreCurrent(db::Connection& conn, const QString& source)
+{
+    try {
+        if (!conn.tableExists(QLatin1String(kSourceTable), QLatin1String(kViewsSchema)))
+            return false;
+        db::Statement st(conn, QStringLiteral("SELECT Source, Counts FROM ") + sourceTable());
+        if (!st.step() || st.text(0) != source)
+            return false;
+        const QString counts = st.text(1);
+        // Every table is there and holds the rows it was built with.
+        return builtViews(conn).size() == kViewCount && rowCounts(conn) == counts;
+    } catch (const std::exception&) {
+        return false;  // a damaged scratch file is built anew
+    }
+}
+
+void loadViewTables(db::Connection& conn, Feedback& feedback, const QString& areaPath, Order order)
+{
+    const QString source = viewsSource(conn, areaPath, order);
+    if (viewsAreCurrent(conn, source)) {
+        for (const ViewDef& view : viewTables()) {
+            if (feedback.isCancelled())
+                throw SilentAbort();
+            feedback.viewStarted(view.number);
+            feedback.viewFinished(view.number);
+        }
+        return;
+    }
+    forgetViews(conn);
+    createViewTables(conn, feedback, order);
+    const QString counts = rowCounts(conn);
+    db::Transaction tx(conn);
+    conn.exec(QStringLiteral("CREATE TABLE %1 (Source TEXT, Counts TEXT)").arg(sourceTable()));
+    db::Statement ins(conn, QStringLiteral("INSERT INTO %1 (Source, Counts) VALUES (?, ?)").arg(sourceTable()));
+    ins.bind(1, source).bind(2, counts);
+    ins.exec();
+    tx.commit();
 }
 
 } // namespace viewtables

@@ -64,4 +64,21 @@ Plan buildPlan(db::Connection& conn);
 // failing view has no table, later views keep their previous tables.
 void createViewTables(db::Connection& conn, Feedback& feedback, Order order = Order::Slovak);
 
+// The view tables of the scratch file are kept between loads, starts and area switches, and
+// reused while the area database has not changed since they were built. The scratch file
+// records what they were built from: the area database's identity (its path and file), the
+// stamp that every import writes inside its transaction, and a hash of the seven statements and
+// field lists with their order.
+
+// Writes a new import stamp into the area database on conn (inside the caller's transaction).
+void writeImportStamp(db::Connection& conn);
+// What view tables built now from the area database at areaPath would record.
+QString viewsSource(db::Connection& conn, const QString& areaPath, Order order);
+// True when the attached scratch file holds the seven complete tables of that source.
+bool viewsAreCurrent(db::Connection& conn, const QString& source);
+// Builds the seven views unless the scratch file holds them for this source already; then
+// records the source. A rebuild starts by dropping the seven tables and the record, so a failed
+// build leaves no table of an earlier one. Reports every view's start and end either way.
+void loadViewTables(db::Connection& conn, Feedback& feedback, const QString& areaPath, Order order = Order::Slovak);
+
 } // namespace viewtables

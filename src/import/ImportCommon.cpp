@@ -10,6 +10,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "database/CreateViewTables.h"
 
 #include <sqlite3.h>
 
@@ -251,6 +252,7 @@ ImportResult runInTransaction(db::Connection& conn, ImportProgress& progress, co
         result.processed = job();
         fillCodeTables(conn, progress);
         progress.throwIfCancelled();
+        viewtables::writeImportStamp(conn);  // the view tables built before no longer match
         tx.commit();
         result.status = ImportStatus::Ok;
     } catch (const SilentAbort&) {

@@ -163,8 +163,9 @@ public:
     void showInformation();
     // "Parametre": the about box.
     void showAbout();
-    // Closes the open area: the grids' rows, the view tables and their scratch file go.
-    void closeArea();
+    // Closes the open area: the grids lose their rows; the scratch file of the view tables stays
+    // for the next load of the area, unless removeViewTables (the area is being deleted).
+    void closeArea(bool removeViewTables = false);
     // The scratch file of the open area's view tables; empty while no area is open.
     QString viewsFilePath() const { return mOpenViews; }
     // Attaches the open area's view tables to TDM's connection again after a reconnect.

@@ -71,7 +71,7 @@ void TFZavo::connectSession()
     // The window holds the open area through TDM and its view tables: it lets them go after
     // the other holders.
     source.closeArea = [this] {
-        closeArea();
+        closeArea(true);
         setViewing(false);
         showCaption(false);
         fillAreaPanel(false);
@@ -88,7 +88,7 @@ void TFZavo::connectSession()
     connect(mSession, &AreaSession::areaAboutToBeDeleted, this, [this] { stopReopenWorker(); });
 }
 
-void TFZavo::closeArea()
+void TFZavo::closeArea(bool removeViewTables)
 {
     if (mSession)
         mSession->setClosed();
@@ -99,7 +99,8 @@ void TFZavo::closeArea()
     mOpenViews.clear();
     if (DM)
         DM->Disconnect();
-    if (!views.isEmpty()) {
+    // The view tables stay for the next start or switch back, unless the area itself goes.
+    if (removeViewTables && !views.isEmpty()) {
         QFile::remove(views);
         QFile::remove(views + QStringLiteral("-journal"));
     }
@@ -202,10 +203,9 @@ void TFZavo::loadViews()
     for (int n = 1; n <= viewtables::kViewCount; ++n)
         setGlobalViewTable(n, nullptr);
     viewtables::detachViews(DM->getAdsConnection());
-    // Every load starts from an empty file: a view that this load does not build must not show
-    // the rows of an earlier load (after an update, the data they came from is gone).
-    QFile::remove(views);
-    QFile::remove(views + QStringLiteral("-journal"));
+    // The worker reuses the file's tables while the area has not changed since they were built;
+    // otherwise it drops all seven before it builds, so a view that this load does not build
+    // never shows the rows of an earlier one.
     g.setRootDBFolderName(QString(files::DatabaseFolder));
     g.setDbFolderName(mState.currentDbName);
     g.setParcelyCIndexFileName(views);

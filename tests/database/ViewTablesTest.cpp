@@ -17,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace viewtables;
 
 namespace {
@@ -124,6 +126,78 @@ TEST(ViewTables, TheBuildsPlansGiveThePlainQueriesRowsInTheirOrder)
         // The owner groups of the build are gone with it.
         EXPECT_FALSE(a.conn.tableExists(QStringLiteral("TOwnerGroups"), QStringLiteral("temp"))) << c.name;
     }
+}
+
+TEST(ViewTables, ALoadReusesTheTablesUntilTheAreaOrTheirDefinitionChanges)
+{
+    Area a;
+    Recorder rec;
+    auto owner = [&] { return viewRows(a.conn, Vlastnici, "VLA", "rowid").value(1); };
+    loadViewTables(a.conn, rec, a.area);
+    ASSERT_EQ(owner(), QStringLiteral("Čierny Peter"));
+    a.conn.exec(QStringLiteral("UPDATE KN_VL SET VLA = 'Adamec Ján' WHERE ID_PK = 2"));
+
+    // Each step: what happens before the load, and whether the load builds the tables anew (it
+    // then shows the changed name).
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+        Order order;
+        bool rebuilt;
+    };
+    const Step steps[] = {
+        {"nothing changed", [] {}, Order::Slovak, false},
+        {"another order of the statements", [] {}, Order::Binary, true},
+        {"the same again", [] {}, Order::Binary, false},
+        {"a view table lost a row", [&] { a.conn.exec(QStringLiteral("DELETE FROM views.TTempUzivateliaView WHERE rowid = 1")); },
+         Order::Binary, true},
+        {"an import's stamp", [&] {
+             a.conn.exec(QStringLiteral("UPDATE KN_VL SET VLA = 'Bartoš Ján' WHERE ID_PK = 2"));
+             writeImportStamp(a.conn);
+         }, Order::Binary, true},
+        {"a view table gone", [&] { a.conn.exec(QStringLiteral("DROP TABLE views.TTempStavbyNaPozemkuView")); },
+         Order::Binary, true},
+    };
+    QString expected = QStringLiteral("Adamec Ján");
+    QString shown = QStringLiteral("Čierny Peter");
+    for (const Step& step : steps) {
+        a.conn.exec(QStringLiteral("UPDATE KN_VL SET VLA = ? WHERE ID_PK = 2").replace(u'?', QStringLiteral("'") + expected + u'\''));
+        step.before();
+        {
+            db::Statement st(a.conn, QStringLiteral("SELECT VLA FROM KN_VL WHERE ID_PK = 2"));
+            st.step();
+            expected = st.text(0);
+        }
+        rec.events.clear();
+        loadViewTables(a.conn, rec, a.area, step.order);
+        EXPECT_EQ(rec.events.size(), 2 * kViewCount) << step.what;  // every view ticked either way
+        EXPECT_EQ(builtViews(a.conn).size(), kViewCount) << step.what;
+        if (step.rebuilt)
+            shown = expected;
+        EXPECT_TRUE(viewRows(a.conn, Vlastnici, "VLA", "rowid").contains(shown)) << step.what;
+        EXPECT_EQ(viewRows(a.conn, Vlastnici, "VLA", "rowid").contains(expected), step.rebuilt || shown == expected)
+            << step.what;
+    }
+}
+
+TEST(ViewTablesWorker, ADamagedScratchFileIsBuiltAnew)
+{
+    TempProgramFolder folder;
+    const QString area = viewfixture::createArea(kDbName);
+    const QString views = viewsFilePath(kDbName, QStringLiteral("t"));
+    {
+        QFile f(views);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    TFormCreateThread worker(area, views);
+    QSignalSpy failed(&worker, &TFormCreateThread::failed);
+    worker.start();
+    ASSERT_TRUE(worker.wait(20000));
+    EXPECT_EQ(failed.count(), 0);
+    db::Connection conn(area);
+    attachViews(conn, views);
+    EXPECT_EQ(builtViews(conn).size(), kViewCount);
 }
 
 TEST(ViewTables, EmptyAreaGivesSevenEmptyTablesAndReloadsReplaceRows)

@@ -431,3 +431,26 @@ TEST_F(FpuImportTest, ProcessKilledMidImportKeepsThePreviousRows)
     expectPreviousRows();
     EXPECT_EQ(scalar("PRAGMA integrity_check").toString(), "ok");
 }
+
+// An import stamps the area in its transaction, so the view tables built before are built anew;
+// a failed one leaves the stamp as it was.
+TEST_F(FpuImportTest, OnlyAnImportThatSucceedsChangesTheAreasStamp)
+{
+    auto stamp = [&] {
+        db::Statement st(*conn, QStringLiteral("PRAGMA user_version"));
+        st.step();
+        return st.int64(0);
+    };
+    const QByteArray good = QByteArray(kGoodFpu).replace("55000010;00115;;1,5", "55000010;00115;;1.5");
+    qint64 before = stamp();
+    for (int run = 0; run < 2; ++run) {
+        Recorder progress;
+        ASSERT_EQ(importFpu(*conn, {writeFile("data/KU123456.FPU", good), true}, progress).status, ImportStatus::Ok);
+        EXPECT_NE(stamp(), before) << run;
+        EXPECT_NE(stamp(), 0) << run;
+        before = stamp();
+    }
+    Recorder progress;
+    EXPECT_EQ(importFpu(*conn, {writeFile("data/KU123456.FPU", ""), true}, progress).status, ImportStatus::Failed);
+    EXPECT_EQ(stamp(), before);
+}

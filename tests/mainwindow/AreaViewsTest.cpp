@@ -6,6 +6,7 @@
 #include "core/MessageTexts.h"
 #include "database/AreaPaths.h"
 #include "database/AreaSession.h"
+#include "database/CreateViewTables.h"
 #include "database/ViewTables.h"
 #include "database/AreaInformation.h"
 #include "mainwindow/ControlGrid.h"
@@ -203,7 +204,7 @@ TEST(AreaOpening, SwitchingThroughTheAreaChoiceRebindsEverything)
     EXPECT_EQ(w.ListBox_Inform->item(1)->text(), "  654321-052023 Druhovo");
     EXPECT_EQ(inst.selectedOf(kAreaB), 1);
     EXPECT_EQ(inst.selectedOf(kAreaA), 0);
-    EXPECT_FALSE(QFileInfo::exists(oldViews));
+    EXPECT_TRUE(QFileInfo::exists(oldViews));  // kept for the switch back
     EXPECT_TRUE(QFileInfo::exists(inst.views(kAreaB)));
     EXPECT_EQ(w.gridModels[3]->rowCount(), 0);
     EXPECT_TRUE(w.state().prezernieUdajov);
@@ -249,7 +250,7 @@ TEST(AreaOpening, TheLastViewIsRestoredAfterARestart)
         ASSERT_TRUE(w.startUp());
         w.showView(4);
     }
-    EXPECT_FALSE(QFileInfo::exists(inst.views(kAreaA)));  // the area closed with the window
+    EXPECT_TRUE(QFileInfo::exists(inst.views(kAreaA)));  // the view tables stay for the next start
     for (const char* stored : {"parcelyE", "PARCELYE", "parcelyEx"}) {
         ini::IniFile(inst.folder.file("INI/Settings.ini")).setValue("SelectedDBGrid", "Value", stored);
         TFZavo w;
@@ -283,10 +284,14 @@ TEST(AreaOpening, CommittedChangesAreInTheNextLoadAndTheBookHidesTheView)
     ASSERT_TRUE(w.startUp());
     w.toggleViewGrid();  // locked right after the start: nothing
     EXPECT_EQ(w.activePageIndex(), -1);
-    {
-        db::Connection other(area);
-        other.exec(QStringLiteral("UPDATE KN_VL SET VLA = 'Adamec Ján' WHERE ID_PK = 1"));
-    }
+    db::Connection other(area);
+    other.exec(QStringLiteral("UPDATE KN_VL SET VLA = 'Adamec Ján' WHERE ID_PK = 1"));
+    // Without an import's stamp the area counts as unchanged: the view tables are reused.
+    w.loadViews();
+    w.showView(1);
+    EXPECT_EQ(w.gridModels[1]->value(0, "VLA").toString(), QStringLiteral("Čierny Peter"));
+    // An import stamps the area in its transaction: the next load builds them anew.
+    viewtables::writeImportStamp(other);
     w.loadViews();
     w.showView(1);
     EXPECT_EQ(w.gridModels[1]->value(0, "VLA").toString(), "Adamec Ján");
@@ -334,6 +339,7 @@ TEST(AreaOpening, FailedReloadShowsNoViewOfTheEarlierLoad)
     {
         db::Connection conn(area);
         conn.exec("ALTER TABLE KN_BP RENAME COLUMN CIV TO CIV2");
+        viewtables::writeImportStamp(conn);  // as the update's import does
     }
     w.loadViews();
     ASSERT_EQ(inst.ui.shown.size(), 1);
