@@ -19,6 +19,8 @@ BUILD="$ROOT/build" "$ROOT/bench/owner_change_scaling.sh" 100 200 > /dev/null 2>
 "$ROOT/build/bench/bench_map_render" "$SMOKE/KN123456.vgi" 400 300 --bare > /dev/null
 BUILD="$ROOT/build" "$ROOT/bench/import_vs_sqlite.sh" 300 > /dev/null
 BUILD="$ROOT/build" "$ROOT/bench/fpu_continuation.sh" 2000 > /dev/null
+BUILD="$ROOT/build" "$ROOT/bench/views_scaling.sh" 300 > /dev/null
+BUILD="$ROOT/build" "$ROOT/bench/startup.sh" 300 > /dev/null
 echo "Benchmark smoke runs passed."
 
 cd "$ROOT/build"
