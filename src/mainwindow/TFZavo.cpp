@@ -134,6 +134,7 @@ TFZavo::TFZavo(QWidget* parent) : QMainWindow(parent)
     registerMap();
     registerOwnerChange();
     registerWindows();
+    registerPrints();
 }
 
 TFZavo::~TFZavo()
@@ -543,10 +544,6 @@ QString TFZavo::reportTemplatesMessage(const QList<int>& missing)
 
 void TFZavo::checkReportTemplates()
 {
-    // Off until the report templates ship with the program: every start would report all 26.
-    constexpr bool templatesShipped = false;
-    if (!templatesShipped)
-        return;
     QList<int> missing;
     for (int n = 1; n <= 26; ++n)
         if (!QFileInfo::exists(os::ProgramFolder::file(files::ReportFolder + QStringLiteral("/Rep%1").arg(n)

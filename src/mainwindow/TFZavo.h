@@ -33,6 +33,10 @@ namespace db {
 class RowsModel;
 }
 class ViewSearchSort;
+namespace prints {
+struct PrintJob;
+struct SheetHeader;
+}
 
 // The main window: the navigation side column (tree and three information panels), the button
 // panel, the page control of the data views and code lists, the search panel and the status bar.
@@ -288,6 +292,15 @@ private:
     void registerHotKeys();
     // "Spustiť okno VGI": the map window, modal.
     void registerMap();
+    // The prints of the data views ("Tlač" items and buttons, the print menus) and the owner
+    // exports of the "Export" node.
+    void registerPrints();
+    // The header values of the open area's prints.
+    prints::SheetHeader printHeader();
+    // Previews a print, or shows its notice.
+    void showPrint(const prints::PrintJob& job);
+    void exportVlastnikov();
+    void exportVymeraVlastnikov();
     void VGISbor1Click();
     // The owner change between two periods (TFZavoOwnerChange.cpp).
     void registerOwnerChange();

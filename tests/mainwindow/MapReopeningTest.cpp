@@ -53,6 +53,7 @@ protected:
     void SetUp() override
     {
         folder.createCatalogue();  // no area selected: the reopening starts all the same
+        folder.copyShipped(QStringLiteral("Reporty"));  // the start-up checks the report templates
         QDir().mkpath(folder.file("VGI/OpenedFile"));
     }
     // Writes the maps into VGI/OpenedFile and lists them in OpenedFile.txt, in this order.

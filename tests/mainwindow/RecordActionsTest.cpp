@@ -53,6 +53,14 @@ protected:
     dialogs::RecordingUi::Scope scope{ui};
     TempProgramFolder folder{false};
     TFZavo w;
+    // These tests probe the registry with actions of their own: the window's prints step aside,
+    // so the placeholders they replaced show again.
+    const bool printsRemoved = [this] {
+        for (const char* name : {"printUserSheet", "printOwnerSheet", "ownerPrintMenu", "printFlatSheet",
+                                 "parcelPrintMenu", "buildingPrintMenu"})
+            w.registry().removeRecordAction(QLatin1String(name));
+        return true;
+    }();
 };
 
 } // namespace

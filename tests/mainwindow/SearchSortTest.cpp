@@ -291,7 +291,7 @@ TEST_F(SearchSort, ViewButtonsAndPopupItemsReachSearchAndSort)
     s().PM_Triedit->hide();
     EXPECT_EQ(w.state().tieditButtonClicked, "BitBtn_StavbyTriedit");
     EXPECT_EQ(s().PM_Triedit->actions()[0]->text(), QStringLiteral("Číslo parcely"));
-    EXPECT_FALSE(find("BitBtn_StavbyTlac")->isEnabled());
+    EXPECT_TRUE(find("BitBtn_StavbyTlac")->isEnabled());  // the buildings' print menu answers also an empty view
 
     // the owners' popup "Hladat" and the parcels' popup "Triedit podla..."
     auto item = [this](const char* menu, const QString& text) -> QAction* {

@@ -52,6 +52,7 @@ protected:
     void SetUp() override
     {
         folder.createCatalogue();
+        folder.copyShipped(QStringLiteral("Reporty"));  // the start-up checks the report templates
     }
     dialogs::RecordingUi ui;
     dialogs::RecordingUi::Scope scope{ui};
@@ -153,6 +154,18 @@ TEST_F(StartUp, ClosingAsksAndClosesOnlyOnYes)
     ui.questionAnswers = {true};
     EXPECT_TRUE(w.close());
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(StartUp, MissingReportTemplatesAreReportedOnceAndTheStartUpGoesOn)
+{
+    QFile::remove(folder.file("Reporty/Rep3.pts"));
+    QFile::remove(folder.file("Reporty/Rep7.pts"));
+    TFZavo w;
+    EXPECT_TRUE(w.startUp());
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].code, "005");
+    EXPECT_EQ(ui.shown[0].message, getErrorText(5) + QStringLiteral("Rep3.pts, Rep7.pts  !!"));
+    EXPECT_TRUE(w.state().onAktivated);
 }
 
 TEST(StartUpMessages, MissingReportTemplatesAreListedAsErrorTextFiveShowsThem)

@@ -44,6 +44,19 @@ void TempProgramFolder::createCatalogue() const
     db::runScript(conn, QString::fromUtf8(script.readAll()));
 }
 
+void TempProgramFolder::copyShipped(const QString& relativeFolder) const
+{
+    const QString shipped = qEnvironmentVariable("ORDAVIN_SHIPPED_DIR") + u'/' + relativeFolder;
+    QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = file(relativeFolder + u'/' + QDir(shipped).relativeFilePath(src));
+        QDir().mkpath(QFileInfo(dst).absolutePath());
+        QFile::remove(dst);
+        QFile::copy(src, dst);
+    }
+}
+
 TempProgramFolder::~TempProgramFolder()
 {
     os::ProgramFolder::set(QString());

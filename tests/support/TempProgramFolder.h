@@ -16,6 +16,8 @@ public:
     // (Re)creates an empty catalogue Database/Default/Default.add from the shipped schema; done
     // by the constructor when the folder gets the shipped files.
     void createCatalogue() const;
+    // Copies a folder of the shipped files ("Reporty") into the program folder.
+    void copyShipped(const QString& relativeFolder) const;
     // Writes a file below the folder, creating its folders.
     void write(const QString& relative, const QByteArray& content) const;
 
