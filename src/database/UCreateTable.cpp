@@ -249,7 +249,7 @@ SqlCommand getDetailParcelyStavbyOneRow(qint64 buildingParcelKey, qint64 ownerKe
     return c;
 }
 
-SqlCommand getTlacParcela(qint64 parcelKey, std::optional<qint64> ownerKey, QChar parcelRegister)
+SqlCommand getTlacParcela(qint64 parcelKey, std::optional<qint64> ownerKey, std::optional<Register> reg)
 {
     SqlCommand c{
         QStringLiteral(
@@ -275,7 +275,7 @@ SqlCommand getTlacParcela(qint64 parcelKey, std::optional<qint64> ownerKey, QCha
     c.bind(QStringLiteral(":idep"), parcelKey);
     // No owner: -1 matches none, so the owner columns stay empty.
     c.bind(QStringLiteral(":idvl"), ownerKey.value_or(-1));
-    c.bind(QStringLiteral(":pr"), parcelRegister.isNull() ? QStringLiteral("-") : QString(parcelRegister));
+    c.bind(QStringLiteral(":pr"), !reg ? QStringLiteral("-") : *reg == Register::E ? QStringLiteral("E") : QStringLiteral("C"));
     return c;
 }
 

@@ -59,9 +59,9 @@ SqlCommand getDetailParcelyStavby(qint64 buildingParcelKey, qint64 ownerKey);
 SqlCommand getDetailParcelyStavbyOneRow(qint64 buildingParcelKey, qint64 ownerKey);
 // Print of one parcel, part C then part E; without an owner the owner columns are empty:
 // PVZC, PVZR, CPA_Kmen (composed), VYM, CLV, CLM, DRP, PAUMP, PADON, PADRV, PR, VLA, CIT, MEN,
-// CEL_PK, ICO, NAJ, DRP_DRP, DON, UMP, DRV. With a register ('C' or 'E') only the parcel of that
-// register: the key alone may name a parcel of each.
-SqlCommand getTlacParcela(qint64 parcelKey, std::optional<qint64> ownerKey, QChar parcelRegister = QChar());
+// CEL_PK, ICO, NAJ, DRP_DRP, DON, UMP, DRV. With a register only the parcel of that register: the
+// key alone may name a parcel of each.
+SqlCommand getTlacParcela(qint64 parcelKey, std::optional<qint64> ownerKey, std::optional<Register> reg = std::nullopt);
 // List of buildings ordered by orderColumn: "CPA_Kmen" by the building's parcel number in
 // numeric order of stem, subdivision and part (as the buildings view sorts it),
 // "PEC" and "CLV" by the building's; the result columns cpar, VYM, PKK and PACLV are accepted

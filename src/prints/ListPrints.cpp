@@ -263,11 +263,10 @@ PrintJob printParcel(db::Connection& conn, const SheetHeader& header, const QStr
         const std::optional<qint64> key = wholeNumber(parcel.value(QStringLiteral("IDEP")));
         if (!key)
             return PrintJob::withNotice(getWarnText(10));
-        QChar reg = dt1 ? u'C' : dt2 ? u'E' : QChar();
-        if (dt3) {
-            const QString pr = text(parcel, "PR");
-            reg = pr == QLatin1String("E") ? u'E' : pr == QLatin1String("C") ? u'C' : QChar();
-        }
+        // The all-parcels view says each row's register; the other views hold one register.
+        const UCreateTable::Register reg = dt3 ? UCreateTable::registerOf(text(parcel, "PR"))
+                                         : dt2 ? UCreateTable::Register::E
+                                               : UCreateTable::Register::C;
         job.composite.add(QStringLiteral("Rep11.pts"),
                           Builder::rows(conn, UCreateTable::getTlacParcela(*key, wholeNumber(parcel.value(QStringLiteral("IDVL"))), reg)));
     } else if (k == 2) {
@@ -360,7 +359,7 @@ QList<QPair<QString, SqlCommand>> listStatements()
         {QStringLiteral("landKindsC"), landKinds(1)},
         {QStringLiteral("landKindsE"), landKinds(2)},
         {QStringLiteral("buildingLand"), buildingLand(4)},
-        {QStringLiteral("parcel"), UCreateTable::getTlacParcela(1, 1, u'C')},
+        {QStringLiteral("parcel"), UCreateTable::getTlacParcela(1, 1, UCreateTable::Register::C)},
         {QStringLiteral("sheetsByIds"), CSQLCommand::getTlacZoznamListovVlastnikov(QStringLiteral("0"), QStringLiteral("6501011234"))},
         {QStringLiteral("sheetsByName"), CSQLCommand::getTlacZoznamListovVlastnikovByVLA(QStringLiteral("O'Neill Dušan"))},
         {QStringLiteral("landKindsByIds"), CSQLCommand::getTlacPozemkovDRP(QStringLiteral("0"), QStringLiteral("6501011234"))},
