@@ -21,6 +21,8 @@ BUILD="$ROOT/build" "$ROOT/bench/import_vs_sqlite.sh" 300 > /dev/null
 BUILD="$ROOT/build" "$ROOT/bench/fpu_continuation.sh" 2000 > /dev/null
 BUILD="$ROOT/build" "$ROOT/bench/views_scaling.sh" 300 > /dev/null
 BUILD="$ROOT/build" "$ROOT/bench/startup.sh" 300 > /dev/null
+"$ROOT/build/bench/bench_print" "$SMOKE/KU123456.FPU" --bare > /dev/null
+BUILD="$ROOT/build" "$ROOT/bench/print_vs_qpainter.sh" 300 > /dev/null
 echo "Benchmark smoke runs passed."
 
 cd "$ROOT/build"

@@ -245,6 +245,14 @@ public:
         if (rowCount > 0) {
             mDetailPart = &part;
             placeBand(part, Template::Header, ctx, false);
+            mPageDependent.clear();
+            for (const Part::CompiledItem& ci : part.bands[Template::Detail]) {
+                bool dependent = false;
+                for (const Compiled& cell : ci.cells)
+                    for (const Segment& seg : cell)
+                        dependent = dependent || seg.kind == Segment::Kind::Page;
+                mPageDependent.append(dependent);
+            }
             QList<QString> lastOnce(part.bands[Template::Detail].size());
             QList<bool> hadOnce(part.bands[Template::Detail].size(), false);
             for (int r = 0; r < rowCount; ++r) {
@@ -319,12 +327,21 @@ private:
     }
 
     // Breaks a text into lines that fit the width (at blanks; a longer word at characters).
-    QStringList wrap(const QString& text, const QFontMetricsF& fm, double width)
+    QStringList wrap(const QString& text, const QFontMetricsF& fm, double width, QList<double>* widths)
     {
         QStringList out;
+        if (!text.contains(u'\n')) {
+            // The common case: one line that fits.
+            const double w = fm.horizontalAdvance(text);
+            if (w <= width) {
+                widths->append(w);
+                out.append(text);
+                return out;
+            }
+        }
         const QStringList paragraphs = text.split(u'\n');
         for (const QString& para : paragraphs) {
-            if (para.size() * fm.maxWidth() <= width || fm.horizontalAdvance(para) <= width) {
+            if (fm.horizontalAdvance(para) <= width) {
                 out.append(para);
                 continue;
             }
@@ -349,6 +366,9 @@ private:
             }
             out.append(line);
         }
+        widths->clear();
+        for (qsizetype i = 0; i < out.size(); ++i)
+            widths->append(-1);
         return out;
     }
 
@@ -358,11 +378,18 @@ private:
         int font;
         int align;
         QStringList lines;
+        QList<double> widths;  // of each line when measured already, else -1
+    };
+    // An item measured for one row, kept so that placing it does not wrap its texts again.
+    struct Measured
+    {
+        double height = 0;
+        QList<PlacedCell> cells;
     };
 
     // Lays out (or only measures) one item; returns its height.
     double placeItem(const Part& part, const Item& item, const Part::CompiledItem& compiled, const Context& ctx,
-                     bool draw)
+                     bool draw, Measured* keep = nullptr, const Measured* measured = nullptr)
     {
         if (item.kind == Item::Kind::Space)
             return item.spaceMm * Document::kUnitsPerMm;
@@ -371,6 +398,11 @@ private:
             if (draw)
                 mPage->rules.append(RuleLine{QLineF(mLeft, mY + h / 2, mRight, mY + h / 2), item.spaceMm});
             return h;
+        }
+        const double rowPad = kRowPadMm * Document::kUnitsPerMm;
+        if (measured) {
+            drawCells(item, measured->cells, measured->height, rowPad);
+            return measured->height;
         }
         const Template& t = *part.tpl;
         const double pad = kCellPadMm * Document::kUnitsPerMm;
@@ -397,25 +429,35 @@ private:
             const QString text = expand(compiled.cells[i], ctx, &mUsesPages);
             PlacedCell pc{x + pad + indent, inner, font, c.align, {}};
             if (!text.isEmpty())
-                pc.lines = wrap(text, fm, inner);
+                pc.lines = wrap(text, fm, inner, &pc.widths);
             const double h = std::max<qsizetype>(1, pc.lines.size()) * fm.lineSpacing();
             height = std::max(height, h);
             mCells.append(pc);
             x += w;
         }
-        const double rowPad = kRowPadMm * Document::kUnitsPerMm;
         height += 2 * rowPad;
-        if (!draw)
-            return height;
+        if (keep) {
+            keep->height = height;
+            keep->cells = mCells;
+        }
+        if (draw)
+            drawCells(item, mCells, height, rowPad);
+        return height;
+    }
+
+    void drawCells(const Item& item, const QList<PlacedCell>& cells, double height, double rowPad)
+    {
         if (item.ruleAbove)
             mPage->rules.append(RuleLine{QLineF(mLeft, mY, mRight, mY), 0.5});
-        for (const PlacedCell& pc : mCells) {
+        for (const PlacedCell& pc : cells) {
             const QFontMetricsF& fm = *mMetrics[pc.font];
             double y = mY + rowPad;
-            for (const QString& line : pc.lines) {
+            for (qsizetype l = 0; l < pc.lines.size(); ++l) {
+                const QString& line = pc.lines[l];
                 QRectF rect(pc.x, y, pc.width, fm.lineSpacing());
                 if (pc.align != 0) {
-                    const double tw = fm.horizontalAdvance(line);
+                    const double known = l < pc.widths.size() ? pc.widths[l] : -1;
+                    const double tw = known >= 0 ? known : fm.horizontalAdvance(line);
                     rect.setLeft(pc.align == 2 ? pc.x + pc.width - tw : pc.x + (pc.width - tw) / 2);
                     rect.setWidth(tw);
                 }
@@ -425,7 +467,6 @@ private:
         }
         if (item.ruleBelow)
             mPage->rules.append(RuleLine{QLineF(mLeft, mY + height, mRight, mY + height), 0.5});
-        return height;
     }
 
     bool visible(const Part::CompiledItem& compiled, const Item& item, const Context& ctx)
@@ -481,15 +522,22 @@ private:
                 hadOnce[i] = true;
             }
             mShown.append(i);
-            h += placeItem(part, item, ci, ctx, false);
+            if (mMeasured.size() < mShown.size())
+                mMeasured.resize(mShown.size());
+            h += placeItem(part, item, ci, ctx, false, &mMeasured[mShown.size() - 1]);
         }
         if (mY + h > limit() && mY > mContentTop + 0.5) {
             ctx.page = pageNumber() + 1;
             newPage();
         }
         ctx.page = pageNumber();
-        for (int i : mShown)
-            mY += placeItem(part, b.items[i], part.bands[Template::Detail][i], ctx, true);
+        for (int n = 0; n < mShown.size(); ++n) {
+            const int i = mShown[n];
+            // {page} in a detail row is known only now: such rows are laid out again.
+            const bool keepsMeasure = b.items[i].kind != Item::Kind::Row || !mPageDependent[i];
+            mY += placeItem(part, b.items[i], part.bands[Template::Detail][i], ctx, true, nullptr,
+                            keepsMeasure ? &mMeasured[n] : nullptr);
+        }
     }
 
     Document mDoc;
@@ -505,6 +553,8 @@ private:
     std::vector<std::unique_ptr<QFontMetricsF>> mMetrics;
     QList<PlacedCell> mCells;
     QList<int> mShown;
+    QList<Measured> mMeasured;
+    QList<bool> mPageDependent;  // per detail item of the part being placed
     bool mUsesPages = false;
 };
 
