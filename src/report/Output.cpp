@@ -123,11 +123,20 @@ QPrintPreviewDialog* createPreviewDialog(const Document& doc, const PreviewPlace
     dialog->setGeometry(where.geometry);
     if (auto* view = dialog->findChild<QPrintPreviewWidget*>()) {
         const double zoom = where.zoom;
-        // The dialog fits the page on its first show; the zoom is set after that.
-        QTimer::singleShot(0, view, [view, zoom] {
+        // The dialog fits the page to its window when the pages are first laid out; the zoom is
+        // set once that has happened (and again for each later layout until the user zooms).
+        auto apply = [view, zoom] {
+            if (view->zoomMode() == QPrintPreviewWidget::CustomZoom && std::abs(view->zoomFactor() - zoom) < 1e-9)
+                return;
             view->setZoomMode(QPrintPreviewWidget::CustomZoom);
             view->setZoomFactor(zoom);
+        };
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(view, &QPrintPreviewWidget::previewChanged, view, [apply, connection] {
+            QObject::disconnect(*connection);
+            QTimer::singleShot(0, apply);
         });
+        QTimer::singleShot(0, view, apply);
     }
     return dialog;
 }
