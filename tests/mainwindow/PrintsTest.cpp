@@ -1,0 +1,154 @@
+#include "../database/ViewAreaFixture.h"
+#include "DataModules.h"
+
+#include "core/MessageTexts.h"
+#include "mainwindow/CommandRegistry.h"
+#include "mainwindow/ControlGrid.h"
+#include "mainwindow/TFZavo.h"
+#include "platform/db/RowsModel.h"
+#include "platform/dialogs/Ui.h"
+#include "platform/text/CodePages.h"
+#include "report/Output.h"
+#include "support/TempProgramFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kArea = QStringLiteral("1234567801020304052024");
+
+// The demo-like area of the view tests opened in the main window, with the previews captured.
+class Prints : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db::Connection cat(folder.file("Database/Default/Default.add"));
+        cat.exec(QStringLiteral("INSERT INTO databases (CkuMenoSuboru, Rok, Mesiac, CKU, Nazov, selected, dbName, dbObec, dbOkres)"
+                                " VALUES ('KU123456', '2024', '01', 'KU123456-012024', 'Testovo', 1, '%1', 'Horná Obec', 'Žilina')")
+                     .arg(kArea));
+        viewfixture::createArea(kArea);
+        report::setPreviewHandler([this](const report::Document& d, const report::PreviewPlacement& p) {
+            previews.append(d.plainText());
+            tops.append(p.geometry.top());
+        });
+        w = std::make_unique<TFZavo>();
+        ASSERT_TRUE(w->startUp());
+        ASSERT_TRUE(ui.shown.isEmpty()) << ui.shown[0].message.toStdString();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        report::setPreviewHandler({});
+    }
+    void selectFirstRow(int k) { w->grids[k]->setCurrentIndex(w->gridModels[k]->index(0, 0)); }
+    QAction* popupItem(int k, const char* name)
+    {
+        for (QAction* a : w->popupMenus[k]->actions())
+            if (a->objectName() == QLatin1String(name))
+                return a;
+        return nullptr;
+    }
+    QMenu* menu(const char* name) { return w->findChild<QMenu*>(QLatin1String(name)); }
+
+    TempProgramFolder folder;
+    DataModules modules;
+    dialogs::RecordingUi ui;
+    dialogs::RecordingUi::Scope scope{ui};
+    std::unique_ptr<TFZavo> w;
+    QStringList previews;
+    QList<int> tops;
+};
+
+} // namespace
+
+TEST_F(Prints, TheOwnersPrintsPreviewTheSheetAndTheMenuAtTheMouse)
+{
+    selectFirstRow(1);
+    ASSERT_NE(popupItem(1, "lac2"), nullptr);
+    popupItem(1, "lac2")->trigger();
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("LIST VLASTNÍCTVA č. 10"))) << previews[0].toStdString();
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("Okres: Žilina")));
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("Hudák Ján")));
+    EXPECT_EQ(tops[0], 30);
+
+    w->findChild<QPushButton*>(QStringLiteral("BitBtn_VlastniciTlac"))->click();
+    QMenu* m = menu("PM_TlacVlastnici");
+    ASSERT_NE(m, nullptr);
+    QStringList captions;
+    for (QAction* a : m->actions())
+        captions << a->text();
+    m->hide();
+    EXPECT_EQ(captions, (QStringList{"List vlastníctva", "Zoznam  LV", "Pozemky podľa DRP"}));
+    m->actions()[1]->trigger();
+    ASSERT_EQ(previews.size(), 2);
+    EXPECT_TRUE(previews[1].contains(QStringLiteral("ZOZNAM LISTOV VLASTNÍCTVA")));
+}
+
+TEST_F(Prints, TheParcelMenuShowsTheRowsItemsAndAnEmptyViewGivesNotice10)
+{
+    selectFirstRow(3);
+    w->findChild<QPushButton*>(QStringLiteral("BitBtn_ParcelyCTlac"))->click();
+    QMenu* m = menu("PM_TlacParcely");
+    ASSERT_NE(m, nullptr);
+    m->hide();
+    QStringList visible;
+    for (QAction* a : m->actions())
+        if (a->isVisible())
+            visible << a->objectName() + u'=' + a->text();
+    EXPECT_EQ(visible.first(), QStringLiteral("a11=Parcela"));
+    EXPECT_TRUE(visible.contains(QStringLiteral("a41=Prehľad UHDP")));
+    m->actions()[3]->trigger();
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("PREHĽAD ÚHRNNÝCH HODNÔT DRUHOV POZEMKOV")));
+    EXPECT_EQ(tops[0], 20);
+
+    w->gridModels[4]->clear();  // parcels E without rows
+    w->findChild<QPushButton*>(QStringLiteral("BitBtn_ParcelyETlac"))->click();
+    ASSERT_FALSE(ui.shown.isEmpty());
+    EXPECT_EQ(ui.shown.last().kind, "warning");
+    EXPECT_EQ(ui.shown.last().message, getWarnText(10));
+}
+
+TEST_F(Prints, TheAreasExportFollowsTheChosenFilterAndAFailureLeavesNoFile)
+{
+    const QString typedRtf = folder.file("vymery.rtf");
+    ui.fileAnswers = {typedRtf};
+    ui.filterAnswers = {QStringLiteral("CSV súbor (*.csv)")};
+    w->registry().command(Command::ExportVymeraVlastnikov)();
+    QFile f(typedRtf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(text::decodeWindows1250(f.readLine()).startsWith(QStringLiteral("Meno vlastníka;Číslo Listu vlastn.;")));
+    f.close();
+
+    ui.fileAnswers = {folder.file("vymery")};  // no suffix: the RTF filter's
+    w->registry().command(Command::ExportVymeraVlastnikov)();
+    EXPECT_TRUE(QFile::exists(folder.file("vymery.rtf")));
+    QFile rtf(folder.file("vymery.rtf"));
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(rtf.readAll().startsWith("{\\rtf1"));
+
+    const QString bad = folder.file("missing/vlastnici.csv");
+    ui.fileAnswers = {bad};
+    const int shownBefore = int(ui.shown.size());
+    w->registry().command(Command::ExportVlastnikov)();
+    ASSERT_EQ(ui.shown.size(), shownBefore + 2);  // the file choice, then the failure
+    EXPECT_EQ(ui.shown.last().kind, "exception");
+    EXPECT_TRUE(ui.shown.last().message.endsWith(QStringLiteral(" >>TFZavo.exportVlastnikov")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(QFile::exists(bad));
+
+    QFile::remove(folder.file("Reporty/Rep31.pts"));
+    ui.fileAnswers = {folder.file("again.rtf")};
+    w->registry().command(Command::ExportVymeraVlastnikov)();
+    EXPECT_EQ(ui.shown.last().kind, "error");
+    EXPECT_EQ(ui.shown.last().code, "005");
+    EXPECT_EQ(ui.shown.last().message, getErrorText(5) + QStringLiteral("Rep31.pts  !!"));
+    EXPECT_FALSE(QFile::exists(folder.file("again.rtf")));
+}
