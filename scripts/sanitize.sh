@@ -15,8 +15,5 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORDAVIN_SANITIZE=ON "${LAUNCHER[@]}" > /dev/null
 cmake --build "$BUILD" -j "${JOBS:-4}"
 source "$ROOT/scripts/sanitize-env.sh"
-# test_mainwindow stays out of this run until the search line's event filter no longer reads the
-# main window while that is being destroyed (a fix of its owner, under way): every test of it
-# would stop at that report.
-(cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${JOBS:-4}" -E '^test_mainwindow$')
+(cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${JOBS:-4}")
 SANITIZE_BUILD="$BUILD" "$ROOT/bench/fuzz.sh" "${FUZZ_SECONDS:-20}"
