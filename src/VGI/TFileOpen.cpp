@@ -12,9 +12,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -58,75 +60,94 @@ QString ansi(std::string_view s)
 }
 
 // A piece of a parcel number: decimal digits only (an empty piece counts as 0).
-bool parcelPart(const QString& s, qint64& out)
+bool parcelPart(QStringView s, qint64& out)
 {
-    if (s.isEmpty()) {
-        out = 0;
-        return true;
-    }
+    out = 0;
     if (s.size() > 15)
         return false;
-    for (QChar c : s)
+    for (QChar c : s) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
-    out = s.toLongLong();
+        out = out * 10 + (c.unicode() - '0');
+    }
     return true;
 }
 
 } // namespace
 
-// The lookup connection with its prepared statements.
+// The lookup connection with the areas of its parcel tables, each read in one statement the
+// first time a parcel asks for it.
 struct TFileOpen::Lookup
 {
+    // The first row for a key, as "WHERE CPA_Kmen = ? AND CPA_Podl = ? [AND CPA_Diel = ?] LIMIT 1"
+    // over the index (CPA_Kmen, CPA_Podl, CPA_Diel) finds it. A null area is an answer as well.
+    struct Row
+    {
+        qint64 kmen, podl, diel;
+        QString vym;
+    };
+    struct Table
+    {
+        bool loaded = false;
+        std::vector<Row> byNumber;  // (kmen, podl) with diel 0: the first row of each number
+        std::vector<Row> byPart;    // (kmen, podl, diel): the first row of each part other than 0
+    };
+
     std::unique_ptr<db::Connection> conn;
     bool ckuKnown = false;
     QString cku;
-    std::unique_ptr<db::Statement> pa, paDiel, ep, epDiel;
-    // Look-ups share read transactions of a few hundred queries: one lock of the file per batch
-    // instead of one per query, while a writer (an import) still gets its turn between batches.
-    int queriesInTransaction = 0;
-    bool inTransaction = false;
-    static constexpr int kQueriesPerTransaction = 256;
+    Table pa, ep;
 
-    void beginQuery()
+    Table& table(bool kn_pa)
     {
-        if (!inTransaction) {
-            conn->exec(QStringLiteral("BEGIN"));
-            inTransaction = true;
-            queriesInTransaction = 0;
+        Table& t = kn_pa ? pa : ep;
+        if (t.loaded)
+            return t;
+        const QString name = kn_pa ? QStringLiteral("KN_PA") : QStringLiteral("KN_EP");
+        {
+            db::Statement count(*conn, QStringLiteral("SELECT count(*) FROM %1").arg(name));
+            const size_t rows = count.step() ? size_t(std::max<qint64>(0, count.int64(0))) : 0;
+            t.byNumber.clear();
+            t.byNumber.reserve(rows);
+            t.byPart.clear();
         }
-    }
-    void endQuery()
-    {
-        if (++queriesInTransaction >= kQueriesPerTransaction)
-            endTransaction();
-    }
-    void endTransaction() noexcept
-    {
-        if (!inTransaction)
-            return;
-        inTransaction = false;
-        try {
-            conn->exec(QStringLiteral("COMMIT"));
-        } catch (...) {
-            // A read transaction has nothing to lose; the connection closes soon anyway.
+        // Only whole numbers can equal a parcel number's pieces; the index order (null parts
+        // first, then by value, then by row) decides which row of a key is the first.
+        db::Statement q(*conn, QStringLiteral("SELECT CPA_Kmen, CPA_Podl, CPA_Diel, typeof(CPA_Diel) = 'integer', VYM "
+                                              "FROM %1 WHERE typeof(CPA_Kmen) = 'integer' AND typeof(CPA_Podl) = 'integer' "
+                                              "ORDER BY CPA_Kmen, CPA_Podl, CPA_Diel, ID_PK")
+                                   .arg(name));
+        while (q.step()) {
+            const qint64 kmen = q.int64(0), podl = q.int64(1);
+            const bool sameNumber = !t.byNumber.empty() && t.byNumber.back().kmen == kmen && t.byNumber.back().podl == podl;
+            if (!sameNumber)
+                t.byNumber.push_back({kmen, podl, 0, q.text(4)});
+            const qint64 diel = q.int64(3) != 0 ? q.int64(2) : 0;  // a part 0 is asked through byNumber
+            if (diel != 0) {
+                const bool samePart = !t.byPart.empty() && t.byPart.back().kmen == kmen && t.byPart.back().podl == podl
+                                      && t.byPart.back().diel == diel;
+                if (!samePart)
+                    t.byPart.push_back({kmen, podl, diel, sameNumber ? q.text(4) : t.byNumber.back().vym});
+            }
         }
+        t.loaded = true;
+        return t;
     }
-    ~Lookup() { endTransaction(); }
 
-    db::Statement& statement(bool kn_pa, bool diel)
+    static const Row* find(const std::vector<Row>& rows, qint64 kmen, qint64 podl, qint64 diel)
     {
-        auto& slot = kn_pa ? (diel ? paDiel : pa) : (diel ? epDiel : ep);
-        if (!slot) {
-            const QString table = kn_pa ? QStringLiteral("KN_PA") : QStringLiteral("KN_EP");
-            // Only the first row counts, so neither DISTINCT nor more than one row is asked for.
-            QString sql = QStringLiteral("SELECT VYM FROM %1 WHERE CPA_Kmen = ?1 AND CPA_Podl = ?2").arg(table);
-            if (diel)
-                sql += QStringLiteral(" AND CPA_Diel = ?3");
-            sql += QStringLiteral(" LIMIT 1");
-            slot = std::make_unique<db::Statement>(*conn, sql);
-        }
-        return *slot;
+        const auto key = [](const Row& r) { return std::tie(r.kmen, r.podl, r.diel); };
+        const Row probe{kmen, podl, diel, {}};
+        const auto it = std::lower_bound(rows.begin(), rows.end(), probe,
+                                         [&](const Row& a, const Row& b) { return key(a) < key(b); });
+        return it != rows.end() && key(*it) == key(probe) ? &*it : nullptr;
+    }
+
+    const QString* area(bool kn_pa, qint64 kmen, qint64 podl, qint64 diel)
+    {
+        const Table& t = table(kn_pa);
+        const Row* r = diel != 0 ? find(t.byPart, kmen, podl, diel) : find(t.byNumber, kmen, podl, 0);
+        return r ? &r->vym : nullptr;
     }
 };
 
@@ -219,34 +240,29 @@ QString TFileOpen::setVymera(const QString& text)
         lk.ckuKnown = true;
     }
     const QString& meno = mMap->getMenoSuboru();
-    if (lk.cku.isEmpty() || lk.cku.mid(2, 6) != meno.mid(2, 6) || meno.size() < 8)
+    if (lk.cku.isEmpty() || QStringView(lk.cku).mid(2, 6) != QStringView(meno).mid(2, 6) || meno.size() < 8)
         return QString();
     return core::withErrorContext(core::Context::ClassFirstTight, QStringLiteral("TFileOpen.setVymera"), [&]() -> QString {
-        const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.isEmpty())
+        // The last blank-separated word; its first three "/" pieces (missing ones count as 0).
+        qsizetype end = text.size();
+        while (end > 0 && text[end - 1] == QLatin1Char(' '))
+            --end;
+        if (end == 0)
             return QString();
-        const QStringList parts = words.last().split(QLatin1Char('/'));
-        qint64 kmen = 0, podl = 0, diel = 0;
-        if (!parcelPart(parts.value(0), kmen) || !parcelPart(parts.value(1), podl) || !parcelPart(parts.value(2), diel))
-            return QString();
-        const bool eFirst = meno.toUpper().startsWith(QLatin1String("UO"));
-        lk.beginQuery();
-        struct End
-        {
-            Lookup& l;
-            ~End() { l.endQuery(); }
-        } end{lk};
-        for (bool kn_pa : {!eFirst, eFirst}) {
-            db::Statement& q = lk.statement(kn_pa, diel != 0);
-            q.bind(1, kmen).bind(2, podl);
-            if (diel != 0)
-                q.bind(3, diel);
-            const bool found = q.step();
-            const QString vym = found ? q.text(0) : QString();
-            q.reset();
-            if (found)
-                return vym;
+        const qsizetype start = text.lastIndexOf(QLatin1Char(' '), end - 1) + 1;
+        QStringView rest = QStringView(text).sliced(start, end - start);
+        qint64 piece[3] = {0, 0, 0};
+        for (qint64& value : piece) {
+            const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+            if (!parcelPart(slash < 0 ? rest : rest.first(slash), value))
+                return QString();
+            rest = slash < 0 ? QStringView() : rest.sliced(slash + 1);
         }
+        const qint64 kmen = piece[0], podl = piece[1], diel = piece[2];
+        const bool eFirst = meno.startsWith(QLatin1String("UO"), Qt::CaseInsensitive);
+        for (bool kn_pa : {!eFirst, eFirst})
+            if (const QString* vym = lk.area(kn_pa, kmen, podl, diel))
+                return *vym;
         return QString();
     });
 }
