@@ -313,11 +313,11 @@ private:
 
     int fontIndex(const QString& family, double sizePt, bool bold, bool italic)
     {
-        const FontSpec spec{family, sizePt, bold, italic};
+        const FontSpec wanted{family, sizePt, bold, italic};
         for (int i = 0; i < mDoc.fonts.size(); ++i)
-            if (mDoc.fonts[i] == spec)
+            if (mDoc.fonts[i] == wanted)
                 return i;
-        mDoc.fonts.append(spec);
+        mDoc.fonts.append(wanted);
         QFont font(family);
         font.setPixelSize(std::max(1, int(std::lround(sizePt * Document::kUnitsPerPt))));
         font.setBold(bold);

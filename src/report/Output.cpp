@@ -24,12 +24,12 @@ PreviewHandler& previewHandler()
     return handler;
 }
 
-QFont makeFont(const FontSpec& spec)
+QFont makeFont(const FontSpec& fontSpec)
 {
-    QFont font(spec.family);
-    font.setPixelSize(std::max(1, int(std::lround(spec.sizePt * Document::kUnitsPerPt))));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    QFont font(fontSpec.family);
+    font.setPixelSize(std::max(1, int(std::lround(fontSpec.sizePt * Document::kUnitsPerPt))));
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
     return font;
 }
 
