@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -19,6 +20,35 @@ bool isNumber(const QVariant& v)
 bool isEmptyValue(const QVariant& v)
 {
     return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+// Appends searchText(value) to out, without a string of its own for the common values: texts
+// without surrogate pairs are folded character by character (the same as folding the whole
+// string there), whole numbers written straight.
+void appendSearchText(const QVariant& value, std::vector<char16_t>& out)
+{
+    const int t = value.typeId();
+    if (t == QMetaType::QString) {
+        const QString& s = *static_cast<const QString*>(value.constData());
+        const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
+        const char16_t* end = p + s.size();
+        if (std::none_of(p, end, [](char16_t c) { return QChar::isSurrogate(c); })) {
+            for (; p != end; ++p) {
+                const char16_t c = *p;
+                out.push_back(c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c)
+                                       : char16_t(QChar::toCaseFolded(char32_t(c))));
+            }
+            return;
+        }
+    } else if (t == QMetaType::LongLong || t == QMetaType::Int) {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, value.toLongLong());
+        out.insert(out.end(), buf, r.ptr);
+        return;
+    }
+    const QString s = ViewRowsIndex::searchText(value);
+    out.insert(out.end(), reinterpret_cast<const char16_t*>(s.utf16()),
+               reinterpret_cast<const char16_t*>(s.utf16()) + s.size());
 }
 
 } // namespace
@@ -53,13 +83,13 @@ void ViewRowsIndex::packSearchKeys()
     for (const auto& [field, keys] : mSearchKeys) {
         Packed& p = mPacked[field];
         p.chars.clear();
-        p.offsets.assign(1, 0);
-        p.offsets.reserve(mOrder.size() + 1);
-        for (int i : mOrder) {
-            const QString& k = keys[i];
-            p.chars.insert(p.chars.end(), reinterpret_cast<const char16_t*>(k.utf16()),
-                           reinterpret_cast<const char16_t*>(k.utf16()) + k.size());
-            p.offsets.push_back(qsizetype(p.chars.size()));
+        p.chars.reserve(keys.chars.size());
+        p.offsets.resize(mOrder.size() + 1);
+        p.offsets[0] = 0;
+        for (size_t i = 0; i < mOrder.size(); ++i) {
+            const int r = mOrder[i];
+            p.chars.insert(p.chars.end(), keys.chars.data() + keys.offsets[r], keys.chars.data() + keys.offsets[r + 1]);
+            p.offsets[i + 1] = qsizetype(p.chars.size());
         }
     }
 }
@@ -75,10 +105,21 @@ void ViewRowsIndex::load(db::Rows rows, QList<viewsearch::IndexTag> tags, const 
         const int column = mRows.columnIndex(field);
         if (column < 0)
             continue;
-        std::vector<QString> keys;
-        keys.reserve(n);
-        for (int r = 0; r < n; ++r)
-            keys.push_back(searchText(mRows.value(r, column)));
+        // Room for every text at once: a folded text of a string keeps its length but for rare
+        // characters, other values take at most a number's digits.
+        size_t room = 0;
+        for (int r = 0; r < n; ++r) {
+            const QVariant& v = mRows.rows.at(r).at(column);
+            room += v.typeId() == QMetaType::QString ? size_t(static_cast<const QString*>(v.constData())->size()) : 24;
+        }
+        Packed keys;
+        keys.chars.reserve(room);
+        keys.offsets.reserve(n + 1);
+        keys.offsets.push_back(0);
+        for (int r = 0; r < n; ++r) {
+            appendSearchText(mRows.rows.at(r).at(column), keys.chars);
+            keys.offsets.push_back(qsizetype(keys.chars.size()));
+        }
         mSearchKeys[field.toUpper()] = std::move(keys);
     }
     mOrder.resize(n);

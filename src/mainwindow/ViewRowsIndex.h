@@ -52,19 +52,20 @@ private:
     const std::vector<QCollatorSortKey>& sortKeys(int column);
     void packSearchKeys();
 
-    db::Rows mRows;
-    QList<viewsearch::IndexTag> mTags;
-    QString mActive;
-    std::vector<int> mOrder;
-    std::vector<int> mPosition;                 // load position -> current position
-    std::map<QString, std::vector<QString>> mSearchKeys;  // field (upper case) -> folded texts
-    // The folded texts of each field laid end to end in the current order, so a keystroke walks
-    // one block of memory: chars, and offsets[i]..offsets[i + 1] for the row at position i.
+    // Texts laid end to end: chars, and offsets[i]..offsets[i + 1] for the text of row i.
     struct Packed
     {
         std::vector<char16_t> chars;
         std::vector<qsizetype> offsets;
     };
+
+    db::Rows mRows;
+    QList<viewsearch::IndexTag> mTags;
+    QString mActive;
+    std::vector<int> mOrder;
+    std::vector<int> mPosition;                 // load position -> current position
+    std::map<QString, Packed> mSearchKeys;  // field (upper case) -> folded texts in load order
+    // The same texts in the current order, so a keystroke walks one block of memory.
     std::map<QString, Packed> mPacked;
     std::map<int, std::vector<QCollatorSortKey>> mSortKeys;  // column -> collation keys
 };

@@ -120,6 +120,26 @@ TEST(ViewRowsIndex, SortsBySlovakCollationAndNumbersAndLocatesInTheCurrentOrder)
     EXPECT_FALSE(index.setActiveIndex("XYZ"));
 }
 
+TEST(ViewRowsIndex, LocatesEveryKindOfValueByItsFoldedText)
+{
+    db::Rows rows;
+    rows.columns = {"F"};
+    const QVariantList values{QString("ŽIAK Ľudo"), QString("Ďateľ"), QString("ΣΟΦΟΣ"), QString::fromUcs4(U"\U00010400x"),
+                              qint64(-9000000000), 42.0, 1.5, QByteArray("Bx"), QVariant(), QString("hOra")};
+    for (const QVariant& v : values)
+        rows.rows.append(QVariantList{v});
+    ViewRowsIndex index;
+    index.load(rows, {}, {"F"});
+    for (int r = 0; r < values.size(); ++r) {
+        const QString text = ViewRowsIndex::searchText(values[r]);
+        EXPECT_EQ(index.locate("f", text), text.isEmpty() ? -1 : r) << r;
+        EXPECT_EQ(index.locate("F", values[r].toString().toUpper()), text.isEmpty() ? -1 : r) << r;
+    }
+    EXPECT_EQ(index.locate("F", QString::fromUcs4(U"\U00010428")), 3);  // folded outside the basic plane
+    EXPECT_EQ(index.locate("F", "σοφ"), 2);
+    EXPECT_EQ(index.locate("F", "42.0"), -1);  // whole numbers as whole decimals
+}
+
 class SearchSort : public ::testing::Test
 {
 protected:
