@@ -1,22 +1,18 @@
 #include "mainwindow/ControlGrid.h"
 
+#include "core/PanelGridBase.h"
+
 #include <algorithm>
 
 ControlGrid::ControlGrid(QWidget* parent) : QListView(parent)
 {
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panelgrid::setUpView(this);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    setFrameShape(QFrame::StyledPanel);
 }
 
 int ControlGrid::topRecord() const
 {
-    return indexAt(QPoint(1, 1)).row();
+    return panelgrid::topVisibleRow(this);
 }
 
 void ControlGrid::setRowCount(int rows)

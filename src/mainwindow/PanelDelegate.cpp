@@ -66,26 +66,14 @@ void PanelDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setClipRect(r);
 
     // The current panel is white, the others keep the grid's colour.
-    const bool current = option.state & QStyle::State_Selected;
-    painter->fillRect(r, current ? QColor(Qt::white) : QColor(0xF0, 0xF0, 0xF0));
-    painter->setPen(QColor(0xA0, 0xA0, 0xA0));
-    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    panelgrid::paintGround(painter, option);
 
     QFont labelFont = option.font;
-    QFont valueFont = option.font;
-    valueFont.setBold(true);
+    QFont valueFont = panelgrid::valueFont(labelFont);
 
     // The top visible panel (not necessarily the first record) frames the search label.
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    if (view && view->indexAt(QPoint(1, 1)).row() == row) {
-        const QRect frame = labelRect(mSortLabel ? mSortLabel() : QString(), labelFont);
-        if (!frame.isNull()) {
-            const QColor cyan = searchLabelColor();
-            painter->setPen(cyan);
-            painter->setBrush(cyan);
-            painter->drawRect(frame.translated(r.topLeft()));
-        }
-    }
+    if (panelgrid::isTopVisible(option, row))
+        panelgrid::paintLabelFrame(painter, labelRect(mSortLabel ? mSortLabel() : QString(), labelFont), r.topLeft());
 
     dataviews::FlatsTexts flats;
     const bool isFlats = QLatin1String(mView.viewCode) == QLatin1String("BP");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PanelGridBase.h"
 #include "mainwindow/DataViews.h"
 
 #include <QStyledItemDelegate>
@@ -22,7 +23,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // Colour of the frame behind the search label ($FFFFDE of the old colour values).
-    static QColor searchLabelColor() { return QColor(0xDE, 0xFF, 0xFF); }
+    static QColor searchLabelColor() { return panelgrid::searchLabelColor(); }
     // The label framed in the top panel: the one sortLabel names; null when the panel has none.
     const dataviews::PanelItem* framedItem() const;
     // The place of a label in a panel (empty when the layout has no such label).

@@ -1,5 +1,6 @@
 #include "ownerchange/ZmenaPanelDelegate.h"
 
+#include "core/PanelGridBase.h"
 #include "ownerchange/OwnerComparison.h"
 
 #include <QAbstractItemView>
@@ -81,26 +82,14 @@ void ZmenaPanelDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QRect r = option.rect;
     painter->save();
     painter->setClipRect(r);
-    const bool current = option.state & QStyle::State_Selected;
-    painter->fillRect(r, current ? QColor(Qt::white) : QColor(0xF0, 0xF0, 0xF0));
-    painter->setPen(QColor(0xA0, 0xA0, 0xA0));
-    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    panelgrid::paintGround(painter, option);
 
     const QFont labelFont = option.font;
-    QFont valueFont = option.font;
-    valueFont.setBold(true);
+    const QFont valueFont = panelgrid::valueFont(labelFont);
 
     // The top visible panel frames the caption of the sort column.
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    if (view && view->indexAt(QPoint(1, 1)).row() == index.row()) {
-        const QRect frame = sortLabelRect(mSortOrder ? mSortOrder() : 0, labelFont);
-        if (!frame.isNull()) {
-            const QColor cyan(0xDE, 0xFF, 0xFF);
-            painter->setPen(cyan);
-            painter->setBrush(cyan);
-            painter->drawRect(frame.translated(r.topLeft()));
-        }
-    }
+    if (panelgrid::isTopVisible(option, index.row()))
+        panelgrid::paintLabelFrame(painter, sortLabelRect(mSortOrder ? mSortOrder() : 0, labelFont), r.topLeft());
 
     painter->setPen(option.palette.color(QPalette::WindowText));
     painter->setFont(labelFont);

@@ -1,5 +1,6 @@
 #include "windows/PanelGrid.h"
 
+#include "core/PanelGridBase.h"
 #include "platform/db/RowsModel.h"
 
 #include <QPainter>
@@ -28,14 +29,9 @@ public:
         const QRect r = option.rect;
         painter->save();
         painter->setClipRect(r);
-        const bool current = option.state & QStyle::State_Selected;
-        const QColor ground = current ? QColor(Qt::white) : QColor(0xF0, 0xF0, 0xF0);
-        painter->fillRect(r, ground);
-        painter->setPen(QColor(0xA0, 0xA0, 0xA0));
-        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        const QColor ground = panelgrid::paintGround(painter, option);
         QFont labelFont = option.font;
-        QFont valueFont = option.font;
-        valueFont.setBold(true);
+        QFont valueFont = panelgrid::valueFont(labelFont);
         for (const PanelField& item : mGrid->items()) {
             const QString caption = QString::fromUtf8(item.caption);
             if (!caption.isEmpty()) {
@@ -86,13 +82,7 @@ QList<Segment> joinedFields(const db::RowsModel& model, int row, const PanelFiel
 PanelGrid::PanelGrid(QList<PanelField> items, int panelHeight, QWidget* parent)
     : QListView(parent), mItems(std::move(items)), mPanelHeight(panelHeight)
 {
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::StyledPanel);
+    panelgrid::setUpView(this);
     setItemDelegate(new PanelPainter(this));
     setRowCount(1);
 }
