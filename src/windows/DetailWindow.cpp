@@ -1,9 +1,7 @@
 #include "windows/DetailWindow.h"
 
 #include "platform/db/RowsModel.h"
-
-#include <QGuiApplication>
-#include <QScreen>
+#include "windows/ScreenCentre.h"
 
 namespace detail {
 
@@ -22,17 +20,9 @@ db::RowsModel* DetailWindow::adopt(std::unique_ptr<db::RowsModel> model)
     return model.release();
 }
 
-void DetailWindow::centreOnScreen()
-{
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(s.width() / 2 - width() / 2, s.height() / 2 - height() / 2);
-    }
-}
-
 void DetailWindow::showEvent(QShowEvent* event)
 {
-    centreOnScreen();
+    centreOnScreen(*this);
     QDialog::showEvent(event);
 }
 

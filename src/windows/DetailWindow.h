@@ -21,8 +21,6 @@ public:
 
     // Takes a model over (freed with the window) and returns it.
     db::RowsModel* adopt(std::unique_ptr<db::RowsModel> model);
-    // left = screen width div 2 - width div 2, top likewise.
-    void centreOnScreen();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,8 +1,8 @@
 #include "windows/TFInformacie.h"
 
+#include "windows/ScreenCentre.h"
+
 #include <QFormLayout>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,10 +39,7 @@ TFInformacie::TFInformacie(const areainfo::AreaInfo& info, QWidget* parent) : QD
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(page);
     adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(s.width() / 2 - width() / 2, s.height() / 2 - height() / 2);
-    }
+    centreOnScreen(*this);
 }
 
 void TFInformacie::keyPressEvent(QKeyEvent* event)

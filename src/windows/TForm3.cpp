@@ -1,11 +1,11 @@
 #include "windows/TForm3.h"
 
+#include "windows/ScreenCentre.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent, Qt::Tool)
@@ -27,10 +27,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent, Qt::Tool)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(page);
     adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(s.width() / 2 - width() / 2, s.height() / 2 - height() / 2);
-    }
+    centreOnScreen(*this);
 }
 
 void TForm3::keyPressEvent(QKeyEvent* event)

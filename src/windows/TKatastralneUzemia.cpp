@@ -14,15 +14,14 @@
 #include "platform/os/Browser.h"
 #include "platform/os/ProgramFolder.h"
 #include "windows/CatalogueGrid.h"
+#include "windows/ScreenCentre.h"
 #include "windows/TFAddEditKatastUzem.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -115,10 +114,7 @@ TKatastralneUzemia::TKatastralneUzemia(const QString& ico, AreaSession* session,
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(buttons);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(s.width() / 2 - width() / 2, s.height() / 2 - height() / 2);
-    }
+    centreOnScreen(*this);
     reload();
 }
 
