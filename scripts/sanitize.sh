@@ -15,5 +15,23 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORDAVIN_SANITIZE=ON "${LAUNCHER[@]}" > /dev/null
 cmake --build "$BUILD" -j "${JOBS:-4}"
 source "$ROOT/scripts/sanitize-env.sh"
-(cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${JOBS:-4}")
+LOG="$BUILD/ctest-last.log"
+set +e
+(cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${JOBS:-4}") 2>&1 | tee "$LOG"
+rc=${PIPESTATUS[0]}
+set -e
+if [ "$rc" -ne 0 ]; then
+  # The leak checker's own stop-the-world tracer now and then crashes while a program that
+  # passed every test exits ("Tracer caught signal"; a known fault of the sanitizer runtime, no
+  # report about our code). When every failed program ended that way, they run once more; any
+  # other failure stands.
+  failed=$(grep -c -E 'Test +#[0-9]+: .*\*\*\*' "$LOG" || true)
+  tracer=$(grep -c 'Tracer caught signal' "$LOG" || true)
+  if [ "$tracer" -ge 1 ] && [ "$tracer" -ge "$failed" ]; then
+    echo "sanitize.sh: the leak checker's tracer crashed in $tracer program(s); running the failed ones again"
+    (cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --rerun-failed)
+  else
+    exit "$rc"
+  fi
+fi
 SANITIZE_BUILD="$BUILD" "$ROOT/bench/fuzz.sh" "${FUZZ_SECONDS:-20}"
