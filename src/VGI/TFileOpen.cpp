@@ -44,11 +44,48 @@ bool parseInt(std::string_view s, int& out)
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// Exact powers of ten as doubles (10^22 is the last one a double holds exactly).
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The plain form of a map's coordinates: "-"? digits ("." digits)?, at most 15 digits in all.
+// Its digits make an integer below 2^53 and its scale an exact power of ten, so one division
+// gives the correctly rounded value, the same one from_chars gives. False for any other form.
+bool parsePlainReal(std::string_view s, double& out)
+{
+    const char* p = s.data();
+    const char* end = p + s.size();
+    const bool negative = p < end && *p == '-';
+    p += negative;
+    quint64 mantissa = 0;
+    int digits = 0, scale = 0;
+    bool dot = false;
+    for (; p < end; ++p) {
+        const unsigned d = unsigned(*p) - '0';
+        if (d < 10) {
+            mantissa = mantissa * 10 + d;
+            ++digits;
+            scale += dot;
+        } else if (*p == '.' && !dot && digits > 0 && p + 1 < end) {
+            dot = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 15)
+        return false;
+    const double v = double(mantissa) / kPow10[scale];
+    out = negative ? -v : v;
+    return true;
+}
+
 // Reals with "." whatever the locale; finite values only.
 bool parseReal(std::string_view s, double& out)
 {
     if (!dropPlus(s))
         return false;
+    if (parsePlainReal(s, out))
+        return true;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
@@ -300,44 +337,53 @@ int TFileOpen::intAt(size_t i) const
 // 1. On a line with "&T", the blanks between its first two apostrophes become "-".
 // 2. Every two blanks become ";", left to right without overlap.
 // 3. Tokens are the runs of characters other than codes 1 to 32.
+// One pass over the line: the prepared characters of each token are copied to mLine, which the
+// tokens view; separators are not kept.
 void TFileOpen::prepare(std::string_view line)
 {
-    mLine.assign(line.data(), line.size());
-    if (mLine.find("&T") != std::string::npos) {
-        const size_t a = mLine.find('\'');
-        const size_t b = a == std::string::npos ? a : mLine.find('\'', a + 1);
-        if (b != std::string::npos)
-            for (size_t i = a + 1; i < b; ++i)
-                if (mLine[i] == ' ')
-                    mLine[i] = '-';
+    const size_t n = line.size();
+    if (mLine.size() < n)
+        mLine.resize(std::max(n, mLine.size() * 2));
+    const char* in = line.data();
+    // The blanks protected by step 1 lie in (qa, qb); none when qb <= qa + 1.
+    size_t qa = 0, qb = 0;
+    if (std::memchr(in, '&', n) && line.find("&T") != std::string_view::npos) {
+        const size_t a = line.find('\'');
+        const size_t b = a == std::string_view::npos ? a : line.find('\'', a + 1);
+        if (b != std::string_view::npos) {
+            qa = a;
+            qb = b;
+        }
     }
-    // In place: the text only shrinks.
-    const size_t firstPair = mLine.find("  ");
-    if (firstPair != std::string::npos) {
-        size_t w = firstPair;
-        for (size_t r = firstPair; r < mLine.size(); ++r) {
-            if (mLine[r] == ' ' && r + 1 < mLine.size() && mLine[r + 1] == ' ') {
-                mLine[w++] = ';';
+    const auto blankAt = [&](size_t i) { return in[i] == ' ' && !(i > qa && i < qb); };
+    mTokens.clear();
+    // The first character is never inside the apostrophes.
+    mLeadingSemicolon = n > 0 && (in[0] == ';' || (in[0] == ' ' && n > 1 && blankAt(1)));
+    char* out = mLine.data();
+    char* start = nullptr;  // the open token's first character
+    for (size_t r = 0; r < n; ++r) {
+        char c = in[r];
+        if (c == ' ') {
+            if (r > qa && r < qb) {
+                c = '-';
+            } else if (r + 1 < n && blankAt(r + 1)) {
+                c = ';';
                 ++r;
-            } else {
-                mLine[w++] = mLine[r];
             }
         }
-        mLine.resize(w);
+        if (unsigned(c) - 1u < 32u) {
+            if (start) {
+                mTokens.emplace_back(start, size_t(out - start));
+                start = nullptr;
+            }
+            continue;
+        }
+        if (!start)
+            start = out;
+        *out++ = c;
     }
-    mTokens.clear();
-    const char* p = mLine.data();
-    const char* end = p + mLine.size();
-    auto isSep = [](char c) { return unsigned(c) - 1u < 32u; };
-    while (p < end) {
-        while (p < end && isSep(*p))
-            ++p;
-        const char* start = p;
-        while (p < end && !isSep(*p))
-            ++p;
-        if (p > start)
-            mTokens.emplace_back(start, size_t(p - start));
-    }
+    if (start)
+        mTokens.emplace_back(start, size_t(out - start));
 }
 
 void TFileOpen::attachPolygon()
@@ -406,7 +452,7 @@ void TFileOpen::getValuesFromFile(std::string_view line)
     if (t0 == "&L")
         isL = true;
     else
-        isL = isL && !mLine.empty() && mLine.front() == ';';
+        isL = isL && mLeadingSemicolon;
     if (isL) {
         const std::string_view t1 = token(1);
         if (t1 == "L") {

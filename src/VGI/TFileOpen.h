@@ -75,7 +75,8 @@ private:
     int kreslKluc = 1;
     qint64 mLineNumber = 0;
 
-    std::string mLine;                   // the prepared line
+    std::string mLine;                   // the prepared tokens' characters
+    bool mLeadingSemicolon = false;      // the prepared line begins with ";"
     std::vector<std::string_view> mTokens;
 
     std::unique_ptr<Lookup> mLookup;
