@@ -267,7 +267,13 @@ void TFZavo::buildComponents()
     connect(Timer_TimeUpdate, &QTimer::timeout, this, &TFZavo::Timer_TimeUpdateTimer);
     Timer_TimeUpdateTimer();
 
-    searchSort = new ViewSearchSort(*this);
+    ViewSearchSort::SearchPanel search;
+    search.panel = Panel_hladat;
+    search.label = Label_hladat;
+    search.edit = Edit_hladat;
+    search.viewTitle = Label_WhatSelected;
+    search.activePage = [this] { return activePageIndex(); };
+    searchSort = new ViewSearchSort(std::move(search), mState, this);
     buildNavigation();
     registerCommands();
     updateCommandStates();
@@ -378,7 +384,7 @@ void TFZavo::setViewButtonGlyphs(int k)
 
 void TFZavo::setBookImage()
 {
-    const bool anyShown = std::any_of(dataGrids.begin(), dataGrids.end(),
+    const bool anyShown = std::any_of(grids.begin(), grids.end(),
                                       [](const QWidget* grid) { return grid && !grid->isHidden(); });
     Image_BookImage->setIcon(anyShown ? bookimages::openBook(BookImageSize) : bookimages::closedBook(BookImageSize));
     Image_BookImage->setProperty("openBook", anyShown);

@@ -6,6 +6,7 @@
 #include "mainwindow/NavigationTree.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -62,31 +63,20 @@ public:
     explicit TFZavo(QWidget* parent = nullptr);
     ~TFZavo() override;
 
+    // The flags that gate the views, the hotkeys and the wheel, the open area's names and the
+    // search and sort choice of the views.
     MainWindowState& state() { return mState; }
 
     // The start-up sequence inside its one guard; false when it failed (the error was shown).
     bool startUp();
-
-    // Start-up steps
-    void readMapSettings();
-    void setDatabasesIndexFile();
+    // The map's search settings of VGI/INI/BasedConfig.ini into CGlobalVar: only an exact
+    // "True" counts. The first step of startUp().
+    static void readMapSettings();
+    // Whether the window shows an area's data: the commands that need an area wait for it, and
+    // the main-menu items follow.
     void setViewing(bool value);
-    void setFormComponents();
-    void checkReportTemplates();
-    void setColors();
-    void hideAllTabs();
-    void fillApplicationPanel();
-    void setBookToggleLock(bool value);
-
-    // The hotkey with the given index 0..6 (users, owners, flats, parcels C, parcels E, all
-    // parcels, buildings) was pressed. Acts only while an area is loaded and no modal job runs.
-    void WMHotKey(int index);
-    // Closes the search panel.
-    void BitBtn1Click();
-    // Opens the help page in the desktop's browser.
-    void Helo1Click();
-    // The page of PageControl1 that is shown; -1 for none.
-    int activePageIndex() const;
+    // Missing report templates "Rep<n>.pts" for the given numbers as error text 5 lists them.
+    static QString reportTemplatesMessage(const QList<int>& missing);
 
     // What the features attach to: the commands and record actions, and the open area.
     CommandRegistry& registry() { return *mRegistry; }
@@ -98,26 +88,30 @@ public:
     // Runs the command's handler: nothing without a handler, nothing for a command that needs
     // an area while none is loaded. An exception reaches the exception box.
     void runCommand(Command command);
-    // Enables the tree nodes, menu items and view buttons whose command has a handler.
-    void updateCommandStates();
-    // Double click on a navigation node: its command.
-    void TVDblClick(QTreeWidgetItem* item);
-    // A view button, hotkey or view node: shows view k (0 users .. 6 buildings, the glyph
-    // order), closes the search panel and puts the open book on the view's button.
-    void showView(int k);
 
-    // The open book on view button k, the closed book on the other six; 7 closes all.
-    void setViewButtonGlyphs(int k);
-    // The open book when one of the data grids is shown, else the closed one.
-    void setBookImage();
-    // The title of the current view; hidden while the button panel is shown.
-    void setViewTitle(const QString& text, bool visible);
-    // "Tlačidlá": shows or hides the button panel and keeps the choice in Settings.ini.
-    void SpeedButtons1Click();
-    // The hidden mirror of the button panel's state changed.
-    void CheckBox_RichTlacClick();
-    // The status-bar clock.
-    void Timer_TimeUpdateTimer();
+    // Data views (k: 0 users .. 6 buildings, the glyph order)
+    // A view button, hotkey or view node: shows view k, closes the search panel and puts the
+    // open book on the view's button.
+    void showView(int k);
+    // The page of PageControl1 that is shown; -1 for none.
+    int activePageIndex() const;
+    // The view shown last; -1 before any.
+    int currentView() const { return mCurrentView; }
+    // Restores the last shown view or code list from INI/Settings.ini (after an area loaded).
+    void setSelectedDBGrid();
+
+    // The open area (the data modules DM and DMDefault must exist)
+    // Disconnects, reads the selected area of the organisation, connects and loads it. Missing
+    // tables show "003" and leave the window without data; a catalogue that cannot be opened
+    // raises error text 1.
+    void openSelectedArea();
+    // The area choice; an empty choice changes nothing.
+    void changeArea();
+    // Builds the view tables in the loading window and binds the grids to them.
+    void loadViews();
+    // True after "Prerušiť" ended the program during a load.
+    bool loadAborted() const { return mLoadAborted; }
+
     // Updates of the open area from an FPU file or a DBF folder. Refused unless the open area's
     // dbName is a valid one with its catalogue row selected; after the checks the views are
     // hidden and the import window runs. Only a successful import rebuilds the views and shows
@@ -136,31 +130,77 @@ public:
     };
     void setUpdateHooks(UpdateHooks hooks);
     const UpdateHooks& updateHooks() const { return mUpdateHooks; }
+
+    // Opens an address in the browser (the desktop's by default; tests put a recorder here).
+    std::function<bool(const QString&)> urlOpener;
+
+    static constexpr int PageCount = 14;
+
+signals:
+    // A command is about to run (after the gates).
+    void commandStarted(Command command);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;  // FormClose
+    void resizeEvent(QResizeEvent* event) override; // FormResize
+
+private:
+    // Start-up steps
+    void runStartUpSteps();
+    void setDatabasesIndexFile();
+    void setFormComponents();
+    void checkReportTemplates();
+    void setColors();
+    void hideAllTabs();
+    void fillApplicationPanel();
+    void setBookToggleLock(bool value);
+    void installWheelFilter();
+    void registerHotKeys();
+
+    void buildComponents();
+    void buildNavigation();
+    void registerCommands();
+    // Enables the tree nodes, menu items and view buttons whose command has a handler.
+    void updateCommandStates();
+    // Double click on a navigation node: its command.
+    void TVDblClick(QTreeWidgetItem* item);
+    // The hotkey with the given index 0..6 (users, owners, flats, parcels C, parcels E, all
+    // parcels, buildings) was pressed. Acts only while an area is loaded and no modal job runs.
+    void WMHotKey(int index);
+    void showViewForHotKey(int index);
+    // Closes the search panel.
+    void BitBtn1Click();
+    // Opens the help page in the desktop's browser.
+    void Helo1Click();
+    // The open book on view button k, the closed book on the other six; 7 closes all.
+    void setViewButtonGlyphs(int k);
+    // The open book when one of the data grids is shown, else the closed one.
+    void setBookImage();
+    // The title of the current view; hidden while the button panel is shown.
+    void setViewTitle(const QString& text, bool visible);
+    // "Tlačidlá": shows or hides the button panel and keeps the choice in Settings.ini.
+    void SpeedButtons1Click();
+    // The hidden mirror of the button panel's state changed.
+    void CheckBox_RichTlacClick();
+    // The status-bar clock.
+    void Timer_TimeUpdateTimer();
+    // "Kontrola aktualizácií": the update page of the settings (INI/Settings.ini [Aktualizacie]
+    // Adresa, an http or https address) in the browser; nothing while no address is set.
+    void Openwebpage1Click();
+
     // The import windows: the FPU window TProgress or the DBF window TFProcessReadDBF, modal.
     importing::ImportResult runImportWindow(const areaupdate::ImportJob& job);
     // Brings the window in front of the others after a modal job.
     void bringToFront();
 
-    // "Kontrola aktualizácií": the update page of the settings (INI/Settings.ini [Aktualizacie]
-    // Adresa, an http or https address) in the browser; nothing while no address is set.
-    void Openwebpage1Click();
-    // Opens an address in the browser (the desktop's by default; tests put a recorder here).
-    std::function<bool(const QString&)> urlOpener;
-
-    // Opening and switching the area (the data modules DM and DMDefault must exist)
-    // Disconnects, reads the selected area of the organisation, connects and loads it. Missing
-    // tables show "003" and leave the window without data; a catalogue that cannot be opened
-    // raises error text 1.
-    void openSelectedArea();
+    // Opening and switching the area
     bool readSelectedArea();
     bool connectSelectedArea();
-    // Builds the view tables in the loading window and binds the grids to them.
-    void loadViews();
+    bool connectArea(const QString& dbName);
+    void showAreaError(const QString& report);
     void showCaption(bool withArea);
     void fillAreaPanel(bool filled);
     void fillOrganizationPanel();
-    // The area choice; an empty choice changes nothing.
-    void changeArea();
     // "Výber organizácie": releases the organisation's areas and opens the selected area anew.
     void Organizcie1Click();
     // "Kataster": the area panel and the information dialog.
@@ -174,10 +214,15 @@ public:
     QString viewsFilePath() const { return mOpenViews; }
     // Attaches the open area's view tables to TDM's connection again after a reconnect.
     void reattachViewTables();
-    // True after "Prerušiť" ended the program during a load.
-    bool loadAborted() const { return mLoadAborted; }
+    void connectSession();
+    void stopReopenWorker();
 
-    // Data views (k: 0 users .. 6 buildings, the glyph order)
+    // The seven grids with their models and popup menus.
+    void buildDataViews();
+    // Shows view k: remembered in the settings, its page, its grid, its title and focus; false
+    // when the view could not be remembered in Settings.ini (the error was shown and the view
+    // was not switched).
+    bool showDataView(int k);
     void showUsersView();
     void showOwnersView();
     void showFlatsView();
@@ -185,6 +230,7 @@ public:
     void showParcelsEView();
     void showAllParcelsView();
     void showBuildingsView();
+    void indexView(int k);
     void indexUsersView();
     void indexOwnersView();
     void indexFlatsView();
@@ -192,19 +238,74 @@ public:
     void indexParcelsEView();
     void indexAllParcelsView();
     void indexBuildingsView();
-    // Restores the last shown view from INI/Settings.ini.
-    void setSelectedDBGrid();
     // The book image: hides the view in use or shows it again.
     void toggleViewGrid();
     // Drops the rows of every grid (before the view tables are rebuilt or the area closes).
     void clearViewModels();
-    // The view shown last; -1 before any.
-    int currentView() const { return mCurrentView; }
 
-    // Missing report templates "Rep<n>.pts" for the given numbers as error text 5 lists them.
-    static QString reportTemplatesMessage(const QList<int>& missing);
+    // Record actions (TFZavoRecordActions.cpp): the popup menus and page buttons of every view
+    // from the registry, their enabled states and the current record.
+    void buildViewPageButtons();
+    void buildRecordActions();
+    void updateRecordActionStates(int k);
+    // The current record of view k, copied; empty without a current row.
+    ViewRecord viewRecord(int k) const;
+    // Runs record action name for view k as its source would (nothing while it is disabled).
+    void runRecordAction(const QString& name, int k, RecordSource source);
+    // The popup items and page buttons of the record actions not built yet (shown disabled).
+    void registerPendingRecordActions();
 
-    // Components
+    // The search and sort actions of the data views (TFZavoSearch.cpp).
+    void registerSearchSort();
+    // The search prompt of view k (its "Hladať" button and popup item).
+    void openViewSearch(int k);
+
+    // The detail windows, code lists, basic settings and the catalogue (TFZavoWindows.cpp).
+    void registerWindows();
+    // Shows code list i (0 DRP .. 6 CIB): remembered in Settings.ini, read afresh from the open
+    // area, its page made active under its title. A list that cannot be read raises its error and
+    // the page stays as it was.
+    void showCodeList(int index);
+    // The code list whose title is caption; -1 for none.
+    int codeListOfCaption(const QString& caption) const;
+    // "Číselník katastrov": the catalogue window; after the open area was deleted there the
+    // window shows no area.
+    void openCatalogue();
+
+    // "Spustiť okno VGI": the map window, modal (TFZavoMap.cpp).
+    void registerMap();
+    void VGISbor1Click();
+    // The prints of the data views ("Tlač" items and buttons, the print menus) and the owner
+    // exports of the "Export" node (TFZavoPrints.cpp).
+    void registerPrints();
+    // The header values of the open area's prints.
+    prints::SheetHeader printHeader();
+    // Previews a print, or shows its notice.
+    void showPrint(const prints::PrintJob& job);
+    void exportVlastnikov();
+    void exportVymeraVlastnikov();
+    // The owner change between two periods (TFZavoOwnerChange.cpp).
+    void registerOwnerChange();
+
+    // What an update hides and shows again when its import fails.
+    struct ViewsSnapshot
+    {
+        std::array<bool, 7> gridShown{};
+        QString title;
+        bool titleShown = false;
+        int glyph = 7;
+        int page = -1;
+        QStringList areaPanel;
+        bool bookToggleLock = false;
+    };
+    std::optional<areaupdate::SelectedRow> selectedRowForUpdate();
+    ViewsSnapshot hideViewsForUpdate();
+    void restoreViews(const ViewsSnapshot& snapshot);
+    bool prepareUpdate();
+    bool prepareUpdateOrRestore(const ViewsSnapshot& snapshot);
+    void runUpdate(areaupdate::ImportJob job, const ViewsSnapshot& snapshot);
+
+    // Components. Their object names are their member names; tests find them by those.
     QFrame* Panel_ListTreeview = nullptr;
     QTreeWidget* TV = nullptr;
     QFrame* Panel_ListBoxInform = nullptr;
@@ -238,102 +339,16 @@ public:
     QAction* SpeedButtons1 = nullptr;
     QAction* Helo1 = nullptr;
     std::array<QShortcut*, 7> hotkeys{};  // id1 .. id7
-    // Incremental search and sorting of the data views.
-    ViewSearchSort* searchSort = nullptr;
-    // The search prompt of view k (its "Hladať" button and popup item).
-    void openViewSearch(int k);
-    // The current record of view k, copied; empty without a current row.
-    ViewRecord viewRecord(int k) const;
-    // Runs record action name for view k as its source would (nothing while it is disabled).
-    void runRecordAction(const QString& name, int k, RecordSource source);
-    // The grids of the seven data views in the glyph order (null until the views are built).
-    std::array<QWidget*, 7> dataGrids{};
-    std::array<ControlGrid*, 7> grids{};        // the same grids with their type
-    std::array<db::RowsModel*, 7> gridModels{};  // DS_NJ .. DS_StavbyNaPozemku
+    // Incremental search and sorting of the data views (gone with the window's children).
+    QPointer<ViewSearchSort> searchSort;
+    // The seven data views in the glyph order (null until the views are built): their grids,
+    // models (DS_NJ .. DS_StavbyNaPozemku), popup menus and the button panels above the grids.
+    std::array<ControlGrid*, 7> grids{};
+    std::array<db::RowsModel*, 7> gridModels{};
     std::array<QMenu*, 7> popupMenus{};
+    std::array<QFrame*, 7> pageButtonPanels{};
     // The seven code lists on the pages 5 to 11 (DRP, PKK, DON, DRV, UMP, BNP, CIB).
     std::array<CodeListGrid*, 7> codeListGrids{};
-    // Shows code list i (0 DRP .. 6 CIB): remembered in Settings.ini, read afresh from the open
-    // area, its page made active under its title. A list that cannot be read raises its error and
-    // the page stays as it was.
-    void showCodeList(int index);
-    // The code list whose title is caption; -1 for none.
-    int codeListOfCaption(const QString& caption) const;
-    // "Číselník katastrov": the catalogue window; after the open area was deleted there the
-    // window shows no area.
-    void openCatalogue();
-    std::array<QFrame*, 7> pageButtonPanels{};  // above each view's grid
-
-    static constexpr int PageCount = 14;
-
-signals:
-    // A command is about to run (after the gates).
-    void commandStarted(Command command);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;  // FormClose
-    void resizeEvent(QResizeEvent* event) override; // FormResize
-
-private:
-    void buildComponents();
-    void buildNavigation();
-    void registerCommands();
-    // The search and sort actions of the data views.
-    void registerSearchSort();
-    // The popup items and page buttons of the record actions not built yet (shown disabled).
-    void registerPendingRecordActions();
-    // The detail windows, code lists, basic settings and the catalogue (TFZavoWindows.cpp).
-    void registerWindows();
-    // The popup menus and page buttons of every view from the registry; their enabled states.
-    void buildRecordActions();
-    void updateRecordActionStates(int k);
-    void buildViewPageButtons();
-    void connectSession();
-    void registerHotKeys();
-    // "Spustiť okno VGI": the map window, modal.
-    void registerMap();
-    // The prints of the data views ("Tlač" items and buttons, the print menus) and the owner
-    // exports of the "Export" node.
-    void registerPrints();
-    // The header values of the open area's prints.
-    prints::SheetHeader printHeader();
-    // Previews a print, or shows its notice.
-    void showPrint(const prints::PrintJob& job);
-    void exportVlastnikov();
-    void exportVymeraVlastnikov();
-    void VGISbor1Click();
-    // The owner change between two periods (TFZavoOwnerChange.cpp).
-    void registerOwnerChange();
-    void installWheelFilter();
-    void runStartUpSteps();
-    // The seven grids with their models and popup menus.
-    void buildDataViews();
-    // Shows view k: remembered in the settings, its page, its grid, its title and focus; false when the view could not be remembered in Settings.ini
-    // (the error was shown and the view was not switched).
-    bool showDataView(int k);
-    void indexView(int k);
-    bool connectArea(const QString& dbName);
-    void showAreaError(const QString& report);
-    void showViewForHotKey(int index);
-    void stopReopenWorker();
-
-    // What an update hides and shows again when its import fails.
-    struct ViewsSnapshot
-    {
-        std::array<bool, 7> gridShown{};
-        QString title;
-        bool titleShown = false;
-        int glyph = 7;
-        int page = -1;
-        QStringList areaPanel;
-        bool bookToggleLock = false;
-    };
-    std::optional<areaupdate::SelectedRow> selectedRowForUpdate();
-    ViewsSnapshot hideViewsForUpdate();
-    void restoreViews(const ViewsSnapshot& snapshot);
-    bool prepareUpdate();
-    bool prepareUpdateOrRestore(const ViewsSnapshot& snapshot);
-    void runUpdate(areaupdate::ImportJob job, const ViewsSnapshot& snapshot);
 
     MainWindowState mState;
     UpdateHooks mUpdateHooks;

@@ -13,6 +13,7 @@
 #include "database/TDMDefault.h"
 #include "import/TFProcessReadDBF.h"
 #include "import/TProgress.h"
+#include "mainwindow/ControlGrid.h"
 #include "platform/dialogs/Ui.h"
 
 #include <QApplication>
@@ -138,7 +139,7 @@ TFZavo::ViewsSnapshot TFZavo::hideViewsForUpdate()
 {
     ViewsSnapshot s;
     for (int i = 0; i < 7; ++i)
-        s.gridShown[i] = dataGrids[i] && !dataGrids[i]->isHidden();
+        s.gridShown[i] = grids[i] && !grids[i]->isHidden();
     s.title = Label_WhatSelected->text();
     s.titleShown = !Label_WhatSelected->isHidden();
     s.glyph = mGlyph;
@@ -147,7 +148,7 @@ TFZavo::ViewsSnapshot TFZavo::hideViewsForUpdate()
         s.areaPanel.append(ListBox_Inform->item(i)->text());
     s.bookToggleLock = mState.bookToggleLock;
 
-    for (QWidget* grid : dataGrids)
+    for (QWidget* grid : grids)
         if (grid)
             grid->hide();
     setViewTitle(s.title, false);
@@ -158,8 +159,8 @@ TFZavo::ViewsSnapshot TFZavo::hideViewsForUpdate()
 void TFZavo::restoreViews(const ViewsSnapshot& s)
 {
     for (int i = 0; i < 7; ++i)
-        if (dataGrids[i])
-            dataGrids[i]->setVisible(s.gridShown[i]);
+        if (grids[i])
+            grids[i]->setVisible(s.gridShown[i]);
     if (s.page >= 0)
         PageControl1->setCurrentIndex(s.page);
     else

@@ -68,7 +68,6 @@ void TFZavo::buildDataViews()
         connect(model, &QAbstractItemModel::modelReset, this, [this, k] { updateRecordActionStates(k); });
 
         grids[v.glyph] = grid;
-        dataGrids[v.glyph] = grid;
         gridModels[v.glyph] = model;
         popupMenus[v.glyph] = menu;
         searchSort->bindView(v.glyph, model, grid);

@@ -2,7 +2,6 @@
 
 #include "core/CGlobalVar.h"
 #include "core/MessageTexts.h"
-#include "mainwindow/TFZavo.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
 
@@ -19,16 +18,18 @@
 
 using viewsearch::ViewCount;
 
-ViewSearchSort::ViewSearchSort(TFZavo& window) : QObject(&window), mWindow(window), mEdit(window.Edit_hladat)
+ViewSearchSort::ViewSearchSort(SearchPanel panel, MainWindowState& state, QWidget* window)
+    : QObject(window), mPanel(panel.panel), mLabel(panel.label), mEdit(panel.edit), mViewTitle(panel.viewTitle),
+      mActivePage(std::move(panel.activePage)), mState(state)
 {
     setObjectName(QStringLiteral("ViewSearchSort"));
-    window.Label_hladat->setText(QStringLiteral("Hladať:"));
+    mLabel->setText(QStringLiteral("Hladať:"));
     connect(mEdit, &QLineEdit::textChanged, this, &ViewSearchSort::Edit_hladatChange);
     // The line may go first (the window frees its widgets before its other children): Qt drops
     // the filter with it and mEdit clears itself.
     mEdit->installEventFilter(this);
 
-    PM_Triedit = new QMenu(&window);
+    PM_Triedit = new QMenu(window);
     PM_Triedit->setObjectName(QStringLiteral("PM_Triedit"));
     for (int k = 1; k <= 8; ++k) {
         QAction* a = PM_Triedit->addAction(QStringLiteral("a%1").arg(k));
@@ -136,23 +137,23 @@ bool ViewSearchSort::emptyTable(int v)
 
 void ViewSearchSort::openPanel()
 {
-    setSearchLabel(mWindow.state().sortChoice);
-    mWindow.Panel_hladat->show();
-    mWindow.Edit_hladat->clear();
-    mWindow.Edit_hladat->setFocus();
+    setSearchLabel(mState.sortChoice);
+    mPanel->show();
+    mEdit->clear();
+    mEdit->setFocus();
 }
 
 void ViewSearchSort::openUsersSearch()
 {
     if (emptyTable(0))
         return;
-    mWindow.state().currentViewCode = viewsearch::viewCode(0);
+    mState.currentViewCode = viewsearch::viewCode(0);
     openPanel();
 }
 
 void ViewSearchSort::openOwnersSearch()
 {
-    mWindow.state().currentViewCode = viewsearch::viewCode(1);
+    mState.currentViewCode = viewsearch::viewCode(1);
     openPanel();
 }
 
@@ -165,7 +166,7 @@ void ViewSearchSort::openFlatsSearch()
 
 void ViewSearchSort::openParcelsSearch()
 {
-    const int v = viewOfPage(mWindow.activePageIndex());
+    const int v = viewOfPage(mActivePage ? mActivePage() : -1);
     if (v != 3 && v != 4 && v != 5)
         return;
     if (emptyTable(v))
@@ -180,8 +181,8 @@ void ViewSearchSort::openBuildingsSearch()
 
 void ViewSearchSort::setSearchLabel(int k)
 {
-    if (const auto row = viewsearch::searchRow(mWindow.state().currentViewCode, k))
-        mWindow.Label_hladat->setText(row->label);
+    if (const auto row = viewsearch::searchRow(mState.currentViewCode, k))
+        mLabel->setText(row->label);
     // Edit_hladat follows the label at 10 pixels in the panel's layout.
 }
 
@@ -189,13 +190,13 @@ void ViewSearchSort::Edit_hladatChange(const QString& text)
 {
     if (text.isEmpty())
         return;
-    const MainWindowState& s = mWindow.state();
+    const MainWindowState& s = mState;
     const auto row = viewsearch::searchRow(s.currentViewCode, s.sortChoice);
     const int v = viewsearch::viewOfCode(s.currentViewCode);
     if (!row || row->field.isEmpty() || v < 0)
         return;
     if (row->numberOnly && !viewsearch::isSearchNumber(text)) {
-        mWindow.Edit_hladat->clear();  // fires this handler again with an empty text
+        mEdit->clear();  // fires this handler again with an empty text
         dialogs::ui().warning(getWarnText(6));
         return;
     }
@@ -209,12 +210,12 @@ void ViewSearchSort::Edit_hladatKeyPress(int key)
 {
     if (key != Qt::Key_Escape)
         return;
-    if (!mWindow.Edit_hladat->text().isEmpty()) {
-        mWindow.Edit_hladat->clear();
+    if (!mEdit->text().isEmpty()) {
+        mEdit->clear();
         return;
     }
-    mWindow.Panel_hladat->hide();
-    const int v = viewsearch::indexOfText(mWindow.Label_WhatSelected->text());
+    mPanel->hide();
+    const int v = mViewTitle ? viewsearch::indexOfText(mViewTitle->text()) : -1;
     if (v >= 0 && mViews.at(v).grid && !mViews.at(v).grid->isHidden())
         mViews.at(v).grid->setFocus();
 }
@@ -257,12 +258,12 @@ void ViewSearchSort::openSortMenu(int k)
     for (const viewsearch::SortItem& item : viewsearch::sortItems(k))
         captions.append(item.caption);
     showSortMenu(captions);
-    mWindow.state().tieditButtonClicked = sortButtonName(k);
+    mState.tieditButtonClicked = sortButtonName(k);
 }
 
 void ViewSearchSort::PM_ParcelyCTrieditClick()
 {
-    const int v = viewsearch::viewOfCode(mWindow.state().currentViewCode);
+    const int v = viewsearch::viewOfCode(mState.currentViewCode);
     if (v == 3 || v == 4 || v == 5)
         openSortMenu(v);
 }
@@ -270,7 +271,7 @@ void ViewSearchSort::PM_ParcelyCTrieditClick()
 void ViewSearchSort::sortItemClick(int k)
 {
     CGlobalVar::instance().setpmTrieditInteger(k);
-    const QString& button = mWindow.state().tieditButtonClicked;
+    const QString& button = mState.tieditButtonClicked;
     if (button == sortButtonName(6))
         sortBuildingsView(k);
     else if (button == sortButtonName(3))
@@ -289,7 +290,7 @@ void ViewSearchSort::sortItemClick(int k)
 
 void ViewSearchSort::applySort(int v, int k)
 {
-    MainWindowState& s = mWindow.state();
+    MainWindowState& s = mState;
     if (v >= 0) {
         if (const auto item = viewsearch::sortItem(v, k)) {
             View& view = mViews.at(v);
@@ -311,17 +312,17 @@ void ViewSearchSort::sortFlatsView(int k) { applySort(2, k); }
 
 void ViewSearchSort::sortParcelsCView(int k)
 {
-    applySort(mWindow.state().currentViewCode == viewsearch::viewCode(3) ? 3 : -1, k);
+    applySort(mState.currentViewCode == viewsearch::viewCode(3) ? 3 : -1, k);
 }
 
 void ViewSearchSort::sortParcelsEView(int k)
 {
-    applySort(mWindow.state().currentViewCode == viewsearch::viewCode(4) ? 4 : -1, k);
+    applySort(mState.currentViewCode == viewsearch::viewCode(4) ? 4 : -1, k);
 }
 
 void ViewSearchSort::sortParcelViews(int k)
 {
-    const int v = viewsearch::viewOfCode(mWindow.state().currentViewCode);
+    const int v = viewsearch::viewOfCode(mState.currentViewCode);
     applySort(v == 3 || v == 4 || v == 5 ? v : -1, k);
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "mainwindow/MainWindowState.h"
 #include "mainwindow/ViewRowsIndex.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <array>
+#include <functional>
 
 class QAbstractItemView;
+class QLabel;
 class QLineEdit;
 class QMenu;
-class TFZavo;
+class QWidget;
 
 namespace db {
 class RowsModel;
@@ -23,14 +26,25 @@ class RowsModel;
 // The data views bind each view's grid and model here (bindView) and hand over the rows of every
 // load (loadRows); this class keeps a ViewRowsIndex per view, fills the model in the active
 // index's order and moves the grid's current row. It reads and writes the window's state
-// (currentViewCode, sortChoice, sortLabel, tieditButtonClicked). Owned by TFZavo; GUI thread.
-// Its event filters (Edit_hladat, the users' page) go with it, and are dropped with a watched
-// widget that goes first.
+// (currentViewCode, sortChoice, sortLabel, tieditButtonClicked). The window hands it what it
+// works on (SearchPanel) and owns it; GUI thread. Its event filters (Edit_hladat, the users'
+// page) go with it, and are dropped with a watched widget that goes first.
 class ViewSearchSort : public QObject
 {
     Q_OBJECT
 public:
-    explicit ViewSearchSort(TFZavo& window);
+    // The main window's parts that the search and sort work on.
+    struct SearchPanel
+    {
+        QWidget* panel = nullptr;      // Panel_hladat, shown by a search prompt
+        QLabel* label = nullptr;       // Label_hladat
+        QLineEdit* edit = nullptr;     // Edit_hladat
+        QLabel* viewTitle = nullptr;   // Label_WhatSelected: the view whose grid Esc focuses
+        std::function<int()> activePage;  // the page of PageControl1 shown; -1 for none
+    };
+    // Works on panel and state, both the window's; a child of window, which also parents the
+    // sort menu.
+    ViewSearchSort(SearchPanel panel, MainWindowState& state, QWidget* window);
     // Takes its event filter off the search line.
     ~ViewSearchSort() override;
 
@@ -101,10 +115,14 @@ private:
     bool emptyTable(int v);
     void openPanel();
 
-    TFZavo& mWindow;
-    // The search line this object filters. The filter reads only this pointer, never the window,
-    // which may be half destroyed when the line's last events arrive.
+    // The window's widgets, each cleared when it goes. The filter reads only the search line's
+    // pointer, never the window, which may be half destroyed when the line's last events arrive.
+    QPointer<QWidget> mPanel;
+    QPointer<QLabel> mLabel;
     QPointer<QLineEdit> mEdit;
+    QPointer<QLabel> mViewTitle;
+    std::function<int()> mActivePage;
+    MainWindowState& mState;
     // The users' page: a context menu asked for on its sort button BitBtn_UzivatelTriedit (which
     // leaves it to its parents) opens PM_Triedit. Watched through the page, since the page's
     // buttons are made anew whenever the commands change.

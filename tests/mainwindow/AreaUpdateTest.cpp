@@ -1,4 +1,5 @@
 #include "DataModules.h"
+#include "MainWindowWidgets.h"
 #include "core/CGlobalVar.h"
 #include "core/CUsersConsolWindowText.h"
 #include "core/MessageTexts.h"
@@ -141,15 +142,10 @@ protected:
         // the window with an area and the owners view shown
         w.state().currentDbName = kDbName;
         w.setViewing(true);
-        grid = new QWidget(w.PageControl1->widget(1));
-        w.dataGrids[1] = grid;
-        w.PageControl1->setCurrentIndex(1);
-        w.setViewTitle(QStringLiteral("Vlastníci"), true);
-        w.setViewButtonGlyphs(1);
-        w.setBookToggleLock(false);
-        w.setBookImage();
+        w.showView(1);
+        grid = v.grids[1];
         for (int i = 0; i < 14; ++i)
-            w.ListBox_Inform->addItem(QStringLiteral("row %1").arg(i));
+            v.ListBox_Inform->addItem(QStringLiteral("row %1").arg(i));
         w.show();
 
         TFZavo::UpdateHooks hooks;
@@ -188,11 +184,11 @@ protected:
     {
         EXPECT_FALSE(grid->isHidden());
         EXPECT_EQ(w.activePageIndex(), 1);
-        EXPECT_EQ(w.Label_WhatSelected->text(), QStringLiteral("Vlastníci"));
-        EXPECT_FALSE(w.Label_WhatSelected->isHidden());
-        EXPECT_EQ(w.ListBox_Inform->item(3)->text(), "row 3");
+        EXPECT_EQ(v.Label_WhatSelected->text(), QStringLiteral("Vlastníci"));
+        EXPECT_FALSE(v.Label_WhatSelected->isHidden());
+        EXPECT_EQ(v.ListBox_Inform->item(3)->text(), "row 3");
         EXPECT_FALSE(w.state().bookToggleLock);
-        EXPECT_TRUE(w.Image_BookImage->property("openBook").toBool());
+        EXPECT_TRUE(v.Image_BookImage->property("openBook").toBool());
     }
 
     dialogs::RecordingUi ui;
@@ -201,6 +197,7 @@ protected:
     TDMDefault dmd;
     TDM dm;
     TFZavo w;
+    MainWindowWidgets v{w};
     QWidget* grid = nullptr;
     QStringList steps;
 };
@@ -328,14 +325,15 @@ TEST(AreaUpdateRoad, TheImportWindowFillsTheAreaAndTheViewsShowIt)
         dm.getAdsConnection().exec("INSERT INTO KN_VL (CLV, PCS, VLA) VALUES (4242, 1, 'Starý Vlastník')");
     }
     TFZavo w;
+    MainWindowWidgets v(w);
     ASSERT_TRUE(w.startUp());
-    ASSERT_EQ(w.gridModels[1]->rowCount(), 1);
-    EXPECT_EQ(w.gridModels[1]->value(0, "VLA"), QStringLiteral("Starý Vlastník"));
-    ASSERT_FALSE(w.grids[1]->isHidden());
+    ASSERT_EQ(v.gridModels[1]->rowCount(), 1);
+    EXPECT_EQ(v.gridModels[1]->value(0, "VLA"), QStringLiteral("Starý Vlastník"));
+    ASSERT_FALSE(v.grids[1]->isHidden());
 
     QStringList shownInformation;
     TFZavo::UpdateHooks hooks = w.updateHooks();
-    hooks.showInformation = [&] { shownInformation << w.ListBox_Inform->item(13)->text(); };
+    hooks.showInformation = [&] { shownInformation << v.ListBox_Inform->item(13)->text(); };
     w.setUpdateHooks(hooks);
 
     // a broken file: the window reports the failure, the old owner and the view stay
@@ -345,10 +343,10 @@ TEST(AreaUpdateRoad, TheImportWindowFillsTheAreaAndTheViewsShowIt)
     EXPECT_TRUE(shownInformation.isEmpty());
     ASSERT_EQ(ui.shown.size(), 2);
     EXPECT_EQ(ui.shown[1].kind, "exception");
-    ASSERT_EQ(w.gridModels[1]->rowCount(), 1);
-    EXPECT_EQ(w.gridModels[1]->value(0, "VLA"), QStringLiteral("Starý Vlastník"));
-    EXPECT_FALSE(w.grids[1]->isHidden());
-    EXPECT_EQ(w.Label_WhatSelected->text(), QStringLiteral("Vlastníci"));
+    ASSERT_EQ(v.gridModels[1]->rowCount(), 1);
+    EXPECT_EQ(v.gridModels[1]->value(0, "VLA"), QStringLiteral("Starý Vlastník"));
+    EXPECT_FALSE(v.grids[1]->isHidden());
+    EXPECT_EQ(v.Label_WhatSelected->text(), QStringLiteral("Vlastníci"));
     ui.shown.clear();
 
     folder.write("data/KU123456.FPU", kHeader + kGroups
@@ -357,9 +355,9 @@ TEST(AreaUpdateRoad, TheImportWindowFillsTheAreaAndTheViewsShowIt)
     ui.fileAnswers = {folder.file("data/KU123456.FPU")};
     w.runCommand(Command::UpdateFromFpu);
     EXPECT_EQ(shownInformation, QStringList{"  15.01.2015"});
-    ASSERT_EQ(w.gridModels[1]->rowCount(), 1);
-    EXPECT_EQ(w.gridModels[1]->value(0, "VLA"), QStringLiteral("Novák Ján"));
-    EXPECT_FALSE(w.grids[1]->isHidden());  // the last view shown again
+    ASSERT_EQ(v.gridModels[1]->rowCount(), 1);
+    EXPECT_EQ(v.gridModels[1]->value(0, "VLA"), QStringLiteral("Novák Ján"));
+    EXPECT_FALSE(v.grids[1]->isHidden());  // the last view shown again
     for (const auto& s : ui.shown)
         EXPECT_EQ(s.kind, "file") << s.message.toStdString();
 }

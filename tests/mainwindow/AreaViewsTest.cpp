@@ -1,5 +1,6 @@
 #include "../database/ViewAreaFixture.h"
 #include "DataModules.h"
+#include "MainWindowWidgets.h"
 
 #include "core/CGlobalVar.h"
 #include "core/CKiszolgalo.h"
@@ -110,16 +111,17 @@ TEST(AreaOpening, StartUpOpensTheSelectedAreaAndFillsCaptionAndPanels)
     inst.folder.write("INI/Settings.ini", "[Organizacia]\r\nICO=12345678\r\nNazov=Mestský úrad\r\n");
     viewfixture::createArea(kAreaA);
     TFZavo w;
+    MainWindowWidgets v(w);
     ASSERT_TRUE(w.startUp());
     EXPECT_TRUE(inst.ui.shown.isEmpty());
     EXPECT_TRUE(w.state().prezernieUdajov);
     EXPECT_EQ(w.windowTitle(), "Zavo-Ordavin_Verzia:" + CKiszolgalo::GetAppVersion() + "_Kataster:Testovo");
-    EXPECT_EQ(listRows(w.ListBox_Inform),
+    EXPECT_EQ(listRows(v.ListBox_Inform),
               (QStringList{"Aktuálne katastrálne územie", "  123456-012015 Testovo", "Parcely Registra C", "   4",
                            "Celková výmera", "   1625  [m2]", "Parcely Registra E", "   1", "Celková výmera",
                            "   3000  [m2]", "Načítane do Zavo dňa", "  01.03.2024 10:20:30", "Stav ku dňu",
                            "  15.01.2024"}));
-    EXPECT_EQ(listRows(w.ListBox_Organizacia), (QStringList{"Organizácia", "  Mestský úrad", "IČO", "  12345678"}));
+    EXPECT_EQ(listRows(v.ListBox_Organizacia), (QStringList{"Organizácia", "  Mestský úrad", "IČO", "  12345678"}));
     EXPECT_EQ(CGlobalVar::instance().getParcelyCIndexFileName(), inst.views(kAreaA));
     EXPECT_TRUE(QFileInfo::exists(inst.views(kAreaA)));
     EXPECT_TRUE(w.state().bookToggleLock);
@@ -131,6 +133,7 @@ TEST(AreaOpening, EachViewShowsTheRowsInItsOrder)
     Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
     viewfixture::createArea(kAreaA);
     TFZavo w;
+    MainWindowWidgets v(w);
     ASSERT_TRUE(w.startUp());
     ASSERT_TRUE(inst.ui.shown.isEmpty()) << inst.ui.shown[0].message.toStdString();
     ASSERT_TRUE(w.state().prezernieUdajov) << w.state().currentDbName.toStdString();
@@ -151,23 +154,23 @@ TEST(AreaOpening, EachViewShowsTheRowsInItsOrder)
     };
     for (const Case& c : cases) {
         w.showView(c.glyph);
-        EXPECT_EQ(column(w.gridModels[c.glyph], c.key), c.values) << c.code;
+        EXPECT_EQ(column(v.gridModels[c.glyph], c.key), c.values) << c.code;
         EXPECT_EQ(w.activePageIndex(), c.page) << c.code;
         EXPECT_EQ(w.state().currentViewCode, QLatin1String(c.code));
-        EXPECT_TRUE(w.grids[c.glyph]->isVisibleTo(w.PageControl1)) << c.code;
+        EXPECT_TRUE(v.grids[c.glyph]->isVisibleTo(v.PageControl1)) << c.code;
         EXPECT_EQ(w.state().sortChoice, 0);
         EXPECT_FALSE(w.state().bookToggleLock);
         EXPECT_EQ(ini::IniFile(inst.folder.file("INI/Settings.ini")).value("SelectedDBGrid", "Value"),
                   QLatin1String(dataviews::dataViews()[c.glyph].iniKey));
     }
     // Subdivisions follow the stem: 10/1 twice, then 10/2.
-    EXPECT_EQ(column(w.gridModels[3], "CPA_Podl"), (QStringList{"0", "1", "1", "2", "0"}));
+    EXPECT_EQ(column(v.gridModels[3], "CPA_Podl"), (QStringList{"0", "1", "1", "2", "0"}));
     // The E and all-parcels views leave the register-C grid as it was.
     w.showView(3);
     w.showView(4);
-    EXPECT_FALSE(w.grids[3]->isHidden());
+    EXPECT_FALSE(v.grids[3]->isHidden());
     w.showView(0);
-    EXPECT_TRUE(w.grids[3]->isHidden());
+    EXPECT_TRUE(v.grids[3]->isHidden());
 }
 
 TEST(AreaOpening, SwitchingThroughTheAreaChoiceRebindsEverything)
@@ -176,9 +179,10 @@ TEST(AreaOpening, SwitchingThroughTheAreaChoiceRebindsEverything)
     viewfixture::createArea(kAreaA);
     viewfixture::createArea(kAreaB, false);
     TFZavo w;
+    MainWindowWidgets v(w);
     ASSERT_TRUE(w.startUp());
     w.showView(3);
-    ASSERT_EQ(w.gridModels[3]->rowCount(), 5);
+    ASSERT_EQ(v.gridModels[3]->rowCount(), 5);
     const QString oldViews = inst.views(kAreaA);
     ASSERT_TRUE(QFileInfo::exists(oldViews));
 
@@ -201,12 +205,12 @@ TEST(AreaOpening, SwitchingThroughTheAreaChoiceRebindsEverything)
     EXPECT_EQ(w.state().currentDbName, kAreaB);
     EXPECT_EQ(CGlobalVar::instance().getkufileName(), "KU654321-052023");
     EXPECT_TRUE(w.windowTitle().endsWith("_Kataster:Druhovo"));
-    EXPECT_EQ(w.ListBox_Inform->item(1)->text(), "  654321-052023 Druhovo");
+    EXPECT_EQ(v.ListBox_Inform->item(1)->text(), "  654321-052023 Druhovo");
     EXPECT_EQ(inst.selectedOf(kAreaB), 1);
     EXPECT_EQ(inst.selectedOf(kAreaA), 0);
     EXPECT_TRUE(QFileInfo::exists(oldViews));  // kept for the switch back
     EXPECT_TRUE(QFileInfo::exists(inst.views(kAreaB)));
-    EXPECT_EQ(w.gridModels[3]->rowCount(), 0);
+    EXPECT_EQ(v.gridModels[3]->rowCount(), 0);
     EXPECT_TRUE(w.state().prezernieUdajov);
     EXPECT_TRUE(inst.ui.shown.isEmpty());
 }
@@ -236,7 +240,7 @@ TEST(AreaOpening, BrokenAreaShows003AndAnEmptyWindow)
         EXPECT_FALSE(w.state().prezernieUdajov);
         EXPECT_EQ(w.windowTitle(), "Zavo-Ordavin_Verzia:" + CKiszolgalo::GetAppVersion());
         EXPECT_EQ(w.activePageIndex(), -1);
-        w.WMHotKey(6);
+        emit MainWindowWidgets(w).hotkey(6)->activated();
         EXPECT_EQ(w.activePageIndex(), -1);
     }
 }
@@ -254,11 +258,12 @@ TEST(AreaOpening, TheLastViewIsRestoredAfterARestart)
     for (const char* stored : {"parcelyE", "PARCELYE", "parcelyEx"}) {
         ini::IniFile(inst.folder.file("INI/Settings.ini")).setValue("SelectedDBGrid", "Value", stored);
         TFZavo w;
+        MainWindowWidgets v(w);
         ASSERT_TRUE(w.startUp());
         EXPECT_EQ(w.currentView(), 4) << stored;
         EXPECT_EQ(w.activePageIndex(), 12) << stored;
         EXPECT_EQ(w.state().currentViewCode, "DT2");
-        EXPECT_EQ(w.Label_WhatSelected->text(), "Parcely 'E'");
+        EXPECT_EQ(v.Label_WhatSelected->text(), "Parcely 'E'");
     }
     for (const char* stored : {"parcely", ""}) {
         ini::IniFile(inst.folder.file("INI/Settings.ini")).setValue("SelectedDBGrid", "Value", stored);
@@ -270,10 +275,11 @@ TEST(AreaOpening, TheLastViewIsRestoredAfterARestart)
     EXPECT_EQ(dataviews::matchSelectedDBGrid("druhPozemku"), 12);
     ini::IniFile(inst.folder.file("INI/Settings.ini")).setValue("SelectedDBGrid", "Value", "druhPozemku");
     TFZavo w;
+    MainWindowWidgets v(w);
     ASSERT_TRUE(w.startUp());
     EXPECT_EQ(w.activePageIndex(), 10);
-    EXPECT_EQ(w.Label_WhatSelected->text(), "Druh priestoru");
-    EXPECT_EQ(w.codeListGrids[5]->rowsModel()->value(1, "Druh_priestoru").toString(), "Byt");
+    EXPECT_EQ(v.Label_WhatSelected->text(), "Druh priestoru");
+    EXPECT_EQ(v.codeListGrids[5]->rowsModel()->value(1, "Druh_priestoru").toString(), "Byt");
 }
 
 TEST(AreaOpening, CommittedChangesAreInTheNextLoadAndTheBookHidesTheView)
@@ -281,29 +287,30 @@ TEST(AreaOpening, CommittedChangesAreInTheNextLoadAndTheBookHidesTheView)
     Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
     const QString area = viewfixture::createArea(kAreaA);
     TFZavo w;
+    MainWindowWidgets v(w);
     ASSERT_TRUE(w.startUp());
-    w.toggleViewGrid();  // locked right after the start: nothing
+    v.Image_BookImage->click();  // locked right after the start: nothing
     EXPECT_EQ(w.activePageIndex(), -1);
     db::Connection other(area);
     other.exec(QStringLiteral("UPDATE KN_VL SET VLA = 'Adamec Ján' WHERE ID_PK = 1"));
     // Without an import's stamp the area counts as unchanged: the view tables are reused.
     w.loadViews();
     w.showView(1);
-    EXPECT_EQ(w.gridModels[1]->value(0, "VLA").toString(), QStringLiteral("Čierny Peter"));
+    EXPECT_EQ(v.gridModels[1]->value(0, "VLA").toString(), QStringLiteral("Čierny Peter"));
     // An import stamps the area in its transaction: the next load builds them anew.
     viewtables::writeImportStamp(other);
     w.loadViews();
     w.showView(1);
-    EXPECT_EQ(w.gridModels[1]->value(0, "VLA").toString(), "Adamec Ján");
+    EXPECT_EQ(v.gridModels[1]->value(0, "VLA").toString(), "Adamec Ján");
 
     w.showView(4);
-    w.toggleViewGrid();
+    v.Image_BookImage->click();
     EXPECT_EQ(w.activePageIndex(), -1);
-    EXPECT_FALSE(w.grids[4]->isVisibleTo(w.PageControl1));
-    EXPECT_FALSE(w.Label_WhatSelected->isVisibleTo(&w));
-    w.toggleViewGrid();
+    EXPECT_FALSE(v.grids[4]->isVisibleTo(v.PageControl1));
+    EXPECT_FALSE(v.Label_WhatSelected->isVisibleTo(&w));
+    v.Image_BookImage->click();
     EXPECT_EQ(w.activePageIndex(), 12);
-    EXPECT_TRUE(w.grids[4]->isVisibleTo(w.PageControl1));
+    EXPECT_TRUE(v.grids[4]->isVisibleTo(v.PageControl1));
     EXPECT_EQ(w.state().currentViewCode, "DT2");
 }
 
@@ -315,14 +322,15 @@ TEST(AreaOpening, FailedLoadLeavesTheUnbuiltViewsEmptyAndDisabled)
         conn.exec("ALTER TABLE KN_BP RENAME COLUMN CIV TO CIV2");
     }
     TFZavo w;
+    MainWindowWidgets v(w);
     ASSERT_TRUE(w.startUp());
     ASSERT_EQ(inst.ui.shown.size(), 1);
     EXPECT_EQ(inst.ui.shown[0].code, "???");
-    EXPECT_TRUE(w.grids[0]->isEnabled());
-    EXPECT_EQ(w.gridModels[0]->rowCount(), 2);
+    EXPECT_TRUE(v.grids[0]->isEnabled());
+    EXPECT_EQ(v.gridModels[0]->rowCount(), 2);
     for (int glyph : {1, 2, 3, 4, 5, 6}) {  // flats failed; the views after it were never built
-        EXPECT_FALSE(w.grids[glyph]->isEnabled()) << glyph;
-        EXPECT_EQ(w.gridModels[glyph]->rowCount(), 0) << glyph;
+        EXPECT_FALSE(v.grids[glyph]->isEnabled()) << glyph;
+        EXPECT_EQ(v.gridModels[glyph]->rowCount(), 0) << glyph;
     }
 }
 
@@ -333,9 +341,10 @@ TEST(AreaOpening, FailedReloadShowsNoViewOfTheEarlierLoad)
     Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
     const QString area = viewfixture::createArea(kAreaA);
     TFZavo w;
+    MainWindowWidgets v(w);
     ASSERT_TRUE(w.startUp());
     ASSERT_TRUE(inst.ui.shown.isEmpty());
-    ASSERT_GT(w.gridModels[1]->rowCount(), 0);
+    ASSERT_GT(v.gridModels[1]->rowCount(), 0);
     {
         db::Connection conn(area);
         conn.exec("ALTER TABLE KN_BP RENAME COLUMN CIV TO CIV2");
@@ -344,10 +353,10 @@ TEST(AreaOpening, FailedReloadShowsNoViewOfTheEarlierLoad)
     w.loadViews();
     ASSERT_EQ(inst.ui.shown.size(), 1);
     EXPECT_EQ(inst.ui.shown[0].code, "???");
-    EXPECT_TRUE(w.grids[0]->isEnabled());
+    EXPECT_TRUE(v.grids[0]->isEnabled());
     for (int glyph : {1, 2, 3, 4, 5, 6}) {
-        EXPECT_FALSE(w.grids[glyph]->isEnabled()) << glyph;
-        EXPECT_EQ(w.gridModels[glyph]->rowCount(), 0) << glyph;
+        EXPECT_FALSE(v.grids[glyph]->isEnabled()) << glyph;
+        EXPECT_EQ(v.gridModels[glyph]->rowCount(), 0) << glyph;
     }
 }
 
@@ -394,11 +403,12 @@ TEST(DataViewPanels, OnlyTheTopVisiblePanelFramesTheSearchLabel)
     Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
     viewfixture::createArea(kAreaA);
     TFZavo w;
+    MainWindowWidgets v(w);
     w.resize(1200, 800);
     w.show();
     ASSERT_TRUE(w.startUp());
     w.showView(3);  // parcels C: five records, "Parcelné číslo:" framed
-    ControlGrid* grid = w.grids[3];
+    ControlGrid* grid = v.grids[3];
     grid->resize(900, 88 * 3);
     grid->scrollTo(grid->model()->index(2, 0), QAbstractItemView::PositionAtTop);
     QApplication::processEvents();
@@ -418,6 +428,7 @@ TEST(AreaSession, DeletingTheOpenAreaThroughTheSessionMakesEveryHolderReleaseIt)
     viewfixture::createArea(kAreaA);
     viewfixture::createArea(kAreaB, false);
     TFZavo w;
+    MainWindowWidgets v(w);
     AreaSession& session = w.session();
     QStringList events;
     QObject::connect(&session, &AreaSession::areaOpened, [&](const QString& n) { events << "opened " + n; });
@@ -451,9 +462,9 @@ TEST(AreaSession, DeletingTheOpenAreaThroughTheSessionMakesEveryHolderReleaseIt)
     EXPECT_FALSE(session.isOpen());
     EXPECT_TRUE(session.record(0).isEmpty());
     EXPECT_FALSE(w.state().prezernieUdajov);
-    EXPECT_EQ(w.gridModels[0]->rowCount(), 0);
+    EXPECT_EQ(v.gridModels[0]->rowCount(), 0);
     EXPECT_EQ(w.activePageIndex(), -1);
-    EXPECT_FALSE(w.Kataster1->isEnabled());
+    EXPECT_FALSE(v.Kataster1->isEnabled());
     // Nothing of the program keeps the area's files: its folder goes as a whole.
     EXPECT_TRUE(QDir(area::folder(kAreaA)).removeRecursively());
     EXPECT_TRUE(inst.ui.shown.isEmpty());
@@ -464,6 +475,7 @@ TEST(DataViewPanels, TheFramedLabelIsTheSortFieldsLabelAfterEverySort)
     Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
     viewfixture::createArea(kAreaA);
     TFZavo w;
+    MainWindowWidgets v(w);
     w.show();
     ASSERT_TRUE(w.startUp());
     // View (glyph order), sort item (0: the view just shown), the framed label and its text.
@@ -506,19 +518,19 @@ TEST(DataViewPanels, TheFramedLabelIsTheSortFieldsLabelAfterEverySort)
         w.showView(c.view);
         if (c.k > 0) {
             if (c.view >= 3 && c.view <= 5)
-                w.searchSort->PM_ParcelyCTrieditClick();  // the parcels' popup item
+                v.searchSort->PM_ParcelyCTrieditClick();  // the parcels' popup item
             else
-                w.searchSort->openSortMenu(c.view);
-            w.searchSort->PM_Triedit->actions().at(c.k - 1)->trigger();
-            w.searchSort->PM_Triedit->hide();
+                v.searchSort->openSortMenu(c.view);
+            v.searchSort->PM_Triedit->actions().at(c.k - 1)->trigger();
+            v.searchSort->PM_Triedit->hide();
         }
-        const auto* delegate = qobject_cast<PanelDelegate*>(w.grids[c.view]->itemDelegate());
+        const auto* delegate = qobject_cast<PanelDelegate*>(v.grids[c.view]->itemDelegate());
         ASSERT_NE(delegate, nullptr);
         const dataviews::PanelItem* framed = delegate->framedItem();
         ASSERT_NE(framed, nullptr) << c.view << "/" << c.k;
         EXPECT_STREQ(framed->name, c.name) << c.view << "/" << c.k;
         EXPECT_EQ(QString::fromUtf8(framed->caption), QString::fromUtf8(c.text)) << c.view << "/" << c.k;
-        EXPECT_FALSE(delegate->labelRect(QLatin1String(c.name), w.grids[c.view]->font()).isEmpty());
+        EXPECT_FALSE(delegate->labelRect(QLatin1String(c.name), v.grids[c.view]->font()).isEmpty());
     }
 }
 
@@ -527,10 +539,11 @@ TEST(DataViewPanels, EachGridShowsTheLayoutsRecordsPerScreenWithNothingClipped)
     Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
     viewfixture::createArea(kAreaA);
     TFZavo w;
+    MainWindowWidgets v(w);
     w.show();
     ASSERT_TRUE(w.startUp());
-    const QFontMetrics plain(w.grids[0]->font());
-    QFont boldFont = w.grids[0]->font();
+    const QFontMetrics plain(v.grids[0]->font());
+    QFont boldFont = v.grids[0]->font();
     boldFont.setBold(true);
     const QFontMetrics bold(boldFont);
     ASSERT_LE(std::max(plain.height(), bold.height()), dataviews::PanelLineHeight);
@@ -538,11 +551,11 @@ TEST(DataViewPanels, EachGridShowsTheLayoutsRecordsPerScreenWithNothingClipped)
     for (const QSize size : {QSize(1200, 750), QSize(1500, 1000), QSize(1000, 560)}) {
         w.resize(size);
         QApplication::processEvents();
-        const int G = w.Panel_DBGrid->height();
+        const int G = v.Panel_DBGrid->height();
         for (int k = 0; k < 7; ++k) {
             w.showView(k);
             QApplication::processEvents();
-            ControlGrid* grid = w.grids[k];
+            ControlGrid* grid = v.grids[k];
             const int rows = std::max(1, G / startup::GridRowPixels[k]);
             EXPECT_EQ(grid->rowCount(), rows) << k << " at " << size.height();
             // Exactly `rows` panels fit the grid.
@@ -568,6 +581,7 @@ TEST(DataViewPanels, ASettingsFileThatCannotBeWrittenIsReportedAndKeepsTheViewIn
     Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
     viewfixture::createArea(kAreaA);
     TFZavo w;
+    MainWindowWidgets v(w);
     w.show();
     ASSERT_TRUE(w.startUp());
     w.showView(0);
@@ -584,13 +598,13 @@ TEST(DataViewPanels, ASettingsFileThatCannotBeWrittenIsReportedAndKeepsTheViewIn
     EXPECT_TRUE(inst.ui.shown[0].message.contains(QStringLiteral("Nepodarilo sa zapísať súbor"))) << inst.ui.shown[0].message.toStdString();
     EXPECT_EQ(w.state().currentViewCode, "NJ");
     EXPECT_EQ(w.activePageIndex(), 0);
-    EXPECT_TRUE(w.grids[1]->isHidden());
-    EXPECT_EQ(w.Label_WhatSelected->text(), QStringLiteral("Užívatelia"));
+    EXPECT_TRUE(v.grids[1]->isHidden());
+    EXPECT_EQ(v.Label_WhatSelected->text(), QStringLiteral("Užívatelia"));
 
     // "Tlačidlá" switches the panel and reports that its choice was not kept.
     inst.ui.shown.clear();
-    w.SpeedButtons1->trigger();
-    EXPECT_TRUE(w.Panel_Buttons->isVisible());
+    v.SpeedButtons1->trigger();
+    EXPECT_TRUE(v.Panel_Buttons->isVisible());
     ASSERT_EQ(inst.ui.shown.size(), 1);
     EXPECT_EQ(inst.ui.shown[0].kind, "exception");
 
@@ -607,11 +621,12 @@ TEST(AreaOpening, DeletingTheOpenAreaInTheCatalogueLeavesNothingBoundToIt)
     inst.folder.write("INI/Settings.ini", "[Organizacia]\r\nICO=12345678\r\n");
     viewfixture::createArea(kAreaA);
     TFZavo w;
+    MainWindowWidgets v(w);
     ASSERT_TRUE(w.startUp());
     w.showView(3);
-    w.showCodeList(0);
-    ASSERT_GT(w.gridModels[3]->rowCount(), 0);
-    ASSERT_GT(w.codeListGrids[0]->rowsModel()->rowCount(), 0);
+    w.runCommand(navigation::codeListCommand(0));
+    ASSERT_GT(v.gridModels[3]->rowCount(), 0);
+    ASSERT_GT(v.codeListGrids[0]->rowsModel()->rowCount(), 0);
     QString released;
     QObject::connect(&w.session(), &AreaSession::areaAboutToBeDeleted, [&](const QString& n) { released = n; });
     inst.ui.questionAnswers = {true};
@@ -629,8 +644,8 @@ TEST(AreaOpening, DeletingTheOpenAreaInTheCatalogueLeavesNothingBoundToIt)
     EXPECT_FALSE(w.session().isOpen());
     EXPECT_FALSE(w.state().prezernieUdajov);
     for (int k = 0; k < 7; ++k)
-        EXPECT_EQ(w.gridModels[k]->rowCount(), 0) << k;
-    EXPECT_EQ(w.codeListGrids[0]->rowsModel()->rowCount(), 0);
+        EXPECT_EQ(v.gridModels[k]->rowCount(), 0) << k;
+    EXPECT_EQ(v.codeListGrids[0]->rowsModel()->rowCount(), 0);
     EXPECT_FALSE(w.windowTitle().contains("Kataster"));
 }
 
@@ -639,11 +654,12 @@ TEST(DataViewPanels, TheUsersSortButtonCarriesTheSortMenuAsItsContextMenu)
     Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
     viewfixture::createArea(kAreaA);
     TFZavo w;
+    MainWindowWidgets v(w);
     w.show();
     ASSERT_TRUE(w.startUp());
     w.showView(0);
     QApplication::processEvents();
-    QMenu* menu = w.searchSort->PM_Triedit;
+    QMenu* menu = v.searchSort->PM_Triedit;
     for (const char* name : {"BitBtn_UzivatelTriedit", "BitBtn_VlastniciTriedit"}) {
         auto* button = w.findChild<QPushButton*>(QLatin1String(name));
         ASSERT_NE(button, nullptr) << name;

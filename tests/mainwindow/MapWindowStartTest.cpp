@@ -1,5 +1,7 @@
 // "Spustiť okno VGI" shows the map window modally and marks a child window open meanwhile.
 
+#include "MainWindowWidgets.h"
+
 #include "VGI/VgiObjects.h"
 #include "map/TFVGI.h"
 #include "mainwindow/TFZavo.h"
@@ -20,7 +22,8 @@ TEST(MapWindowStart, ShowsTheMapWindowModallyAsAChildWindow)
     MapObjects = &objects;
     {
         TFZavo w;
-        ASSERT_TRUE(w.VGISbor1->isEnabled());
+        MainWindowWidgets v(w);
+        ASSERT_TRUE(v.VGISbor1->isEnabled());
         bool shown = false, childOpen = false;
         QTimer::singleShot(100, [&] {
             auto* map = qobject_cast<TFVGI*>(QApplication::activeModalWidget());
@@ -29,7 +32,7 @@ TEST(MapWindowStart, ShowsTheMapWindowModallyAsAChildWindow)
             if (map)
                 map->close();
         });
-        w.VGISbor1->trigger();
+        v.VGISbor1->trigger();
         EXPECT_TRUE(shown);
         EXPECT_TRUE(childOpen);
         EXPECT_FALSE(w.session().childWindowOpen());

@@ -1,5 +1,6 @@
 #include "../database/ViewAreaFixture.h"
 #include "DataModules.h"
+#include "MainWindowWidgets.h"
 
 #include "core/MessageTexts.h"
 #include "mainwindow/CommandRegistry.h"
@@ -38,18 +39,20 @@ protected:
             tops.append(p.geometry.top());
         });
         w = std::make_unique<TFZavo>();
+        v = std::make_unique<MainWindowWidgets>(*w);
         ASSERT_TRUE(w->startUp());
         ASSERT_TRUE(ui.shown.isEmpty()) << ui.shown[0].message.toStdString();
     }
     void TearDown() override
     {
+        v.reset();
         w.reset();
         report::setPreviewHandler({});
     }
-    void selectFirstRow(int k) { w->grids[k]->setCurrentIndex(w->gridModels[k]->index(0, 0)); }
+    void selectFirstRow(int k) { v->grids[k]->setCurrentIndex(v->gridModels[k]->index(0, 0)); }
     QAction* popupItem(int k, const char* name)
     {
-        for (QAction* a : w->popupMenus[k]->actions())
+        for (QAction* a : v->popupMenus[k]->actions())
             if (a->objectName() == QLatin1String(name))
                 return a;
         return nullptr;
@@ -61,6 +64,7 @@ protected:
     dialogs::RecordingUi ui;
     dialogs::RecordingUi::Scope scope{ui};
     std::unique_ptr<TFZavo> w;
+    std::unique_ptr<MainWindowWidgets> v;
     QStringList previews;
     QList<int> tops;
 };
@@ -109,7 +113,7 @@ TEST_F(Prints, TheParcelMenuShowsTheRowsItemsAndAnEmptyViewGivesNotice10)
     EXPECT_TRUE(previews[0].contains(QStringLiteral("PREHĽAD ÚHRNNÝCH HODNÔT DRUHOV POZEMKOV")));
     EXPECT_EQ(tops[0], 20);
 
-    w->gridModels[4]->clear();  // parcels E without rows
+    v->gridModels[4]->clear();  // parcels E without rows
     w->findChild<QPushButton*>(QStringLiteral("BitBtn_ParcelyETlac"))->click();
     ASSERT_FALSE(ui.shown.isEmpty());
     EXPECT_EQ(ui.shown.last().kind, "warning");

@@ -1,3 +1,5 @@
+#include "MainWindowWidgets.h"
+
 #include "mainwindow/ControlGrid.h"
 #include "mainwindow/TFZavo.h"
 #include "mainwindow/ViewSearchSort.h"
@@ -32,7 +34,7 @@ db::Rows buildingRows()
 class RecordActions : public ::testing::Test
 {
 protected:
-    QMenu* popup(int k) { return w.popupMenus[k]; }
+    QMenu* popup(int k) { return v.popupMenus[k]; }
     QStringList texts(int k)
     {
         QStringList out;
@@ -53,6 +55,7 @@ protected:
     dialogs::RecordingUi::Scope scope{ui};
     TempProgramFolder folder{false};
     TFZavo w;
+    MainWindowWidgets v{w};
     // These tests probe the registry with actions of their own: the window's prints step aside,
     // so the placeholders they replaced show again.
     const bool printsRemoved = [this] {
@@ -108,26 +111,26 @@ TEST_F(RecordActions, AnActionOfTwoViewsShowsInTheirPopupsAndButtonsOnlyWithACur
         EXPECT_FALSE(texts(k).contains("Skúška")) << k;
     ASSERT_NE(button("BitBtn_VlastniciSkuska"), nullptr);
     ASSERT_NE(button("BitBtn_StavbySkuska"), nullptr);
-    EXPECT_EQ(button("BitBtn_VlastniciSkuska")->parentWidget(), w.pageButtonPanels[1]);
+    EXPECT_EQ(button("BitBtn_VlastniciSkuska")->parentWidget(), v.pageButtonPanels[1]);
 
     // No current record: disabled, and nothing runs.
     EXPECT_FALSE(item(1, "Skúška")->isEnabled());
     EXPECT_FALSE(button("BitBtn_StavbySkuska")->isEnabled());
-    emit w.grids[6]->doubleClicked({});
+    emit v.grids[6]->doubleClicked({});
     EXPECT_TRUE(ran.isEmpty());
 
-    w.searchSort->loadRows(1, ownerRows());
-    w.searchSort->loadRows(6, buildingRows());
+    v.searchSort->loadRows(1, ownerRows());
+    v.searchSort->loadRows(6, buildingRows());
     EXPECT_TRUE(item(1, "Skúška")->isEnabled());
     EXPECT_TRUE(button("BitBtn_VlastniciSkuska")->isEnabled());
     EXPECT_TRUE(item(6, "Skúška")->isEnabled());
 
     // Each way in hands over its view, the record of the current row and where it came from.
-    w.grids[1]->setCurrentIndex(w.gridModels[1]->index(1, 0));
+    v.grids[1]->setCurrentIndex(v.gridModels[1]->index(1, 0));
     item(1, "Skúška")->trigger();
     button("BitBtn_StavbySkuska")->click();
-    emit w.grids[6]->doubleClicked(w.gridModels[6]->index(0, 0));
-    emit w.grids[1]->doubleClicked(w.gridModels[1]->index(0, 0));  // not the owners' double click
+    emit v.grids[6]->doubleClicked(v.gridModels[6]->index(0, 0));
+    emit v.grids[1]->doubleClicked(v.gridModels[1]->index(0, 0));  // not the owners' double click
     ASSERT_EQ(ran.size(), 3);
     struct Case { int view; RecordSource source; const char* column; QVariant value; };
     const Case cases[] = {
@@ -143,7 +146,8 @@ TEST_F(RecordActions, AnActionOfTwoViewsShowsInTheirPopupsAndButtonsOnlyWithACur
     }
 
     // The rows gone, the record goes with them.
-    w.clearViewModels();
+    for (int k = 0; k < 7; ++k)
+        v.searchSort->clearRows(k);
     EXPECT_FALSE(item(1, "Skúška")->isEnabled());
     EXPECT_FALSE(button("BitBtn_VlastniciSkuska")->isEnabled());
 
@@ -162,7 +166,7 @@ TEST_F(RecordActions, AWorkingActionTakesThePlaceOfThePendingOneOnItsViewsOnly)
                      QStringLiteral("lac2")}};
     print.run = [&printed](const RecordContext&) { printed = true; };
     w.registry().addRecordAction(print);
-    w.searchSort->loadRows(1, ownerRows());
+    v.searchSort->loadRows(1, ownerRows());
 
     EXPECT_EQ(texts(1).count("Tlač"), 1);
     ASSERT_NE(item(1, "Tlač"), nullptr);
@@ -192,13 +196,13 @@ TEST_F(RecordActions, AMenuActionOpensItsItemsOfTheCurrentRowAtTheMouse)
         };
     };
     w.registry().addRecordAction(menu);
-    w.searchSort->loadRows(1, ownerRows());  // the current row is sheet 3
+    v.searchSort->loadRows(1, ownerRows());  // the current row is sheet 3
 
     // The popup item keeps the pending print; the button opens the menu.
     EXPECT_FALSE(item(1, "Tlač")->isEnabled());
     for (const char* clv : {"3", "7"}) {
         if (QString(clv) == "7")
-            w.grids[1]->setCurrentIndex(w.gridModels[1]->index(1, 0));
+            v.grids[1]->setCurrentIndex(v.gridModels[1]->index(1, 0));
         button("BitBtn_VlastniciTlac")->click();
         auto* m = w.findChild<QMenu*>("PM_TlacVlastnici");
         ASSERT_NE(m, nullptr);
@@ -215,7 +219,7 @@ TEST_F(RecordActions, AMenuActionOpensItsItemsOfTheCurrentRowAtTheMouse)
 TEST_F(RecordActions, GlobalCommandsEnableTheirTreeNodesAndMenuItems)
 {
     // The map window is registered; without a handler its menu item is disabled.
-    QAction* map = w.VGISbor1;
+    QAction* map = v.VGISbor1;
     EXPECT_TRUE(map->isEnabled());
     w.registry().setCommand(Command::MapWindow, nullptr);
     EXPECT_FALSE(map->isEnabled());

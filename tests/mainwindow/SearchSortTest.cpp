@@ -1,3 +1,5 @@
+#include "MainWindowWidgets.h"
+
 #include "core/CGlobalVar.h"
 #include "core/MessageTexts.h"
 #include "mainwindow/TFZavo.h"
@@ -147,24 +149,25 @@ protected:
     {
         for (int k = 0; k < ViewCount; ++k) {
             grids[k].setModel(&models[k]);
-            grids[k].setParent(w.PageControl1->widget(k));
-            w.searchSort->bindView(k, &models[k], &grids[k]);
+            grids[k].setParent(v.PageControl1->widget(k));
+            v.searchSort->bindView(k, &models[k], &grids[k]);
         }
         w.show();
     }
-    ViewSearchSort& s() { return *w.searchSort; }
+    ViewSearchSort& s() { return *v.searchSort; }
     void typeSearch(const QString& text)
     {
         // one change per keystroke, as typing gives (keyClicks knows no letters beyond ASCII)
-        w.Edit_hladat->clear();
+        v.Edit_hladat->clear();
         for (QChar c : text)
-            w.Edit_hladat->insert(QString(c));
+            v.Edit_hladat->insert(QString(c));
     }
 
     dialogs::RecordingUi ui;
     dialogs::RecordingUi::Scope scope{ui};
     TempProgramFolder folder{false};
     TFZavo w;
+    MainWindowWidgets v{w};
     std::array<db::RowsModel, ViewCount> models;
     std::array<QTableView, ViewCount> grids;
 };
@@ -176,9 +179,9 @@ TEST_F(SearchSort, TypingMovesToTheFirstNumberMatchAndRefusesOtherText)
     w.state().currentViewCode = "VL";
     w.state().sortChoice = 0;
     s().openUsersSearch();
-    EXPECT_TRUE(w.Panel_hladat->isVisible());
+    EXPECT_TRUE(v.Panel_hladat->isVisible());
     EXPECT_EQ(w.state().currentViewCode, "NJ");
-    EXPECT_EQ(w.Label_hladat->text(), QStringLiteral("Hladať podľa čísla evid. list.:"));
+    EXPECT_EQ(v.Label_hladat->text(), QStringLiteral("Hladať podľa čísla evid. list.:"));
 
     const struct { const char* text; qint64 current; } steps[] = {{"1", 1}, {"12", 12}, {"123", 123}, {"2", 2}};
     for (const auto& step : steps) {
@@ -191,8 +194,8 @@ TEST_F(SearchSort, TypingMovesToTheFirstNumberMatchAndRefusesOtherText)
 
     for (const char* bad : {"a", "2147483648"}) {
         ui.shown.clear();
-        w.Edit_hladat->setText(QString::fromLatin1(bad));
-        EXPECT_TRUE(w.Edit_hladat->text().isEmpty()) << bad;
+        v.Edit_hladat->setText(QString::fromLatin1(bad));
+        EXPECT_TRUE(v.Edit_hladat->text().isEmpty()) << bad;
         ASSERT_EQ(ui.shown.size(), 1) << bad;
         EXPECT_EQ(ui.shown[0].kind, "warning");
         EXPECT_EQ(ui.shown[0].message, getWarnText(6));
@@ -209,7 +212,7 @@ TEST_F(SearchSort, OwnersAreFoundByNameWithoutRegardToCase)
     s().loadRows(1, owners);
     w.state().sortChoice = 0;
     s().openOwnersSearch();
-    EXPECT_EQ(w.Label_hladat->text(), QStringLiteral("Hladať podľa vlastnika:"));
+    EXPECT_EQ(v.Label_hladat->text(), QStringLiteral("Hladať podľa vlastnika:"));
     typeSearch(QStringLiteral("novák"));
     EXPECT_EQ(cell(models[1], s().currentRow(1), "VLA"), QStringLiteral("NOVÁK Karol"));
     typeSearch(QStringLiteral("čie"));
@@ -243,7 +246,7 @@ TEST_F(SearchSort, EverySortItemOfTheMenuReordersItsView)
             expected.load(parcelRows(), indexTags(v), {}, items[k - 1].index);
             EXPECT_EQ(models[v].rows().rows, expected.orderedRows().rows) << v << "/" << k;
             if (const auto row = searchRow(viewCode(v), k))
-                EXPECT_EQ(w.Label_hladat->text(), row->label);
+                EXPECT_EQ(this->v.Label_hladat->text(), row->label);  // the loop's v is a view number
         }
     }
     // the parcel popup's sort item in the register-E view: three items, the E table sorted
@@ -254,7 +257,7 @@ TEST_F(SearchSort, EverySortItemOfTheMenuReordersItsView)
     s().PM_Triedit->actions()[2]->trigger();
     s().PM_Triedit->hide();
     EXPECT_EQ(s().index(4).activeIndex(), "CLV");
-    EXPECT_EQ(w.Label_hladat->text(), QStringLiteral("Hladať podľa čísla vlastníctva:"));
+    EXPECT_EQ(v.Label_hladat->text(), QStringLiteral("Hladať podľa čísla vlastníctva:"));
     // the parcels-C sort acts only in the register-C view
     const QString before = s().index(3).activeIndex();
     s().sortParcelsCView(2);
@@ -265,36 +268,36 @@ TEST_F(SearchSort, EverySortItemOfTheMenuReordersItsView)
 TEST_F(SearchSort, EscEmptiesThenClosesAndFocusesTheGrid)
 {
     s().loadRows(1, parcelRows());
-    w.setViewTitle(viewCaption(1), true);
-    w.PageControl1->setCurrentIndex(1);
+    v.Label_WhatSelected->setText(viewCaption(1));
+    v.PageControl1->setCurrentIndex(1);
     QApplication::setActiveWindow(&w);
     s().openOwnersSearch();
-    w.Edit_hladat->setText("x");
-    QTest::keyClick(w.Edit_hladat, Qt::Key_Escape);
-    EXPECT_TRUE(w.Edit_hladat->text().isEmpty());
-    EXPECT_TRUE(w.Panel_hladat->isVisible());
-    QTest::keyClick(w.Edit_hladat, Qt::Key_Escape);
-    EXPECT_FALSE(w.Panel_hladat->isVisible());
+    v.Edit_hladat->setText("x");
+    QTest::keyClick(v.Edit_hladat, Qt::Key_Escape);
+    EXPECT_TRUE(v.Edit_hladat->text().isEmpty());
+    EXPECT_TRUE(v.Panel_hladat->isVisible());
+    QTest::keyClick(v.Edit_hladat, Qt::Key_Escape);
+    EXPECT_FALSE(v.Panel_hladat->isVisible());
     EXPECT_TRUE(grids[1].hasFocus());
 }
 
 TEST_F(SearchSort, EmptyTablesStopTheUsersFlatsAndParcelPromptsOnly)
 {
-    w.PageControl1->setCurrentIndex(3);
+    v.PageControl1->setCurrentIndex(3);
     for (auto prompt : {&ViewSearchSort::openUsersSearch, &ViewSearchSort::openFlatsSearch,
                         &ViewSearchSort::openParcelsSearch}) {
         ui.shown.clear();
         (s().*prompt)();
         ASSERT_EQ(ui.shown.size(), 1);
         EXPECT_EQ(ui.shown[0].message, getWarnText(10));
-        EXPECT_FALSE(w.Panel_hladat->isVisible());
+        EXPECT_FALSE(v.Panel_hladat->isVisible());
     }
     ui.shown.clear();
     s().openOwnersSearch();
-    EXPECT_TRUE(w.Panel_hladat->isVisible());
-    w.BitBtn1Click();
+    EXPECT_TRUE(v.Panel_hladat->isVisible());
+    v.BitBtn1->click();
     s().openBuildingsSearch();
-    EXPECT_TRUE(w.Panel_hladat->isVisible());
+    EXPECT_TRUE(v.Panel_hladat->isVisible());
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
@@ -303,9 +306,9 @@ TEST_F(SearchSort, ViewButtonsAndPopupItemsReachSearchAndSort)
     auto find = [this](const char* name) { return w.findChild<QPushButton*>(QLatin1String(name)); };
     ASSERT_NE(find("BitBtn_VlastniciSearch"), nullptr);
     find("BitBtn_VlastniciSearch")->click();
-    EXPECT_TRUE(w.Panel_hladat->isVisible());
+    EXPECT_TRUE(v.Panel_hladat->isVisible());
     EXPECT_EQ(w.state().currentViewCode, "VL");
-    w.BitBtn1Click();
+    v.BitBtn1->click();
 
     find("BitBtn_StavbyTriedit")->click();
     s().PM_Triedit->hide();
@@ -325,7 +328,7 @@ TEST_F(SearchSort, ViewButtonsAndPopupItemsReachSearchAndSort)
     ASSERT_NE(hladat, nullptr);
     EXPECT_TRUE(hladat->isEnabled());
     hladat->trigger();
-    EXPECT_TRUE(w.Panel_hladat->isVisible());
+    EXPECT_TRUE(v.Panel_hladat->isVisible());
     w.state().currentViewCode = "DT3";
     QAction* triedit = item("PM_ParcelyC", QStringLiteral("Triedit podla..."));
     ASSERT_NE(triedit, nullptr);
@@ -339,36 +342,37 @@ TEST(SearchSortLifetime, TheSearchLinesFilterGoesWithItsOwnerWithItsLineAndWithT
     dialogs::RecordingUi ui;
     dialogs::RecordingUi::Scope scope{ui};
     TempProgramFolder folder{false};
-    auto escapeHidesPanel = [](TFZavo& w) {
-        w.Panel_hladat->show();
-        w.Edit_hladat->clear();
-        QTest::keyClick(w.Edit_hladat, Qt::Key_Escape);
-        return w.Panel_hladat->isHidden();
+    auto escapeHidesPanel = [](const MainWindowWidgets& v) {
+        v.Panel_hladat->show();
+        v.Edit_hladat->clear();
+        QTest::keyClick(v.Edit_hladat, Qt::Key_Escape);
+        return v.Panel_hladat->isHidden();
     };
     {
         // The owner goes first: the line keeps no filter of it.
         TFZavo w;
+        MainWindowWidgets v(w);
         w.show();
-        EXPECT_TRUE(escapeHidesPanel(w));
-        delete w.searchSort;
-        w.searchSort = nullptr;
-        EXPECT_FALSE(escapeHidesPanel(w));
+        EXPECT_TRUE(escapeHidesPanel(v));
+        delete v.searchSort;
+        EXPECT_FALSE(escapeHidesPanel(v));
     }
     {
         // The line goes first: its owner does not reach for it when it goes.
         TFZavo w;
+        MainWindowWidgets v(w);
         w.show();
-        delete w.Edit_hladat;
-        w.Edit_hladat = nullptr;
+        delete v.Edit_hladat;
     }
     {
         // Súbor -> Koniec -> Áno with the search open and its line focused: the window is
         // destroyed while its widgets still get events.
         auto* w = new TFZavo;
+        MainWindowWidgets v(*w);
         w->show();
-        w->Panel_hladat->show();
-        w->Edit_hladat->setFocus();
-        w->Edit_hladat->setText(QStringLiteral("12"));
+        v.Panel_hladat->show();
+        v.Edit_hladat->setFocus();
+        v.Edit_hladat->setText(QStringLiteral("12"));
         ui.questionAnswers = {true};
         EXPECT_TRUE(w->close());
         delete w;

@@ -1,3 +1,5 @@
+#include "MainWindowWidgets.h"
+
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/NavigationTree.h"
 #include "mainwindow/StartUpGeometry.h"
@@ -90,6 +92,7 @@ protected:
     dialogs::RecordingUi::Scope scope{ui};
     TempProgramFolder folder{false};
     TFZavo w;
+    MainWindowWidgets v{w};
     QList<Command> ran;
 };
 
@@ -97,10 +100,10 @@ TEST_F(Shell, EveryNodeAndMenuItemReachesItsCommandOrIsDisabled)
 {
     recordCommands();
     w.setViewing(true);
-    for (QTreeWidgetItem* item : allItems(w.TV)) {
+    for (QTreeWidgetItem* item : allItems(v.TV)) {
         const Command c = commandOf(item);
         ran.clear();
-        w.TVDblClick(item);
+        emit v.TV->itemDoubleClicked(item, 0);
         if (c == Command::None) {
             EXPECT_FALSE(item->isDisabled());
             EXPECT_TRUE(ran.isEmpty()) << "group " << item->text(0).toStdString();
@@ -125,7 +128,7 @@ TEST_F(Shell, EveryNodeAndMenuItemReachesItsCommandOrIsDisabled)
         }
     }
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(w.viewButtons[i]->isEnabled(),
+        EXPECT_EQ(v.viewButtons[i]->isEnabled(),
                   w.hasCommand(std::array{Command::ShowUsers, Command::ShowOwners, Command::ShowFlats,
                                           Command::ShowParcelsC, Command::ShowParcelsE,
                                           Command::ShowAllParcels, Command::ShowBuildings}[i]));
@@ -137,75 +140,74 @@ TEST_F(Shell, CommandsOnTheAreaWaitForAnAreaOthersRunAlways)
                       Command::UpdateFromFpu, Command::UpdateFromDbf, Command::OpenCatalogue})
         w.setCommandHandler(c, [this, c] { ran.append(c); });
     w.setViewing(false);
-    for (QTreeWidgetItem* item : allItems(w.TV))
-        w.TVDblClick(item);
+    for (QTreeWidgetItem* item : allItems(v.TV))
+        emit v.TV->itemDoubleClicked(item, 0);
     EXPECT_EQ(ran, (QList<Command>{Command::ChangeArea, Command::UpdateFromFpu, Command::UpdateFromDbf,
                                    Command::OpenCatalogue}));
     ran.clear();
     w.setViewing(true);
-    for (QTreeWidgetItem* item : allItems(w.TV))
+    for (QTreeWidgetItem* item : allItems(v.TV))
         if (commandOf(item) == Command::ShowOwners || commandOf(item) == Command::CodeListDRP)
-            w.TVDblClick(item);
+            emit v.TV->itemDoubleClicked(item, 0);
     EXPECT_EQ(ran, (QList<Command>{Command::ShowOwners, Command::CodeListDRP}));
 
     // "Kataster" needs an area as well.
     w.setCommandHandler(Command::AreaInformation, [] {});
-    EXPECT_TRUE(w.Kataster1->isEnabled());
+    EXPECT_TRUE(v.Kataster1->isEnabled());
     w.setViewing(false);
-    EXPECT_FALSE(w.Kataster1->isEnabled());
+    EXPECT_FALSE(v.Kataster1->isEnabled());
 }
 
 TEST_F(Shell, ButtonPanelToggleWritesTheSettingAndSwapsTitleAndBook)
 {
     w.show();
-    w.setViewTitle(QStringLiteral("Vlastníci"), true);
-    EXPECT_TRUE(w.Label_WhatSelected->isVisible());
+    w.setViewing(true);
+    w.showView(1);  // the owners' title shown
+    EXPECT_TRUE(v.Label_WhatSelected->isVisible());
 
-    w.SpeedButtons1->trigger();
+    v.SpeedButtons1->trigger();
     ini::IniFile ini(folder.file("INI/Settings.ini"));
     EXPECT_EQ(ini.value("Zobrazit", "Value"), "True");
-    EXPECT_TRUE(w.Panel_Buttons->isVisible());
-    EXPECT_TRUE(w.SpeedButtons1->isChecked());
-    EXPECT_TRUE(w.CheckBox_RichTlac->isChecked());
-    EXPECT_FALSE(w.Label_WhatSelected->isVisible());
-    EXPECT_FALSE(w.Image_BookImage->isEnabled());
-    EXPECT_EQ(w.Label_WhatSelected->text(), QStringLiteral("Vlastníci"));
+    EXPECT_TRUE(v.Panel_Buttons->isVisible());
+    EXPECT_TRUE(v.SpeedButtons1->isChecked());
+    EXPECT_TRUE(v.CheckBox_RichTlac->isChecked());
+    EXPECT_FALSE(v.Label_WhatSelected->isVisible());
+    EXPECT_FALSE(v.Image_BookImage->isEnabled());
+    EXPECT_EQ(v.Label_WhatSelected->text(), QStringLiteral("Vlastníci"));
 
-    w.SpeedButtons1->trigger();
+    v.SpeedButtons1->trigger();
     ini.reload();
     EXPECT_EQ(ini.value("Zobrazit", "Value"), "False");
-    EXPECT_FALSE(w.Panel_Buttons->isVisible());
-    EXPECT_FALSE(w.SpeedButtons1->isChecked());
-    EXPECT_TRUE(w.Label_WhatSelected->isVisible());
-    EXPECT_TRUE(w.Image_BookImage->isEnabled());
+    EXPECT_FALSE(v.Panel_Buttons->isVisible());
+    EXPECT_FALSE(v.SpeedButtons1->isChecked());
+    EXPECT_TRUE(v.Label_WhatSelected->isVisible());
+    EXPECT_TRUE(v.Image_BookImage->isEnabled());
 
-    // A title set hidden stays hidden.
-    w.setViewTitle(QStringLiteral("Vlastníci"), false);
-    EXPECT_FALSE(w.Label_WhatSelected->isVisible());
+    // A title set hidden (the book hid the view) stays hidden.
+    v.Image_BookImage->click();
+    EXPECT_FALSE(v.Label_WhatSelected->isVisible());
 }
 
 TEST_F(Shell, BookImageFollowsTheShownGrids)
 {
-    QWidget grid(w.PageControl1);
-    grid.hide();
-    w.dataGrids[3] = &grid;
-    w.setBookImage();
-    EXPECT_FALSE(w.Image_BookImage->property("openBook").toBool());
-    grid.show();
-    w.setBookImage();
-    EXPECT_TRUE(w.Image_BookImage->property("openBook").toBool());
-    w.dataGrids[3] = nullptr;
+    EXPECT_FALSE(v.Image_BookImage->property("openBook").toBool());  // no grid shown yet
+    w.setViewing(true);
+    w.showView(3);
+    EXPECT_TRUE(v.Image_BookImage->property("openBook").toBool());
+    v.Image_BookImage->click();  // hides the view's grid
+    ASSERT_TRUE(v.grids[3]->isHidden());
+    EXPECT_FALSE(v.Image_BookImage->property("openBook").toBool());
 }
 
 TEST_F(Shell, StatusClockShowsDateAndTime)
 {
-    w.Timer_TimeUpdateTimer();
+    // The window ticks once when it is made.
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Čas: \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
-                    .match(w.Label_Panel_Time->text())
+                    .match(v.Label_Panel_Time->text())
                     .hasMatch())
-        << w.Label_Panel_Time->text().toStdString();
-    EXPECT_EQ(w.Timer_TimeUpdate->interval(), 1000);
-    EXPECT_TRUE(w.Timer_TimeUpdate->isActive());
+        << v.Label_Panel_Time->text().toStdString();
+    EXPECT_EQ(v.Timer_TimeUpdate->interval(), 1000);
+    EXPECT_TRUE(v.Timer_TimeUpdate->isActive());
 }
 
 TEST(StartUpGeometry, SmallWindowsClampHeightsAndRows)
@@ -228,13 +230,13 @@ TEST(StartUpGeometry, SmallWindowsClampHeightsAndRows)
 TEST_F(Shell, AreaPanelRowsAlternateSilverAndWhite)
 {
     w.show();
-    w.ListBox_Inform->clear();
-    w.ListBox_Inform->addItems({"Aktuálne katastrálne územie", "  123456 Hronec"});
-    w.ListBox_Inform->resize(200, 100);
-    w.ListBox_Inform->doItemsLayout();
-    const QImage img = w.ListBox_Inform->viewport()->grab().toImage();
-    const QRect r0 = w.ListBox_Inform->visualItemRect(w.ListBox_Inform->item(0));
-    const QRect r1 = w.ListBox_Inform->visualItemRect(w.ListBox_Inform->item(1));
+    v.ListBox_Inform->clear();
+    v.ListBox_Inform->addItems({"Aktuálne katastrálne územie", "  123456 Hronec"});
+    v.ListBox_Inform->resize(200, 100);
+    v.ListBox_Inform->doItemsLayout();
+    const QImage img = v.ListBox_Inform->viewport()->grab().toImage();
+    const QRect r0 = v.ListBox_Inform->visualItemRect(v.ListBox_Inform->item(0));
+    const QRect r1 = v.ListBox_Inform->visualItemRect(v.ListBox_Inform->item(1));
     EXPECT_EQ(img.pixelColor(r0.right() - 2, r0.center().y()), QColor(192, 192, 192));
     EXPECT_EQ(img.pixelColor(r1.right() - 2, r1.center().y()), QColor(Qt::white));
 }
@@ -253,7 +255,7 @@ TEST_F(Shell, UpdateCheckOpensOnlyAConfiguredWebAddress)
     for (const auto& c : cases) {
         opened.clear();
         folder.write("INI/Settings.ini", c.ini);
-        w.Openwebpage1->trigger();
+        v.Openwebpage1->trigger();
         EXPECT_EQ(opened, c.expected) << c.ini;
     }
     EXPECT_TRUE(ui.shown.isEmpty());  // a refused request shows nothing

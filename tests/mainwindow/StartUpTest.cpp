@@ -1,5 +1,6 @@
 #include "core/CGlobalVar.h"
 #include "DataModules.h"
+#include "MainWindowWidgets.h"
 #include "core/MessageTexts.h"
 #include "mainwindow/Ordvin.h"
 #include "mainwindow/StartUpGeometry.h"
@@ -63,20 +64,21 @@ protected:
 TEST_F(StartUp, RunsOnceAndLeavesTheWindowReady)
 {
     TFZavo w;
+    MainWindowWidgets v(w);
     w.show();
-    w.Panel_hladat->show();
+    v.Panel_hladat->show();
     ASSERT_TRUE(w.startUp()) << (ui.shown.isEmpty() ? std::string() : ui.shown[0].message.toStdString());
     EXPECT_TRUE(ui.shown.isEmpty());
     EXPECT_TRUE(w.state().onAktivated);
     EXPECT_TRUE(w.state().bookToggleLock);
     EXPECT_FALSE(w.state().prezernieUdajov);
     EXPECT_EQ(w.activePageIndex(), -1);
-    EXPECT_TRUE(w.Label_Panel_Path->text().startsWith("Cesta: /"));
+    EXPECT_TRUE(v.Label_Panel_Path->text().startsWith("Cesta: /"));
     EXPECT_EQ(w.minimumSize(), startup::minimumSizeFor(QGuiApplication::primaryScreen()->geometry().size()));
     EXPECT_EQ(w.height(), startup::startUpHeight(QGuiApplication::primaryScreen()->geometry().size()));
-    EXPECT_EQ(w.Panel_Statusbar->width(), w.centralWidget()->width());
-    for (QShortcut* s : w.hotkeys)
-        EXPECT_NE(s, nullptr);
+    EXPECT_EQ(v.Panel_Statusbar->width(), w.centralWidget()->width());
+    for (int k = 0; k < 7; ++k)
+        EXPECT_NE(v.hotkey(k), nullptr);
     EXPECT_TRUE(CGlobalVar::instance().getDatabasesIndexFileName().startsWith(folder.path()));
     EXPECT_TRUE(w.startUp());  // a second activation repeats nothing
 }
@@ -117,27 +119,28 @@ TEST_F(StartUp, MapSettingsCountOnlyAnExactTrue)
 TEST_F(StartUp, HotKeysActOnlyWithDataAndNoModalJob)
 {
     TFZavo w;
+    MainWindowWidgets v(w);
     w.show();
     ASSERT_TRUE(w.startUp());
-    w.Panel_hladat->show();
-    w.WMHotKey(5);
-    EXPECT_TRUE(w.Panel_hladat->isVisible()) << "no area loaded";
+    v.Panel_hladat->show();
+    emit v.hotkey(5)->activated();
+    EXPECT_TRUE(v.Panel_hladat->isVisible()) << "no area loaded";
 
     w.setViewing(true);
     w.state().modalJobRunning = true;
-    w.WMHotKey(5);
-    EXPECT_TRUE(w.Panel_hladat->isVisible()) << "a modal job runs";
+    emit v.hotkey(5)->activated();
+    EXPECT_TRUE(v.Panel_hladat->isVisible()) << "a modal job runs";
 
     w.state().modalJobRunning = false;
-    w.WMHotKey(5);
-    EXPECT_FALSE(w.Panel_hladat->isVisible());
-    EXPECT_TRUE(w.Kataster1->isEnabled());
+    emit v.hotkey(5)->activated();
+    EXPECT_FALSE(v.Panel_hladat->isVisible());
+    EXPECT_TRUE(v.Kataster1->isEnabled());
 
     // the real key reaches the window as an application-wide shortcut
-    w.Panel_hladat->show();
+    v.Panel_hladat->show();
     QApplication::setActiveWindow(&w);
     QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_FALSE(w.Panel_hladat->isVisible());
+    EXPECT_FALSE(v.Panel_hladat->isVisible());
 }
 
 TEST_F(StartUp, ClosingAsksAndClosesOnlyOnYes)
