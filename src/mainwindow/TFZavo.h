@@ -105,10 +105,6 @@ public:
     // tables show "003" and leave the window without data; a catalogue that cannot be opened
     // raises error text 1.
     void openSelectedArea();
-    // The area choice; an empty choice changes nothing.
-    void changeArea();
-    // Builds the view tables in the loading window and binds the grids to them.
-    void loadViews();
     // True after "Prerušiť" ended the program during a load.
     bool loadAborted() const { return mLoadAborted; }
 
@@ -194,6 +190,11 @@ private:
     void bringToFront();
 
     // Opening and switching the area
+    // The area choice; an empty choice changes nothing.
+    void changeArea();
+    // Builds the view tables in the loading window and binds the grids to them (the session's
+    // reloadViews()).
+    void loadViews();
     bool readSelectedArea();
     bool connectSelectedArea();
     bool connectArea(const QString& dbName);

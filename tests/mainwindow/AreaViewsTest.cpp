@@ -192,7 +192,7 @@ TEST(AreaOpening, SwitchingThroughTheAreaChoiceRebindsEverything)
         ASSERT_NE(choice, nullptr);
         choice->BitBtn_Zavriet->click();
     });
-    w.changeArea();
+    w.runCommand(Command::ChangeArea);
     EXPECT_EQ(w.state().currentDbName, kAreaA);
 
     QTimer::singleShot(0, [] {
@@ -201,7 +201,7 @@ TEST(AreaOpening, SwitchingThroughTheAreaChoiceRebindsEverything)
         choice->sortByColumn(1);  // by name: Druhovo, Testovo
         choice->BitBtn_Vybrat->click();
     });
-    w.changeArea();
+    w.runCommand(Command::ChangeArea);
     EXPECT_EQ(w.state().currentDbName, kAreaB);
     EXPECT_EQ(CGlobalVar::instance().getkufileName(), "KU654321-052023");
     EXPECT_TRUE(w.windowTitle().endsWith("_Kataster:Druhovo"));
@@ -294,12 +294,12 @@ TEST(AreaOpening, CommittedChangesAreInTheNextLoadAndTheBookHidesTheView)
     db::Connection other(area);
     other.exec(QStringLiteral("UPDATE KN_VL SET VLA = 'Adamec Ján' WHERE ID_PK = 1"));
     // Without an import's stamp the area counts as unchanged: the view tables are reused.
-    w.loadViews();
+    w.session().reloadViews();
     w.showView(1);
     EXPECT_EQ(v.gridModels[1]->value(0, "VLA").toString(), QStringLiteral("Čierny Peter"));
     // An import stamps the area in its transaction: the next load builds them anew.
     viewtables::writeImportStamp(other);
-    w.loadViews();
+    w.session().reloadViews();
     w.showView(1);
     EXPECT_EQ(v.gridModels[1]->value(0, "VLA").toString(), "Adamec Ján");
 
@@ -350,7 +350,7 @@ TEST(AreaOpening, FailedReloadShowsNoViewOfTheEarlierLoad)
         conn.exec("ALTER TABLE KN_BP RENAME COLUMN CIV TO CIV2");
         viewtables::writeImportStamp(conn);  // as the update's import does
     }
-    w.loadViews();
+    w.session().reloadViews();
     ASSERT_EQ(inst.ui.shown.size(), 1);
     EXPECT_EQ(inst.ui.shown[0].code, "???");
     EXPECT_TRUE(v.grids[0]->isEnabled());
