@@ -4,10 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <sys/mman.h>
 #include <type_traits>
 
-static_assert(std::is_trivially_copyable_v<TObjektPoint> && std::is_trivially_destructible_v<TObjektPoint>);
+static_assert(std::is_trivially_copyable_v<StoredPoint> && std::is_trivially_destructible_v<StoredPoint>);
 
 namespace {
 constexpr size_t kHugePage = size_t(2) << 20;
@@ -46,24 +47,48 @@ PointStore::~PointStore()
 
 void PointStore::grow(size_t atLeast)
 {
-    const size_t previous = mBlocks.empty() ? kFirstBlock / 2 : mBlocks.back().capacity * sizeof(TObjektPoint);
-    size_t bytes = std::max(atLeast * sizeof(TObjektPoint), std::min(previous * 2, kLargestBlock));
+    const size_t previous = mBlocks.empty() ? kFirstBlock / 2 : mBlocks.back().capacity * sizeof(StoredPoint);
+    size_t bytes = std::max(atLeast * sizeof(StoredPoint), std::min(previous * 2, kLargestBlock));
     if (bytes >= kHugePage)
         bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    Block b{static_cast<TObjektPoint*>(allocateHugePageAware(bytes)), 0, 0};
-    b.capacity = bytes / sizeof(TObjektPoint);
+    Block b{static_cast<StoredPoint*>(allocateHugePageAware(bytes)), 0, 0};
+    b.capacity = bytes / sizeof(StoredPoint);
     mBlocks.push_back(b);
 }
 
-const TObjektPoint* PointStore::add(const TObjektPoint* points, size_t count)
+quint32 PointStore::encode(const TObjektPoint& p)
+{
+    const auto small = [](int v, int limit) { return v >= 0 && v < limit; };
+    // Bit for bit: -0.0 is not "no angle".
+    const double angle = p.getAngle(), scale = p.getMierkovyFakto();
+    quint64 angleBits, scaleBits;
+    std::memcpy(&angleBits, &angle, sizeof angle);
+    std::memcpy(&scaleBits, &scale, sizeof scale);
+    constexpr double one = 1.0;
+    quint64 oneBits;
+    std::memcpy(&oneBits, &one, sizeof one);
+    if (angleBits == 0 && scaleBits == oneBits && small(p.getBazovyBod(), 128) && small(p.getZostavajuciBod(), 128)
+        && small(p.getPovodVzniku(), 128) && small(p.getCisloZnaku(), 1024))
+        return quint32(p.getBazovyBod()) | quint32(p.getZostavajuciBod()) << 7 | quint32(p.getPovodVzniku()) << 14
+               | quint32(p.getCisloZnaku()) << 21;
+    if (mRows.size() >= kRowFlag)
+        throw std::length_error("too many points with codes of their own");
+    mRows.push_back({angle, scale, p.getBazovyBod(), p.getZostavajuciBod(), p.getPovodVzniku(), p.getCisloZnaku()});
+    return kRowFlag | quint32(mRows.size() - 1);
+}
+
+const StoredPoint* PointStore::add(const TObjektPoint* points, size_t count)
 {
     if (count == 0)
         return nullptr;
     if (mBlocks.empty() || mBlocks.back().capacity - mBlocks.back().used < count)
         grow(count);
     Block& b = mBlocks.back();
-    TObjektPoint* at = b.data + b.used;
-    std::memcpy(static_cast<void*>(at), points, count * sizeof(TObjektPoint));
+    StoredPoint* at = b.data + b.used;
+    for (size_t i = 0; i < count; ++i) {
+        const TObjektPoint& p = points[i];
+        at[i] = StoredPoint{p.getPointY(), p.getPointX(), p.getKreslKluc(), encode(p)};
+    }
     b.used += count;
     return at;
 }

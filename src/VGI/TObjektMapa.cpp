@@ -51,7 +51,7 @@ TObjektMapa::TObjektMapa() : mPointStore(std::make_unique<PointStore>()) {}
 
 TObjektPolygon TObjektMapa::storePolygon(const std::vector<TObjektPoint>& points)
 {
-    return TObjektPolygon(mPointStore->add(points.data(), points.size()), int(points.size()));
+    return TObjektPolygon(mPointStore->add(points.data(), points.size()), mPointStore.get(), int(points.size()));
 }
 TObjektMapa::~TObjektMapa() = default;
 

@@ -4,11 +4,16 @@
 
 #include <QString>
 
-// One text of a map object with its anchor point and the parcel area looked up for it.
+// One text of a map object with its anchor point and the parcel area looked up for it. The anchor
+// is a position: its coordinates are kept, its codes are those of a new point.
 class TObjektText
 {
 public:
-    void setPoint(const TObjektPoint& point) { objektPoint = point; }
+    void setPoint(const TObjektPoint& point)
+    {
+        pointY = point.getPointY();
+        pointX = point.getPointX();
+    }
     void setText(const QString& v) { text = v; }
     void setVymera(const QString& v) { vymera = v; }
     void setVztaznyBodText(int v) { vztaznyBodText = v; }
@@ -17,7 +22,12 @@ public:
     void setFarbaTextu(int v) { farbaTextu = v; }
     void setUholTextu(int v) { uholTextu = v; }
 
-    const TObjektPoint& getPoint() const { return objektPoint; }
+    TObjektPoint getPoint() const
+    {
+        TObjektPoint p;
+        p.setPoint(pointY, pointX);
+        return p;
+    }
     const QString& getText() const { return text; }
     const QString& getVymera() const { return vymera; }
     int getVztaznyBodText() const { return vztaznyBodText; }
@@ -27,10 +37,11 @@ public:
     int getUholTextu() const { return uholTextu; }
 
 private:
-    TObjektPoint objektPoint;
+    double pointY = 0;
+    double pointX = 0;
+    double vyskaTextu = 1;
     QString text;
     QString vymera;
-    double vyskaTextu = 1;
     int vztaznyBodText = 1;
     int fontTextu = 1;
     int farbaTextu = 1;

@@ -202,7 +202,7 @@ void CObjeckCiarka::drawEdge(const RLine& line, QPoint P1, QPoint P2, LayerPaint
     bt.setColor(rememberedColor);
 }
 
-void CObjeckCiarka::getBitmapFromObjectPolygonList(std::span<const TObjektPoint> points, int mierka, LayerPainter& bt)
+void CObjeckCiarka::getBitmapFromObjectPolygonList(const PointList& points, int mierka, LayerPainter& bt)
 {
     if (points.size() < 2)
         return;
@@ -228,7 +228,7 @@ void CObjeckCiarka::getBitmapFromObjectPolygonList(std::span<const TObjektPoint>
     }
 }
 
-void CObjeckCiarka::fillPolygonIfDlzny(std::span<const TObjektPoint> points, LayerPainter& bt, qint32 colorVrstve)
+void CObjeckCiarka::fillPolygonIfDlzny(const PointList& points, LayerPainter& bt, qint32 colorVrstve)
 {
     if (points.size() < 2)
         return;

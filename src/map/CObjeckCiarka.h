@@ -2,7 +2,7 @@
 
 #include "VGI/COnePXHowMuchCM.h"
 #include "VGI/COption.h"
-#include "VGI/TObjektPoint.h"
+#include "VGI/TObjektPolygon.h"
 
 #include <QPoint>
 #include <QtGlobal>
@@ -62,10 +62,10 @@ public:
     CObjeckCiarka(const LineView& view, const CUZnaky& znaky, const CGEOALG& geoalg);
 
     // Draws the polygon's edges as an open chain (n points give n - 1 edges).
-    void getBitmapFromObjectPolygonList(std::span<const TObjektPoint> points, int mierka, LayerPainter& bt);
+    void getBitmapFromObjectPolygonList(const PointList& points, int mierka, LayerPainter& bt);
     // Fills a marked polygon with its colour (a blue-first value) when any part of it meets the
     // image; the part outside is clipped. Outlined with the current pen.
-    void fillPolygonIfDlzny(std::span<const TObjektPoint> points, LayerPainter& bt, qint32 colorVrstve);
+    void fillPolygonIfDlzny(const PointList& points, LayerPainter& bt, qint32 colorVrstve);
 
     // The style of a drawing key (the key table).
     static RLine getRLine(int key, int mierka, double x1, double y1, double x2, double y2, double mierkovFaktor);
