@@ -398,10 +398,10 @@ void TFileOpen::attachPolygon()
 
 void TFileOpen::handObjectToMap()
 {
-    // The object's polygons gather in a reused buffer too and move over in one allocation.
-    mObjekt.setObjektPolygonList(std::vector<TObjektPolygon>(std::make_move_iterator(mPolygons.begin()),
-                                                             std::make_move_iterator(mPolygons.end())));
+    // The object's polygons and texts gather in reused buffers and move to the map's stores.
+    mObjekt.setStoredItems(mMap->storePolygons(mPolygons), mMap->storeTexts(mTexts));
     mPolygons.clear();
+    mTexts.clear();
     mMap->addToObjektVrstvaList(std::move(mObjekt));
     mObjekt = TObjektVrstva();
 }
@@ -439,6 +439,7 @@ void TFileOpen::getValuesFromFile(std::string_view line)
             handObjectToMap();
         mObjekt = TObjektVrstva();
         mPolygons.clear();
+        mTexts.clear();
         const std::string_view meno = token(1);
         if (meno != mLastMeno) {  // object names repeat: share one string
             mLastMeno.assign(meno.data(), meno.size());
@@ -556,5 +557,5 @@ void TFileOpen::readText()
     decoded.replace(QLatin1Char('-'), QLatin1Char(' '));
     text.setText(decoded);
     text.setVymera(setVymera(decoded));
-    mObjekt.addObjektTextList(std::move(text));
+    mTexts.push_back(std::move(text));
 }

@@ -67,6 +67,7 @@ private:
     std::vector<TObjektPoint> mPoints;  // the open polygon
     bool vrstvaCislo = false;  // an "&O" has been read (the object in hand before it is never handed over)
     std::vector<TObjektPolygon> mPolygons;  // the current object's polygons
+    std::vector<TObjektText> mTexts;        // and texts
     std::string mLastMeno;
     QString mLastMenoText;
     bool isL = false;

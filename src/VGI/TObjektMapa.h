@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VGI/PointStore.h"
+#include "VGI/ItemStore.h"
 #include "VGI/TObjektVrstva.h"
 
 #include <QString>
@@ -57,6 +58,9 @@ public:
     void addToObjektVrstvaList(TObjektVrstva&& objekt);
     // A polygon of these points, kept in the map's point store (the parser's polygons).
     TObjektPolygon storePolygon(const std::vector<TObjektPoint>& points);
+    // Moves an object's polygons and texts into the map's stores (the parser's objects).
+    std::span<const TObjektPolygon> storePolygons(std::span<TObjektPolygon> polygons) { return mPolygonStore.add(polygons); }
+    std::span<const TObjektText> storeTexts(std::span<TObjektText> texts) { return mTextStore.add(texts); }
 
     const QString& getMenoSuboru() const { return menoSuboru; }
     double getMinY() const { return Ymin; }
@@ -86,6 +90,8 @@ private:
     QString katasterMeno;
 
     std::unique_ptr<PointStore> mPointStore;
+    ItemStore<TObjektPolygon> mPolygonStore;
+    ItemStore<TObjektText> mTextStore;
     MapModelContext mContext;
     enum class Nesting { Undecided, FromCache, Detect };
     Nesting mNesting = Nesting::Undecided;
