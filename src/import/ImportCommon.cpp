@@ -137,14 +137,55 @@ QString treatText(Text treatment, QStringView value, bool latin2)
 }
 
 RowWriter::RowWriter(db::Connection& conn, const TableMapping& mapping, bool latin2, bool requiredMustHaveValue)
-    : mMapping(mapping)
-    , mInsert(std::make_unique<db::Statement>(conn, insertSql(mapping)))
+    : mConn(conn)
+    , mMapping(mapping)
+    , mSql(insertSql(mapping))
+    , mText(mapping.columns.size())
     , mLatin2(latin2)
     , mRequiredMustHaveValue(requiredMustHaveValue)
 {
+    const QByteArray sql = mSql.toUtf8();
+    const int rc = sqlite3_prepare_v3(conn.handle(), sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &mInsert, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(conn.handle()));
+        sqlite3_finalize(mInsert);
+        mInsert = nullptr;
+        throw db::Error(message, rc & 0xff, sqlite3_extended_errcode(conn.handle()), mSql);
+    }
 }
 
-RowWriter::~RowWriter() = default;
+RowWriter::~RowWriter()
+{
+    sqlite3_finalize(mInsert);
+}
+
+void RowWriter::check(int rc) const
+{
+    if (rc != SQLITE_OK)
+        throw db::Error(QString::fromUtf8(sqlite3_errmsg(mConn.handle())), rc & 0xff,
+                        sqlite3_extended_errcode(mConn.handle()), mSql);
+}
+
+void RowWriter::bindText(int param, const QString& value)
+{
+    if (value.isNull()) {
+        check(sqlite3_bind_null(mInsert, param));
+        return;
+    }
+    QByteArray& text = mText[size_t(param - 1)];
+    text = value.toUtf8();
+    check(sqlite3_bind_text(mInsert, param, text.constData(), int(text.size()), SQLITE_STATIC));
+}
+
+void RowWriter::bindNumber(int param, const QVariant& number)
+{
+    // parseNumber gives whole numbers as qint64 and the others as double.
+    if (number.typeId() == QMetaType::LongLong)
+        check(sqlite3_bind_int64(mInsert, param, number.toLongLong()));
+    else
+        check(sqlite3_bind_double(mInsert, param, number.toDouble()));
+}
 
 void RowWriter::bindColumn(size_t column, QStringView raw)
 {
@@ -163,11 +204,11 @@ void RowWriter::bindColumn(size_t column, QStringView raw)
             value = QString::fromUtf8(c.defaultValue);
         if (c.cut > 0)
             value.truncate(c.cut);
-        mInsert->bind(param, value);
+        bindText(param, value);
         return;
     }
     if (!present) {
-        mInsert->bind(param, qint64(0));  // every number column defaults to 0
+        check(sqlite3_bind_int64(mInsert, param, 0));  // every number column defaults to 0
         return;
     }
     QString storage;
@@ -191,25 +232,31 @@ void RowWriter::bindColumn(size_t column, QStringView raw)
     case Part::PvzR: v = textconv::pvzPieces(v)[1]; break;
     }
     if (v.isEmpty()) {
-        mInsert->bind(param, qint64(0));  // an empty piece of a split is 0
+        check(sqlite3_bind_int64(mInsert, param, 0));  // an empty piece of a split is 0
         return;
     }
     const QVariant n = parseNumber(v);
     if (c.lenient && n.typeId() != QMetaType::LongLong) {
-        mInsert->bind(param, qint64(0));  // not a whole number
+        check(sqlite3_bind_int64(mInsert, param, 0));  // not a whole number
         return;
     }
     if (!n.isValid()) {
         throw ImportError(QStringLiteral("Hodnota \"%1\" stĺpca %2.%3 nie je číslo.")
                               .arg(raw.toString(), QString::fromLatin1(mMapping.table), QString::fromLatin1(c.column)));
     }
-    mInsert->bind(param, n);
+    bindNumber(param, n);
 }
 
 void RowWriter::finishRow()
 {
-    mInsert->exec();
-    mInsert->reset();
+    const int rc = sqlite3_step(mInsert);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(mConn.handle()));
+        const int extended = sqlite3_extended_errcode(mConn.handle());
+        sqlite3_reset(mInsert);
+        throw db::Error(message, rc & 0xff, extended, mSql);
+    }
+    sqlite3_reset(mInsert);
     ++mRows;
 }
 
@@ -243,13 +290,54 @@ void insertKatUdaje(db::Connection& conn, const QString& cku, const QString& kat
     st.exec();
 }
 
+namespace {
+
+// The indexes of the area tables as their statements stand in the schema, in schema order.
+struct TableIndexes
+{
+    QStringList names;
+    QStringList statements;
+};
+
+TableIndexes tableIndexes(db::Connection& conn)
+{
+    TableIndexes indexes;
+    const QStringList& tables = TDM::tableNames();
+    db::Statement list(conn, QStringLiteral("SELECT name, tbl_name, sql FROM main.sqlite_master "
+                                            "WHERE type = 'index' AND sql IS NOT NULL ORDER BY rowid"));
+    while (list.step()) {
+        if (!tables.contains(list.text(1), Qt::CaseInsensitive))
+            continue;
+        indexes.names << list.text(0);
+        indexes.statements << list.text(2);
+    }
+    return indexes;
+}
+
+QString quotedName(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+} // namespace
+
 ImportResult runInTransaction(db::Connection& conn, ImportProgress& progress, const std::function<qint64()>& job)
 {
     ImportResult result;
     try {
         db::Transaction tx(conn);
+        // The indexes of the area tables are made again once the rows are in, each in one sorted
+        // pass, within the same transaction: a failed, cancelled or killed import leaves them as
+        // they were.
+        const TableIndexes indexes = tableIndexes(conn);
+        for (const QString& name : indexes.names)
+            conn.exec(QStringLiteral("DROP INDEX main.") + quotedName(name));
         TDM::DelAllTables(conn);
         result.processed = job();
+        for (const QString& statement : indexes.statements) {
+            progress.throwIfCancelled();
+            conn.exec(statement);
+        }
         fillCodeTables(conn, progress);
         progress.throwIfCancelled();
         viewtables::writeImportStamp(conn);  // the view tables built before no longer match

@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace db {
 class Connection;
 class Statement;
@@ -140,6 +142,8 @@ class RowWriter
 public:
     RowWriter(db::Connection& conn, const TableMapping& mapping, bool latin2, bool requiredMustHaveValue);
     ~RowWriter();
+    RowWriter(const RowWriter&) = delete;
+    RowWriter& operator=(const RowWriter&) = delete;
 
     // Field indexes per column (-1: absent), resolved once per table or group.
     void setFieldIndexes(std::vector<int> indexes) { mIndexes = std::move(indexes); }
@@ -164,9 +168,17 @@ public:
 
 private:
     void bindColumn(size_t column, QStringView raw);
+    void bindText(int param, const QString& value);
+    void bindNumber(int param, const QVariant& number);
+    void check(int rc) const;
     void finishRow();
+    db::Connection& mConn;
     const TableMapping& mMapping;
-    std::unique_ptr<db::Statement> mInsert;
+    QString mSql;
+    sqlite3_stmt* mInsert = nullptr;
+    // The UTF-8 text of each column's value, bound without a copy: it lives until the row is
+    // written.
+    std::vector<QByteArray> mText;
     std::vector<int> mIndexes;
     std::function<QString(const Column&)> mMissingRequired;
     bool mLatin2;
