@@ -97,6 +97,9 @@ public:
     int activePageIndex() const;
     // The view shown last; -1 before any.
     int currentView() const { return mCurrentView; }
+    // Waits until every view holds its rows: after a load they are read in the background, and
+    // a view waits for its own only when it is shown or its record is asked for.
+    void waitForViews();
     // Restores the last shown view or code list from INI/Settings.ini (after an area loaded).
     void setSelectedDBGrid();
 

@@ -6,6 +6,7 @@
 
 #include "core/Error.h"
 #include "mainwindow/ControlGrid.h"
+#include "mainwindow/ViewSearchSort.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
 
@@ -45,6 +46,7 @@ ViewRecord TFZavo::viewRecord(int k) const
 {
     if (k < 0 || k >= 7 || !grids[k] || !gridModels[k])
         return {};
+    searchSort->settle(k);
     const int row = grids[k]->currentIndex().row();
     const db::Rows& rows = gridModels[k]->rows();
     if (row < 0 || row >= rows.rowCount())

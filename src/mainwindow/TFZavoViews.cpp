@@ -14,6 +14,7 @@
 #include "mainwindow/DataViews.h"
 #include "mainwindow/PanelDelegate.h"
 #include "mainwindow/ViewSearchSort.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Rows.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
@@ -88,6 +89,7 @@ bool TFZavo::showDataView(int k)
         dialogs::ui().exceptionBox(core::errorMessage(e));
         return false;
     }
+    searchSort->settle(k);
     PageControl1->setCurrentIndex(v.page);
     mState.bookToggleLock = false;
     mState.sortLabel = QLatin1String(v.firstLabel);
@@ -124,9 +126,14 @@ void TFZavo::indexView(int k)
         grids[k]->setEnabled(false);
         return;
     }
-    // The rows in the table's own order; the view's index orders them (Slovak collation).
-    searchSort->loadRows(k, db::fetchAll(DM->getAdsConnection(), viewtables::rowsSql(v.viewTable)));
+    // The rows in the table's own order; the view's index orders them (Slovak collation). They
+    // are read on a worker with a connection of its own to the scratch file, so the window shows
+    // the first view while the others are still read; showing a view waits for its rows.
     grids[k]->setEnabled(true);
+    searchSort->loadRowsLater(k, [path = table->indexFileName(), number = v.viewTable] {
+        db::Connection conn(path, db::Connection::OpenMode::ReadOnly);
+        return db::fetchAll(conn, viewtables::rowsSql(number, QStringLiteral("main")));
+    });
 }
 
 void TFZavo::indexUsersView() { indexView(0); }
@@ -143,6 +150,12 @@ void TFZavo::clearViewModels()
         return;
     for (int k = 0; k < 7; ++k)
         searchSort->clearRows(k);
+}
+
+void TFZavo::waitForViews()
+{
+    if (searchSort)
+        searchSort->settleAll();
 }
 
 void TFZavo::setSelectedDBGrid()

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QtConcurrent/QtConcurrentRun>
 
 using viewsearch::ViewCount;
 
@@ -40,6 +41,10 @@ ViewSearchSort::ViewSearchSort(SearchPanel panel, MainWindowState& state, QWidge
 
 ViewSearchSort::~ViewSearchSort()
 {
+    // No worker may outlive the views it fills.
+    for (View& v : mViews)
+        v.pending.reset();
+    mLoadPool.waitForDone();
     if (mEdit)
         mEdit->removeEventFilter(this);
     if (mUsersPage)
@@ -63,13 +68,69 @@ void ViewSearchSort::bindView(int k, db::RowsModel* model, QAbstractItemView* gr
 
 void ViewSearchSort::loadRows(int k, db::Rows rows)
 {
+    takePending(k);
     View& v = mViews.at(k);
     v.index.load(std::move(rows), viewsearch::indexTags(k), viewsearch::searchFields(k), viewsearch::defaultIndex(k));
     showRows(k, -1);
 }
 
+void ViewSearchSort::loadRowsLater(int k, std::function<db::Rows()> fetch)
+{
+    takePending(k);
+    View& v = mViews.at(k);
+    auto job = [k, fetch = std::move(fetch)] {
+        auto loaded = std::make_shared<Loaded>();
+        try {
+            loaded->index.load(fetch(), viewsearch::indexTags(k), viewsearch::searchFields(k),
+                               viewsearch::defaultIndex(k));
+        } catch (const std::exception& e) {
+            loaded->index.clear();
+            loaded->error = QString::fromUtf8(e.what());
+        }
+        return loaded;
+    };
+    v.pending = std::make_unique<LoadWatcher>();
+    connect(v.pending.get(), &LoadWatcher::finished, this, [this, k] { settle(k); });
+    v.pending->setFuture(QtConcurrent::run(&mLoadPool, std::move(job)));
+}
+
+std::shared_ptr<ViewSearchSort::Loaded> ViewSearchSort::takePending(int k)
+{
+    View& v = mViews.at(k);
+    if (!v.pending)
+        return nullptr;
+    std::unique_ptr<LoadWatcher> watcher = std::move(v.pending);
+    watcher->disconnect(this);
+    watcher->waitForFinished();
+    return watcher->future().result();
+}
+
+void ViewSearchSort::settle(int k)
+{
+    const std::shared_ptr<Loaded> loaded = takePending(k);
+    if (!loaded)
+        return;
+    View& v = mViews.at(k);
+    v.index = std::move(loaded->index);
+    if (v.grid)
+        v.grid->setEnabled(loaded->error.isEmpty());
+    if (!loaded->error.isEmpty()) {
+        clearRows(k);
+        dialogs::ui().exceptionBox(loaded->error);
+        return;
+    }
+    showRows(k, -1);
+}
+
+void ViewSearchSort::settleAll()
+{
+    for (int k = 0; k < ViewCount; ++k)
+        settle(k);
+}
+
 void ViewSearchSort::clearRows(int k)
 {
+    takePending(k);
     View& v = mViews.at(k);
     v.index.clear();
     if (v.model)
@@ -200,6 +261,7 @@ void ViewSearchSort::Edit_hladatChange(const QString& text)
         dialogs::ui().warning(getWarnText(6));
         return;
     }
+    settle(v);
     // The typed text, not the number, is matched: "01" finds nothing that "1" would.
     const int position = mViews.at(v).index.locate(row->field, text);
     if (position >= 0)
@@ -293,6 +355,7 @@ void ViewSearchSort::applySort(int v, int k)
     MainWindowState& s = mState;
     if (v >= 0) {
         if (const auto item = viewsearch::sortItem(v, k)) {
+            settle(v);
             View& view = mViews.at(v);
             s.sortLabel = item->label;
             const int current = currentRow(v);

@@ -3,11 +3,14 @@
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/ViewRowsIndex.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAbstractItemView;
 class QLabel;
@@ -53,7 +56,17 @@ public:
     // The rows of view k after a load: search keys computed, the view's first active index
     // (CEL_PK, CLV, CLV, CisloParc x3, CPA_Kmen) made active, the model filled in that order.
     void loadRows(int k, db::Rows rows);
-    // Empties view k (its model too).
+    // Loads view k off the GUI thread: fetch runs on a worker, which also makes the view's search
+    // keys and first index; the rows are shown when they arrive, or as soon as settle(k) asks for
+    // them. A load still under way for view k is waited for and dropped first.
+    void loadRowsLater(int k, std::function<db::Rows()> fetch);
+    // Waits for view k's load under way, if any, and shows its rows. A load that failed leaves
+    // the view empty and shows its error.
+    void settle(int k);
+    void settleAll();
+    // True while view k's rows are still being loaded.
+    bool isLoading(int k) const { return bool(mViews.at(k).pending); }
+    // Empties view k (its model too); a load under way is waited for and dropped.
     void clearRows(int k);
     const ViewRowsIndex& index(int k) const { return mViews.at(k).index; }
     // The current row of view k's grid in the model; -1 without one.
@@ -102,12 +115,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What a worker hands back: the view's index over its rows, or the error that stopped it.
+    struct Loaded
+    {
+        ViewRowsIndex index;
+        QString error;
+    };
+    using LoadWatcher = QFutureWatcher<std::shared_ptr<Loaded>>;
     struct View
     {
         QPointer<db::RowsModel> model;
         QPointer<QAbstractItemView> grid;
         ViewRowsIndex index;
+        std::unique_ptr<LoadWatcher> pending;  // the load under way
     };
+    // Waits for view v's load under way and takes it off; its result, or null when none was.
+    std::shared_ptr<Loaded> takePending(int v);
     // Sorts view v by its item k; sets sortChoice and the search label in every case.
     void applySort(int v, int k);
     void showRows(int v, int currentLoaded);
@@ -128,4 +151,7 @@ private:
     // buttons are made anew whenever the commands change.
     QPointer<QWidget> mUsersPage;
     std::array<View, viewsearch::ViewCount> mViews;
+    // The workers of the background loads: their own pool, so the map's drawing jobs on the
+    // global one never wait behind a load.
+    QThreadPool mLoadPool;
 };

@@ -326,6 +326,7 @@ TEST(AreaOpening, FailedLoadLeavesTheUnbuiltViewsEmptyAndDisabled)
     ASSERT_TRUE(w.startUp());
     ASSERT_EQ(inst.ui.shown.size(), 1);
     EXPECT_EQ(inst.ui.shown[0].code, "???");
+    w.waitForViews();
     EXPECT_TRUE(v.grids[0]->isEnabled());
     EXPECT_EQ(v.gridModels[0]->rowCount(), 2);
     for (int glyph : {1, 2, 3, 4, 5, 6}) {  // flats failed; the views after it were never built
@@ -344,6 +345,7 @@ TEST(AreaOpening, FailedReloadShowsNoViewOfTheEarlierLoad)
     MainWindowWidgets v(w);
     ASSERT_TRUE(w.startUp());
     ASSERT_TRUE(inst.ui.shown.isEmpty());
+    w.waitForViews();
     ASSERT_GT(v.gridModels[1]->rowCount(), 0);
     {
         db::Connection conn(area);

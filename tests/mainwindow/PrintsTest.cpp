@@ -113,6 +113,7 @@ TEST_F(Prints, TheParcelMenuShowsTheRowsItemsAndAnEmptyViewGivesNotice10)
     EXPECT_TRUE(previews[0].contains(QStringLiteral("PREHĽAD ÚHRNNÝCH HODNÔT DRUHOV POZEMKOV")));
     EXPECT_EQ(tops[0], 20);
 
+    w->waitForViews();
     v->gridModels[4]->clear();  // parcels E without rows
     w->findChild<QPushButton*>(QStringLiteral("BitBtn_ParcelyETlac"))->click();
     ASSERT_FALSE(ui.shown.isEmpty());
