@@ -173,6 +173,21 @@ TEST(AreaOpening, EachViewShowsTheRowsInItsOrder)
     EXPECT_TRUE(v.grids[3]->isHidden());
 }
 
+TEST(AreaOpening, TheViewsNotShownFillThemselvesInTheBackground)
+{
+    // Only the view shown waits for its rows; the others are read on workers and arrive
+    // through the event loop without anything asking for them.
+    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
+    viewfixture::createArea(kAreaA);
+    TFZavo w;
+    MainWindowWidgets v(w);
+    ASSERT_TRUE(w.startUp());
+    ASSERT_TRUE(inst.ui.shown.isEmpty());
+    const int expected[] = {2, 5, 2, 5, 1, 6, 2};
+    for (int k = 0; k < 7; ++k)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v.gridModels[k]->rowCount() == expected[k]; }, 5000)) << k;
+}
+
 TEST(AreaOpening, SwitchingThroughTheAreaChoiceRebindsEverything)
 {
     Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}, {kAreaB, "KU654321-052023", "Druhovo", 0}});
