@@ -1,37 +1,60 @@
 #!/usr/bin/env bash
-# Times mawk counting the fields of the VGI map of a 50,000-parcel generated area against
-# bench_vgi_parse reading the same file, both as whole processes (best of three), and prints the
-# ratio (goal: at most 3.0). With --areas the parser also looks up every parcel's area: the
-# area's FPU file is imported into a program folder with a catalogue row for the map.
-# Usage: bench/vgi_vs_awk.sh [BUILD_DIR] [--areas]
+# The map reader against mawk on the VGI map of a generated area.
+#   bench/vgi_vs_awk.sh [N] [--areas]          (default N: 50000)
+# Generates an area of N parcels and times mawk counting the fields of its VGI file against
+# bench_vgi_parse reading the same file into the whole map model, both as whole processes, best of
+# three, and prints "ratio=parse_seconds/mawk_seconds". With --areas the reader also looks up every
+# parcel's area, the real path of a map with an area database: the area's FPU file is imported
+# once, and each run gets a fresh program folder (a copy of one with the area database and the
+# catalogue row of the map, with no cache files of ours); goal: at most 2.0. Then one more run
+# prints the reader's peak memory against the file's size as "memory_ratio=" (goal with --areas
+# at 400,000 parcels: at most 2.0, with the printed counts unchanged). Fails only when a step
+# fails, never on a figure. BUILD names the build folder (default: build).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="${1:-$ROOT/build}"
-AREAS="${2:-}"
+BUILD="${BUILD:-$ROOT/build}"
+N=50000
+AREAS=""
+for a in "$@"; do
+  case "$a" in
+    --areas) AREAS=1 ;;
+    *[!0-9]* | "") echo "usage: bench/vgi_vs_awk.sh [N] [--areas]" >&2; exit 2 ;;
+    *) N=$a ;;
+  esac
+done
 command -v mawk >/dev/null || { echo "mawk is not installed" >&2; exit 2; }
 command -v sqlite3 >/dev/null || { echo "sqlite3 is not installed" >&2; exit 2; }
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-"$BUILD/bench/gen_area" "$WORK" 50000 123456 > /dev/null
+"$BUILD/bench/gen_area" "$WORK" "$N" 123456 > /dev/null
 FILE="$WORK/KN123456.vgi"
 
-FOLDER=()
-if [ "$AREAS" = "--areas" ]; then
+if [ -n "$AREAS" ]; then
   DB=12345678_20240101
-  mkdir -p "$WORK/prog/Database/$DB" "$WORK/prog/Database/Default"
-  "$BUILD/bench/bench_fpu_import" "$WORK/KU123456.FPU" --keep "$WORK/prog/Database/$DB/$DB.add" > /dev/null
-  sqlite3 "$WORK/prog/Database/Default/Default.add" < "$ROOT/shipped/Database/Default/Default.sql"
-  sqlite3 "$WORK/prog/Database/Default/Default.add" \
+  mkdir -p "$WORK/template/Database/$DB" "$WORK/template/Database/Default"
+  "$BUILD/bench/bench_fpu_import" "$WORK/KU123456.FPU" --keep "$WORK/template/Database/$DB/$DB.add" > /dev/null
+  sqlite3 "$WORK/template/Database/Default/Default.add" < "$ROOT/shipped/Database/Default/Default.sql"
+  sqlite3 "$WORK/template/Database/Default/Default.add" \
     "INSERT INTO databases (CkuMenoSuboru, Rok, Mesiac, CKU, Nazov, selected, dbName)
      VALUES ('KU123456', '2024', '01', 'KU123456-01-2024', 'Bench', 1, '$DB');"
-  FOLDER=("$WORK/prog")
 fi
 
-best() {  # the best of three runs, in seconds
+# A fresh program folder for the next run (none without --areas).
+fresh() {
+  FOLDER=()
+  if [ -n "$AREAS" ]; then
+    rm -rf "$WORK/prog"
+    cp -r "$WORK/template" "$WORK/prog"
+    FOLDER=("$WORK/prog")
+  fi
+}
+
+best() {  # the best of three runs, in seconds; the reader gets a fresh program folder each time
   local best=""
   for _ in 1 2 3; do
-    local s e t
-    s=$(date +%s.%N); "$@" >/dev/null; e=$(date +%s.%N)
+    local s e t args=("$@")
+    if [ "$1" = "$BUILD/bench/bench_vgi_parse" ]; then fresh; args+=("${FOLDER[@]}"); fi
+    s=$(date +%s.%N); "${args[@]}" >/dev/null; e=$(date +%s.%N)
     t=$(echo "$e - $s" | bc -l)
     if [ -z "$best" ] || (( $(echo "$t < $best" | bc -l) )); then best=$t; fi
   done
@@ -39,7 +62,12 @@ best() {  # the best of three runs, in seconds
 }
 
 AWK=$(best mawk '{n+=NF} END{print n}' "$FILE")
-PARSE=$(best "$BUILD/bench/bench_vgi_parse" "$FILE" "${FOLDER[@]}")
-"$BUILD/bench/bench_vgi_parse" "$FILE" "${FOLDER[@]}"
-printf 'file=%s bytes=%s\n' "$FILE" "$(stat -c %s "$FILE")"
-printf 'mawk_seconds=%.3f parse_seconds=%.3f ratio=%.2f (goal <= 3.0)\n' "$AWK" "$PARSE" "$(echo "$PARSE / $AWK" | bc -l)"
+PARSE=$(best "$BUILD/bench/bench_vgi_parse" "$FILE")
+fresh
+/usr/bin/time -f 'peak_kb=%M' -o "$WORK/time.txt" "$BUILD/bench/bench_vgi_parse" "$FILE" "${FOLDER[@]}"
+KB="$(sed -n 's/^peak_kb=//p' "$WORK/time.txt")"
+BYTES="$(stat -c %s "$FILE")"
+printf 'parcels=%s areas=%s file=%s bytes=%s peak_bytes=%s memory_ratio=%.2f\n' "$N" "$([ -n "$AREAS" ] && echo yes || echo no)" "$FILE" "$BYTES" \
+  "$((KB * 1024))" "$(echo "$KB * 1024 / $BYTES" | bc -l)"
+printf 'mawk_seconds=%.3f parse_seconds=%.3f ratio=%.2f (goal with --areas: at most 2.0)\n' "$AWK" "$PARSE" \
+  "$(echo "$PARSE / $AWK" | bc -l)"

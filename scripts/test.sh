@@ -23,6 +23,7 @@ BUILD="$ROOT/build" "$ROOT/bench/views_scaling.sh" 300 > /dev/null
 BUILD="$ROOT/build" "$ROOT/bench/startup.sh" 300 > /dev/null
 "$ROOT/build/bench/bench_print" "$SMOKE/KU123456.FPU" --bare > /dev/null
 BUILD="$ROOT/build" "$ROOT/bench/print_vs_qpainter.sh" 300 > /dev/null
+BUILD="$ROOT/build" "$ROOT/bench/vgi_vs_awk.sh" 300 --areas > /dev/null
 echo "Benchmark smoke runs passed."
 
 cd "$ROOT/build"
