@@ -45,7 +45,7 @@ bool CReadVgiSilently::readInto(TFileOpen& parser, const QString& path, const st
     parser.setMenoSuboru(CKiszolgalo::getFileName(path));
     parser.setAdsConnection1();
     qint64 line = 0;
-    return file.forEachLine([&](std::string_view text, qint64) {
+    const bool completed = file.forEachLine([&](std::string_view text, qint64) {
         if (stop.load(std::memory_order_acquire))
             return false;
         parser.getValuesFromFile(text);
@@ -53,6 +53,9 @@ bool CReadVgiSilently::readInto(TFileOpen& parser, const QString& path, const st
             progress(++line, lines);
         return true;
     });
+    if (completed)
+        parser.finishRead();
+    return completed;
 }
 
 bool CReadVgiSilently::fileBolvasas(TFileOpen& parser)

@@ -14,7 +14,7 @@ class ItemStore
 {
 public:
     // Moves the items into the store, side by side; the result stays valid while the store lives.
-    std::span<const T> add(std::span<T> items)
+    std::span<T> add(std::span<T> items)
     {
         if (items.empty())
             return {};

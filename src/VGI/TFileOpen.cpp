@@ -16,7 +16,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <span>
+#include <thread>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -135,6 +139,50 @@ struct TFileOpen::Lookup
     QString cku;
     Table pa, ep;
 
+    // The area code and the table a map asks first are read on a thread of their own while the
+    // file is parsed; the reader's thread takes the connection back (await) before it uses it.
+    std::thread loader;
+    std::exception_ptr loadFailure;
+
+    ~Lookup()
+    {
+        if (loader.joinable()) {
+            conn->interrupt();  // the read is over: what it loads is not needed
+            loader.join();
+        }
+    }
+
+    void loadCku()
+    {
+        if (ckuKnown)
+            return;
+        db::Statement q(*conn, QStringLiteral("SELECT CKU FROM KN_KatUdaje LIMIT 1"));
+        if (q.step())
+            cku = q.text(0);
+        ckuKnown = true;
+    }
+
+    void startLoading(bool kn_paFirst)
+    {
+        loader = std::thread([this, kn_paFirst] {
+            try {
+                loadCku();
+                table(kn_paFirst);
+            } catch (...) {
+                loadFailure = std::current_exception();
+            }
+        });
+    }
+
+    // Waits for the loading thread; its failure is this call's.
+    void await()
+    {
+        if (loader.joinable())
+            loader.join();
+        if (loadFailure)
+            std::rethrow_exception(std::exchange(loadFailure, nullptr));
+    }
+
     Table& table(bool kn_pa)
     {
         Table& t = kn_pa ? pa : ep;
@@ -208,6 +256,8 @@ void TFileOpen::setMenoSuboru(const QString& menoSuboru)
 
 std::unique_ptr<TObjektMapa> TFileOpen::takeMap()
 {
+    mPendingAreas.clear();  // they point into the map
+    mTextKeys.clear();
     auto map = std::move(mMap);
     mMap = std::make_unique<TObjektMapa>();
     mMap->setContext(mContext);
@@ -244,6 +294,7 @@ void TFileOpen::setAdsConnection1()
         auto lookup = std::make_unique<Lookup>();
         lookup->conn = std::make_unique<db::Connection>(path, db::Connection::OpenMode::ReadOnly);
         mInterrupter.publish(lookup->conn.get());
+        lookup->startLoading(!mapAsksEFirst());
         mLookup = std::move(lookup);
     });
 }
@@ -265,43 +316,84 @@ bool TFileOpen::hasLookupConnection() const
     return bool(mLookup);
 }
 
+bool TFileOpen::mapAsksEFirst() const
+{
+    return mMap->getMenoSuboru().startsWith(QLatin1String("UO"), Qt::CaseInsensitive);
+}
+
+bool TFileOpen::parcelKey(const QString& text, ParcelKey& key)
+{
+    // The last blank-separated word; its first three "/" pieces (missing ones count as 0).
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == QLatin1Char(' '))
+        --end;
+    if (end == 0)
+        return false;
+    const qsizetype start = text.lastIndexOf(QLatin1Char(' '), end - 1) + 1;
+    QStringView rest = QStringView(text).sliced(start, end - start);
+    qint64 piece[3] = {0, 0, 0};
+    for (qint64& value : piece) {
+        const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+        if (!parcelPart(slash < 0 ? rest : rest.first(slash), value))
+            return false;
+        rest = slash < 0 ? QStringView() : rest.sliced(slash + 1);
+    }
+    key = {piece[0], piece[1], piece[2]};
+    return true;
+}
+
+bool TFileOpen::lookupApplies()
+{
+    if (!mLookup)
+        return false;
+    Lookup& lk = *mLookup;
+    lk.await();
+    lk.loadCku();  // the database's own area code; it cannot change while a file is read
+    const QString& meno = mMap->getMenoSuboru();
+    return !lk.cku.isEmpty() && QStringView(lk.cku).mid(2, 6) == QStringView(meno).mid(2, 6) && meno.size() >= 8;
+}
+
+const QString* TFileOpen::areaOf(const ParcelKey& key)
+{
+    const bool eFirst = mapAsksEFirst();
+    for (bool kn_pa : {!eFirst, eFirst})
+        if (const QString* vym = mLookup->area(kn_pa, key.kmen, key.podl, key.diel))
+            return vym;
+    return nullptr;
+}
+
 QString TFileOpen::setVymera(const QString& text)
 {
     if (!mLookup)
         return QString();
-    Lookup& lk = *mLookup;
-    if (!lk.ckuKnown) {  // the database's own area code; it cannot change while a file is read
-        db::Statement q(*lk.conn, QStringLiteral("SELECT CKU FROM KN_KatUdaje LIMIT 1"));
-        if (q.step())
-            lk.cku = q.text(0);
-        lk.ckuKnown = true;
-    }
-    const QString& meno = mMap->getMenoSuboru();
-    if (lk.cku.isEmpty() || QStringView(lk.cku).mid(2, 6) != QStringView(meno).mid(2, 6) || meno.size() < 8)
-        return QString();
     return core::withErrorContext(core::Context::ClassFirstTight, QStringLiteral("TFileOpen.setVymera"), [&]() -> QString {
-        // The last blank-separated word; its first three "/" pieces (missing ones count as 0).
-        qsizetype end = text.size();
-        while (end > 0 && text[end - 1] == QLatin1Char(' '))
-            --end;
-        if (end == 0)
+        if (!lookupApplies())
             return QString();
-        const qsizetype start = text.lastIndexOf(QLatin1Char(' '), end - 1) + 1;
-        QStringView rest = QStringView(text).sliced(start, end - start);
-        qint64 piece[3] = {0, 0, 0};
-        for (qint64& value : piece) {
-            const qsizetype slash = rest.indexOf(QLatin1Char('/'));
-            if (!parcelPart(slash < 0 ? rest : rest.first(slash), value))
-                return QString();
-            rest = slash < 0 ? QStringView() : rest.sliced(slash + 1);
-        }
-        const qint64 kmen = piece[0], podl = piece[1], diel = piece[2];
-        const bool eFirst = meno.startsWith(QLatin1String("UO"), Qt::CaseInsensitive);
-        for (bool kn_pa : {!eFirst, eFirst})
-            if (const QString* vym = lk.area(kn_pa, kmen, podl, diel))
-                return *vym;
-        return QString();
+        ParcelKey key;
+        if (!parcelKey(text, key))
+            return QString();
+        const QString* vym = areaOf(key);
+        return vym ? *vym : QString();
     });
+}
+
+void TFileOpen::resolveAreas()
+{
+    if (mPendingAreas.empty())
+        return;
+    std::vector<PendingArea> pending = std::exchange(mPendingAreas, {});
+    core::withErrorContext(core::Context::ClassFirstTight, QStringLiteral("TFileOpen.setVymera"), [&] {
+        if (!lookupApplies())
+            return;
+        for (const PendingArea& p : pending)
+            if (const QString* vym = areaOf(p.key))
+                p.text->setVymera(*vym);
+    });
+}
+
+void TFileOpen::finishRead()
+{
+    resolveAreas();
 }
 
 void TFileOpen::fail(const QString& what) const
@@ -399,14 +491,33 @@ void TFileOpen::attachPolygon()
 void TFileOpen::handObjectToMap()
 {
     // The object's polygons and texts gather in reused buffers and move to the map's stores.
-    mObjekt.setStoredItems(mMap->storePolygons(mPolygons), mMap->storeTexts(mTexts));
+    const std::span<TObjektText> texts = mMap->storeTexts(mTexts);
+    for (const auto& [index, key] : mTextKeys)
+        mPendingAreas.push_back({&texts[index], key});
+    mObjekt.setStoredItems(mMap->storePolygons(mPolygons), texts);
     mPolygons.clear();
     mTexts.clear();
+    mTextKeys.clear();
     mMap->addToObjektVrstvaList(std::move(mObjekt));
     mObjekt = TObjektVrstva();
 }
 
 void TFileOpen::getValuesFromFile(std::string_view line)
+{
+    try {
+        readLine(line);
+    } catch (...) {
+        // The map keeps what was read before the failure, with its areas.
+        try {
+            resolveAreas();
+        } catch (...) {
+            // The line's failure is the one to report.
+        }
+        throw;
+    }
+}
+
+void TFileOpen::readLine(std::string_view line)
 {
     ++mLineNumber;
     if (mEnded)
@@ -440,6 +551,7 @@ void TFileOpen::getValuesFromFile(std::string_view line)
         mObjekt = TObjektVrstva();
         mPolygons.clear();
         mTexts.clear();
+        mTextKeys.clear();
         const std::string_view meno = token(1);
         if (meno != mLastMeno) {  // object names repeat: share one string
             mLastMeno.assign(meno.data(), meno.size());
@@ -479,6 +591,7 @@ void TFileOpen::getValuesFromFile(std::string_view line)
         attachPolygon();
         handObjectToMap();
         mEnded = true;
+        resolveAreas();
     }
 }
 
@@ -555,7 +668,10 @@ void TFileOpen::readText()
     std::erase_if(raw, [](char c) { return c == '"' || c == '\''; });
     QString decoded = text::decodeCp852(QByteArrayView(raw.data(), qsizetype(raw.size())));
     decoded.replace(QLatin1Char('-'), QLatin1Char(' '));
+    // Its area is looked up when the map is complete, from the tables read meanwhile.
+    ParcelKey key;
+    if (mLookup && parcelKey(decoded, key))
+        mTextKeys.push_back({mTexts.size(), key});
     text.setText(decoded);
-    text.setVymera(setVymera(decoded));
     mTexts.push_back(std::move(text));
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace db { class Connection; class Statement; }
@@ -33,8 +34,12 @@ public:
     // catalogue has the area and its database exists; otherwise texts get no area.
     void setAdsConnection1();
     // Reads one line (8-bit, without its line end). A line without tokens is skipped. Raises
-    // core::Error on a line that cannot be read; the map keeps what was read before it.
+    // core::Error on a line that cannot be read; the map keeps what was read before it. The
+    // areas of the texts are looked up when "&K" completes the map, when a line fails, or at
+    // finishRead, from the tables a thread of the look-up reads meanwhile.
     void getValuesFromFile(std::string_view line);
+    // The file has ended: looks up the areas still owed (a file without "&K").
+    void finishRead();
     void setAdsDisConnection1();
     // Aborts a running look-up; safe from any thread.
     void interruptLookup();
@@ -49,6 +54,23 @@ public:
 
 private:
     struct Lookup;
+    struct ParcelKey
+    {
+        qint64 kmen = 0, podl = 0, diel = 0;
+    };
+    struct PendingArea
+    {
+        TObjektText* text;
+        ParcelKey key;
+    };
+
+    void readLine(std::string_view line);
+    bool mapAsksEFirst() const;
+    static bool parcelKey(const QString& text, ParcelKey& key);
+    // Waits for the look-up's loading; true when the area database belongs to the map's area.
+    bool lookupApplies();
+    const QString* areaOf(const ParcelKey& key);
+    void resolveAreas();
 
     void prepare(std::string_view line);
     [[noreturn]] void fail(const QString& what) const;
@@ -68,6 +90,8 @@ private:
     bool vrstvaCislo = false;  // an "&O" has been read (the object in hand before it is never handed over)
     std::vector<TObjektPolygon> mPolygons;  // the current object's polygons
     std::vector<TObjektText> mTexts;        // and texts
+    std::vector<std::pair<size_t, ParcelKey>> mTextKeys;  // the parcel numbers of mTexts
+    std::vector<PendingArea> mPendingAreas;  // texts handed to the map whose areas are owed
     std::string mLastMeno;
     QString mLastMenoText;
     bool isL = false;

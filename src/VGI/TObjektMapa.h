@@ -60,7 +60,7 @@ public:
     TObjektPolygon storePolygon(const std::vector<TObjektPoint>& points);
     // Moves an object's polygons and texts into the map's stores (the parser's objects).
     std::span<const TObjektPolygon> storePolygons(std::span<TObjektPolygon> polygons) { return mPolygonStore.add(polygons); }
-    std::span<const TObjektText> storeTexts(std::span<TObjektText> texts) { return mTextStore.add(texts); }
+    std::span<TObjektText> storeTexts(std::span<TObjektText> texts) { return mTextStore.add(texts); }
 
     const QString& getMenoSuboru() const { return menoSuboru; }
     double getMinY() const { return Ymin; }
