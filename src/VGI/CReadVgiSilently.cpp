@@ -44,6 +44,7 @@ bool CReadVgiSilently::readInto(TFileOpen& parser, const QString& path, const st
     const qint64 lines = progress ? file.countLines() : 0;
     parser.setMenoSuboru(CKiszolgalo::getFileName(path));
     parser.setAdsConnection1();
+    parser.expectFileSize(file.size());
     qint64 line = 0;
     const bool completed = file.forEachLine([&](std::string_view text, qint64) {
         if (stop.load(std::memory_order_acquire))

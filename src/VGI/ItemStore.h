@@ -1,18 +1,31 @@
 #pragma once
 
+#include "VGI/PointStore.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <span>
 #include <vector>
 
-// The polygons or texts of one map's objects, kept in large chunks that never move, so that an
-// object views its items instead of holding an allocation of its own. Owned by its map; filled
-// on one thread, then read from any.
+// The polygons or texts of one map's objects, kept in chunks of a huge page that never move, so
+// that an object views its items instead of holding an allocation of its own. Owned by its map;
+// filled on one thread, then read from any.
 template <class T>
 class ItemStore
 {
 public:
+    ItemStore() = default;
+    ItemStore(const ItemStore&) = delete;
+    ItemStore& operator=(const ItemStore&) = delete;
+    ~ItemStore()
+    {
+        for (Chunk& c : mChunks) {
+            std::destroy_n(c.data, c.used);
+            HugePageAllocator<T>().deallocate(c.data, c.capacity);
+        }
+    }
+
     // Moves the items into the store, side by side; the result stays valid while the store lives.
     std::span<T> add(std::span<T> items)
     {
@@ -20,20 +33,24 @@ public:
             return {};
         if (mChunks.empty() || mChunks.back().capacity - mChunks.back().used < items.size()) {
             const size_t capacity = std::max(items.size(), kChunk);
-            mChunks.push_back({std::make_unique<T[]>(capacity), capacity, 0});
+            mChunks.reserve(mChunks.size() + 1);
+            mChunks.push_back({HugePageAllocator<T>().allocate(capacity), capacity, 0});
         }
         Chunk& c = mChunks.back();
-        T* at = c.data.get() + c.used;
-        std::move(items.begin(), items.end(), at);
-        c.used += items.size();
+        T* at = c.data + c.used;
+        // Each item is built in place, so a chunk is written once; "used" counts only built ones.
+        for (T& item : items) {
+            std::construct_at(c.data + c.used, std::move(item));
+            ++c.used;
+        }
         return {at, items.size()};
     }
 
 private:
-    static constexpr size_t kChunk = 4096;
+    static constexpr size_t kChunk = (size_t(2) << 20) / sizeof(T);  // one huge page
     struct Chunk
     {
-        std::unique_ptr<T[]> data;
+        T* data;
         size_t capacity;
         size_t used;
     };

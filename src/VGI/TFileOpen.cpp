@@ -130,8 +130,8 @@ struct TFileOpen::Lookup
     struct Table
     {
         bool loaded = false;
-        std::vector<Row> byNumber;  // (kmen, podl) with diel 0: the first row of each number
-        std::vector<Row> byPart;    // (kmen, podl, diel): the first row of each part other than 0
+        std::vector<Row, HugePageAllocator<Row>> byNumber;  // (kmen, podl) with diel 0: the first row of each number
+        std::vector<Row, HugePageAllocator<Row>> byPart;    // (kmen, podl, diel): the first row of each part other than 0
     };
 
     std::unique_ptr<db::Connection> conn;
@@ -219,7 +219,7 @@ struct TFileOpen::Lookup
         return t;
     }
 
-    static const Row* find(const std::vector<Row>& rows, qint64 kmen, qint64 podl, qint64 diel)
+    static const Row* find(const std::vector<Row, HugePageAllocator<Row>>& rows, qint64 kmen, qint64 podl, qint64 diel)
     {
         const auto key = [](const Row& r) { return std::tie(r.kmen, r.podl, r.diel); };
         const Row probe{kmen, podl, diel, {}};
@@ -297,6 +297,13 @@ void TFileOpen::setAdsConnection1()
         lookup->startLoading(!mapAsksEFirst());
         mLookup = std::move(lookup);
     });
+}
+
+void TFileOpen::expectFileSize(qint64 bytes)
+{
+    mMap->reserveForFile(bytes);
+    if (mLookup)
+        mPendingAreas.reserve(size_t(std::max<qint64>(0, bytes) / TObjektMapa::kFileBytesPerObject));
 }
 
 void TFileOpen::setAdsDisConnection1()
@@ -381,7 +388,7 @@ void TFileOpen::resolveAreas()
 {
     if (mPendingAreas.empty())
         return;
-    std::vector<PendingArea> pending = std::exchange(mPendingAreas, {});
+    auto pending = std::exchange(mPendingAreas, {});
     core::withErrorContext(core::Context::ClassFirstTight, QStringLiteral("TFileOpen.setVymera"), [&] {
         if (!lookupApplies())
             return;

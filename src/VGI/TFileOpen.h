@@ -41,6 +41,8 @@ public:
     // The file has ended: looks up the areas still owed (a file without "&K").
     void finishRead();
     void setAdsDisConnection1();
+    // The size of the file to be read: room for its objects and owed areas is taken at once.
+    void expectFileSize(qint64 bytes);
     // Aborts a running look-up; safe from any thread.
     void interruptLookup();
 
@@ -91,7 +93,7 @@ private:
     std::vector<TObjektPolygon> mPolygons;  // the current object's polygons
     std::vector<TObjektText> mTexts;        // and texts
     std::vector<std::pair<size_t, ParcelKey>> mTextKeys;  // the parcel numbers of mTexts
-    std::vector<PendingArea> mPendingAreas;  // texts handed to the map whose areas are owed
+    std::vector<PendingArea, HugePageAllocator<PendingArea>> mPendingAreas;  // texts handed to the map whose areas are owed
     std::string mLastMeno;
     QString mLastMenoText;
     bool isL = false;

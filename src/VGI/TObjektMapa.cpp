@@ -5,6 +5,7 @@
 #include "VGI/PointStore.h"
 #include "core/Error.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -54,6 +55,12 @@ TObjektPolygon TObjektMapa::storePolygon(const std::vector<TObjektPoint>& points
     return TObjektPolygon(mPointStore->add(points.data(), points.size()), mPointStore.get(), int(points.size()));
 }
 TObjektMapa::~TObjektMapa() = default;
+
+void TObjektMapa::reserveForFile(qint64 bytes)
+{
+    // An object of a cadastral map takes a few hundred bytes of its file.
+    objektVrstvaList.reserve(size_t(std::max<qint64>(0, bytes) / kFileBytesPerObject));
+}
 
 void TObjektMapa::addToObjektVrstvaList(TObjektVrstva&& objekt)
 {

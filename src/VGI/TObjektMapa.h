@@ -56,6 +56,9 @@ public:
     void setObecName(const QString& v) { obecName = v; }
     void setOkresName(const QString& v) { okresName = v; }
     void addToObjektVrstvaList(TObjektVrstva&& objekt);
+    // Room for the objects of a file of this size, so the list does not grow by copies while it
+    // is read: room the file does not use is address space only.
+    void reserveForFile(qint64 bytes);
     // A polygon of these points, kept in the map's point store (the parser's polygons).
     TObjektPolygon storePolygon(const std::vector<TObjektPoint>& points);
     // Moves an object's polygons and texts into the map's stores (the parser's objects).
@@ -75,6 +78,8 @@ public:
     const ObjektVrstvaList& getObjektVrstvaList() const { return objektVrstvaList; }
     // For the mark and unmark commands of the map window (GUI thread).
     TObjektVrstva& objektVrstva(int i) { return objektVrstvaList[size_t(i)]; }
+
+    static constexpr qint64 kFileBytesPerObject = 256;
 
 private:
     void findNesting(const TObjektVrstva& objekt);
