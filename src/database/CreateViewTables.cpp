@@ -3,14 +3,25 @@
 #include "core/Error.h"
 #include "database/CControlFields.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
+#include <QCollator>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QHash>
+#include <QLocale>
 #include <QRandomGenerator>
-#include <sys/stat.h>
 #include <QFileInfo>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 
 namespace viewtables {
@@ -87,6 +98,179 @@ Routines routines(int number)
     }
 }
 
+// The owners' names in the Slovak order as whole numbers, for kSlovakRankFunction on the build's
+// connection while the object lives. Each distinct name gets the collation's sort key once; the
+// names sorted by key get ranks, equal where the keys are equal. The collator is set as the
+// connection's own collation (Slovak, case-insensitive, no numeric mode); as the collation does,
+// the empty name comes before every other name. A name that is not text (NULL gives NULL and
+// sorts first, as before the collation) leaves the ranks unusable: the owners' view then uses
+// its plain statement.
+class SlovakRanks
+{
+public:
+    explicit SlovakRanks(db::Connection& conn) : mConn(conn)
+    {
+        QCollator collator{QLocale(QLocale::Slovak, QLocale::Slovakia)};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collator.setNumericMode(false);
+        // Without a collation library the keys would not order anything.
+        if (collator.sortKey(QStringLiteral("a")).compare(collator.sortKey(QStringLiteral("b"))) >= 0
+            || collator.sortKey(QStringLiteral("č")).compare(collator.sortKey(QStringLiteral("d"))) >= 0
+            || collator.sortKey(QStringLiteral("A")).compare(collator.sortKey(QStringLiteral("a"))) != 0)
+            return;
+        if (!readNames(collator))
+            return;
+        std::sort(mNames.begin(), mNames.end(),
+                  [](const Name& a, const Name& b) { return a.key.compare(b.key) < 0; });
+        qint64 rank = 0;  // the empty name's
+        for (size_t i = 0; i < mNames.size(); ++i) {
+            if (i == 0 || mNames[i].key.compare(mNames[i - 1].key) != 0)
+                ++rank;
+            mRanks.insert(mNames[i].utf8, rank);
+        }
+        mNames.clear();
+        mUsable = sqlite3_create_function_v2(conn.handle(), kSlovakRankFunction, 1,
+                                             SQLITE_UTF8 | SQLITE_DETERMINISTIC, this, &SlovakRanks::rankOf,
+                                             nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~SlovakRanks()
+    {
+        if (mUsable)
+            sqlite3_create_function_v2(mConn.handle(), kSlovakRankFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                       nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    SlovakRanks(const SlovakRanks&) = delete;
+    SlovakRanks& operator=(const SlovakRanks&) = delete;
+
+    bool usable() const { return mUsable; }
+
+private:
+    struct Name {
+        QByteArray utf8;
+        QCollatorSortKey key;
+    };
+
+    bool readNames(const QCollator& collator)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(mConn.handle(), "SELECT VLA FROM KN_VL", -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return false;  // the plain statement reports it
+        }
+        bool ok = true;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const int type = sqlite3_column_type(st, 0);
+            if (type == SQLITE_NULL)
+                continue;
+            if (type != SQLITE_TEXT) {
+                ok = false;
+                break;
+            }
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const QByteArray utf8(text, sqlite3_column_bytes(st, 0));
+            if (mRanks.contains(utf8))
+                continue;
+            mRanks.insert(utf8, 0);
+            if (!utf8.isEmpty())
+                mNames.push_back({utf8, collator.sortKey(QString::fromUtf8(utf8))});
+        }
+        sqlite3_finalize(st);
+        return ok && rc == SQLITE_DONE;
+    }
+
+    static void rankOf(sqlite3_context* ctx, int, sqlite3_value** argv)
+    {
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        const auto* self = static_cast<const SlovakRanks*>(sqlite3_user_data(ctx));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        const auto found = self->mRanks.constFind(QByteArray::fromRawData(text, sqlite3_value_bytes(argv[0])));
+        if (found == self->mRanks.constEnd()) {
+            sqlite3_result_error(ctx, "owner name without a rank", -1);
+            return;
+        }
+        sqlite3_result_int64(ctx, found.value());
+    }
+
+    db::Connection& mConn;
+    std::vector<Name> mNames;
+    QHash<QByteArray, qint64> mRanks;
+    bool mUsable = false;
+};
+
+// The stems (CPA_Kmen) of a parcel table of the scratch file in row order; false when one is
+// not a whole number or they are not in ascending order.
+bool readStems(db::Connection& conn, int number, std::vector<qint64>& rowids, std::vector<qint64>& stems)
+{
+    const QByteArray sql = QStringLiteral("SELECT rowid, CPA_Kmen FROM %1 ORDER BY rowid").arg(qualifiedName(number)).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(conn.handle(), sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    bool ok = true;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const qint64 stem = sqlite3_column_int64(st, 1);
+        if (sqlite3_column_type(st, 1) != SQLITE_INTEGER || (!stems.empty() && stem < stems.back())) {
+            ok = false;
+            break;
+        }
+        rowids.push_back(sqlite3_column_int64(st, 0));
+        stems.push_back(stem);
+    }
+    sqlite3_finalize(st);
+    return ok && rc == SQLITE_DONE;
+}
+
+// The all-parcels rows (sorted by stem, then the parcels C before the parcels E, each in its
+// table's order) copied from the two parcel tables without a sort, when both tables hold their
+// rows in stem order: the parcels E always do (their statement sorts by stem), the parcels C do
+// when their parcel keys follow the stems, as the cadastre's numbers do. The sorted rows are then
+// runs of consecutive rows of one table, each copied by a range statement. False, with nothing
+// written, when a stem is not a whole number or a table is out of stem order, or when a copy
+// fails (the sorting statement then runs and reports it); an interrupt is raised.
+bool mergeAllParcels(db::Connection& conn, const QString& table)
+{
+    std::vector<qint64> rowidsC, stemsC, rowidsE, stemsE;
+    if (!readStems(conn, ParcelyC, rowidsC, stemsC) || !readStems(conn, ParcelyE, rowidsE, stemsE))
+        return false;
+    try {
+        db::Savepoint sp(conn);
+        const QString columns = allParcelsColumns();
+        const QString copy = QStringLiteral("INSERT INTO %1 (%2, PR) SELECT %2, '%3' FROM %4 "
+                                            "WHERE rowid BETWEEN ? AND ? ORDER BY rowid");
+        db::Statement fromC(conn, copy.arg(table, columns, QStringLiteral("C"), qualifiedName(ParcelyC)));
+        db::Statement fromE(conn, copy.arg(table, columns, QStringLiteral("E"), qualifiedName(ParcelyE)));
+        size_t i = 0;
+        size_t j = 0;
+        while (i < stemsC.size() || j < stemsE.size()) {
+            if (j == stemsE.size() || (i < stemsC.size() && stemsC[i] <= stemsE[j])) {
+                const size_t from = i;
+                while (i < stemsC.size() && (j == stemsE.size() || stemsC[i] <= stemsE[j]))
+                    ++i;
+                fromC.bind(1, rowidsC[from]).bind(2, rowidsC[i - 1]);
+                fromC.exec();
+            } else {
+                const size_t from = j;
+                while (j < stemsE.size() && (i == stemsC.size() || stemsE[j] < stemsC[i]))
+                    ++j;
+                fromE.bind(1, rowidsE[from]).bind(2, rowidsE[j - 1]);
+                fromE.exec();
+            }
+        }
+        sp.release();
+        return true;
+    } catch (const db::Error& e) {
+        if (e.code() == SQLITE_INTERRUPT)
+            throw;
+        return false;
+    }
+}
+
 } // namespace
 
 void buildView(db::Connection& conn, int number, Order order, Plan plan)
@@ -99,13 +283,20 @@ void buildView(db::Connection& conn, int number, Order order, Plan plan)
         // 2. The query is opened (prepared) before the table is made.
         for (const QString& statement : preparationSql(number, plan))
             conn.exec(statement);
+        std::optional<SlovakRanks> ranks;
+        if (number == Vlastnici && order == Order::Slovak && plan != Plan::Plain) {
+            ranks.emplace(conn);
+            if (!ranks->usable())
+                plan = Plan::Plain;
+        }
         const QString sql = buildSelectSql(number, order, plan);
         { db::Statement query(conn, sql); }
         // 3.-4. Table and rows together.
         db::Transaction tx(conn);
         const Routines r = routines(number);
         r.create(conn, table);
-        r.copy(conn, sql, table);
+        if (!(number == VsetkyParcely && plan == Plan::UniqueKeys && mergeAllParcels(conn, table)))
+            r.copy(conn, sql, table);
         tx.commit();
     } catch (const std::exception& e) {
         throw core::Error(core::errorMessage(e) + u' ' + core::errorClassName(e) + QStringLiteral(" - TFZavo.")

@@ -234,6 +234,14 @@ QString buildSelectSql(int number, Order order, Plan plan)
     if (plan == Plan::Plain)
         return selectSql(number, order);
     switch (number) {
+    case Vlastnici:
+        if (order != Order::Slovak)
+            break;
+        // The sort sees equal numbers where the collation sees equal names, so both sorts keep
+        // the scan order of equal names alike.
+        return QStringLiteral("SELECT DISTINCT ID_PK, CLV, VLA, PVZC, PVZR, PCS, ICO, RCI, %1 AS CITMEN "
+                              "FROM KN_VL ORDER BY %2(VLA)")
+            .arg(share(QStringLiteral("CIT"), QStringLiteral("MEN")), QLatin1String(kSlovakRankFunction));
     case ParcelyC:
         if (plan != Plan::UniqueKeys)
             break;
@@ -269,6 +277,11 @@ QString buildSelectSql(int number, Order order, Plan plan)
         break;
     }
     return selectSql(number, order);
+}
+
+QString allParcelsColumns()
+{
+    return QLatin1String(kAllParcelsColumns);
 }
 
 QString insertSql(const QString& qualifiedName, const QStringList& columns, const QString& selectSql)
