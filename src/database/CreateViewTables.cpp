@@ -8,11 +8,8 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
-#include <QCollator>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QHash>
-#include <QLocale>
 #include <QRandomGenerator>
 #include <QFileInfo>
 
@@ -20,7 +17,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 
@@ -97,109 +93,6 @@ Routines routines(int number)
         return {&CControlFields::CreateAdsTableStavbyNaPozemku, &CControlFields::setAdsTableStavbyNaPozemku};
     }
 }
-
-// The owners' names in the Slovak order as whole numbers, for kSlovakRankFunction on the build's
-// connection while the object lives. Each distinct name gets the collation's sort key once; the
-// names sorted by key get ranks, equal where the keys are equal. The collator is set as the
-// connection's own collation (Slovak, case-insensitive, no numeric mode); as the collation does,
-// the empty name comes before every other name. A name that is not text (NULL gives NULL and
-// sorts first, as before the collation) leaves the ranks unusable: the owners' view then uses
-// its plain statement.
-class SlovakRanks
-{
-public:
-    explicit SlovakRanks(db::Connection& conn) : mConn(conn)
-    {
-        QCollator collator{QLocale(QLocale::Slovak, QLocale::Slovakia)};
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        collator.setNumericMode(false);
-        // Without a collation library the keys would not order anything.
-        if (collator.sortKey(QStringLiteral("a")).compare(collator.sortKey(QStringLiteral("b"))) >= 0
-            || collator.sortKey(QStringLiteral("č")).compare(collator.sortKey(QStringLiteral("d"))) >= 0
-            || collator.sortKey(QStringLiteral("A")).compare(collator.sortKey(QStringLiteral("a"))) != 0)
-            return;
-        if (!readNames(collator))
-            return;
-        std::sort(mNames.begin(), mNames.end(),
-                  [](const Name& a, const Name& b) { return a.key.compare(b.key) < 0; });
-        qint64 rank = 0;  // the empty name's
-        for (size_t i = 0; i < mNames.size(); ++i) {
-            if (i == 0 || mNames[i].key.compare(mNames[i - 1].key) != 0)
-                ++rank;
-            mRanks.insert(mNames[i].utf8, rank);
-        }
-        mNames.clear();
-        mUsable = sqlite3_create_function_v2(conn.handle(), kSlovakRankFunction, 1,
-                                             SQLITE_UTF8 | SQLITE_DETERMINISTIC, this, &SlovakRanks::rankOf,
-                                             nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~SlovakRanks()
-    {
-        if (mUsable)
-            sqlite3_create_function_v2(mConn.handle(), kSlovakRankFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                       nullptr, nullptr, nullptr, nullptr, nullptr);
-    }
-    SlovakRanks(const SlovakRanks&) = delete;
-    SlovakRanks& operator=(const SlovakRanks&) = delete;
-
-    bool usable() const { return mUsable; }
-
-private:
-    struct Name {
-        QByteArray utf8;
-        QCollatorSortKey key;
-    };
-
-    bool readNames(const QCollator& collator)
-    {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(mConn.handle(), "SELECT VLA FROM KN_VL", -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            return false;  // the plain statement reports it
-        }
-        bool ok = true;
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const int type = sqlite3_column_type(st, 0);
-            if (type == SQLITE_NULL)
-                continue;
-            if (type != SQLITE_TEXT) {
-                ok = false;
-                break;
-            }
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            const QByteArray utf8(text, sqlite3_column_bytes(st, 0));
-            if (mRanks.contains(utf8))
-                continue;
-            mRanks.insert(utf8, 0);
-            if (!utf8.isEmpty())
-                mNames.push_back({utf8, collator.sortKey(QString::fromUtf8(utf8))});
-        }
-        sqlite3_finalize(st);
-        return ok && rc == SQLITE_DONE;
-    }
-
-    static void rankOf(sqlite3_context* ctx, int, sqlite3_value** argv)
-    {
-        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-            sqlite3_result_null(ctx);
-            return;
-        }
-        const auto* self = static_cast<const SlovakRanks*>(sqlite3_user_data(ctx));
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-        const auto found = self->mRanks.constFind(QByteArray::fromRawData(text, sqlite3_value_bytes(argv[0])));
-        if (found == self->mRanks.constEnd()) {
-            sqlite3_result_error(ctx, "owner name without a rank", -1);
-            return;
-        }
-        sqlite3_result_int64(ctx, found.value());
-    }
-
-    db::Connection& mConn;
-    std::vector<Name> mNames;
-    QHash<QByteArray, qint64> mRanks;
-    bool mUsable = false;
-};
 
 // The stems (CPA_Kmen) of a parcel table of the scratch file in row order; false when one is
 // not a whole number or they are not in ascending order.
@@ -283,14 +176,17 @@ void buildView(db::Connection& conn, int number, Order order, Plan plan)
         // 2. The query is opened (prepared) before the table is made.
         for (const QString& statement : preparationSql(number, plan))
             conn.exec(statement);
-        std::optional<SlovakRanks> ranks;
-        if (number == Vlastnici && order == Order::Slovak && plan != Plan::Plain) {
-            ranks.emplace(conn);
-            if (!ranks->usable())
-                plan = Plan::Plain;
+        QString sql = buildSelectSql(number, order, plan);
+        try {
+            db::Statement query(conn, sql);
+        } catch (const db::Error&) {
+            // A build statement the area cannot run (an index of its own missing): the plain
+            // statement runs, or reports why it cannot.
+            if (plan == Plan::Plain)
+                throw;
+            sql = buildSelectSql(number, order, Plan::Plain);
+            db::Statement query(conn, sql);
         }
-        const QString sql = buildSelectSql(number, order, plan);
-        { db::Statement query(conn, sql); }
         // 3.-4. Table and rows together.
         db::Transaction tx(conn);
         const Routines r = routines(number);

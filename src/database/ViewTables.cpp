@@ -135,6 +135,22 @@ QString parcelsESelect(bool distinct)
              share(QStringLiteral("KN_VL.CIT"), QStringLiteral("KN_VL.MEN")));
 }
 
+// The buildings' rows from the given joins of KN_CS, KN_PA and KN_VL, without repeats, by stem.
+QString buildingsSelect(const QString& joins)
+{
+    const QString podl = text("KN_CS.CPA_Podl");
+    const QString diel = text("KN_CS.CPA_Diel");
+    const QString kmen = text("KN_CS.CPA_Kmen");
+    return QStringLiteral(
+               "SELECT DISTINCT KN_CS.CPA_FK AS IDPA, KN_CS.CPA_FK, KN_CS.CPA_Kmen, KN_CS.CPA_Podl, "
+               "KN_CS.CPA_Diel, KN_CS.PEC, KN_CS.VYM, KN_CS.PKK, KN_PA.CLV AS PACLV, KN_CS.CLV, "
+               "KN_VL.ID_PK AS IDVL, KN_VL.VLA, "
+               "CASE WHEN LENGTH(%1) > 0 AND LENGTH(%2) > 0 THEN %3 || '/' || %1 || '/' || %2 "
+               "WHEN LENGTH(%1) > 0 AND NOT LENGTH(%2) > 0 THEN %3 || '/' || %1 "
+               "ELSE %3 END AS CPAALL %4 ORDER BY KN_CS.CPA_Kmen")
+        .arg(podl, diel, kmen, joins);
+}
+
 const char* const kAllParcelsColumns =
     "PEC, IDVL, IDEP, CPA_Kmen, CPA_Podl, CPA_Diel, VYM, CLV, CLM, CITMEN, CEL_PK, ICO, NAJ, VLA";
 
@@ -181,22 +197,10 @@ QString selectSql(int number, Order order)
                    "WHERE KN_EP.CLV = KN_VL.CLV ORDER BY CPA_Kmen")
             .arg(share(QStringLiteral("COALESCE(d.CIT, 0)"), QStringLiteral("COALESCE(d.MEN, 0)")),
                  share(QStringLiteral("KN_VL.CIT"), QStringLiteral("KN_VL.MEN")));
-    case StavbyNaPozemku: {
-        const QString podl = text("KN_CS.CPA_Podl");
-        const QString diel = text("KN_CS.CPA_Diel");
-        const QString kmen = text("KN_CS.CPA_Kmen");
-        return QStringLiteral(
-                   "SELECT DISTINCT KN_CS.CPA_FK AS IDPA, KN_CS.CPA_FK, KN_CS.CPA_Kmen, KN_CS.CPA_Podl, "
-                   "KN_CS.CPA_Diel, KN_CS.PEC, KN_CS.VYM, KN_CS.PKK, KN_PA.CLV AS PACLV, KN_CS.CLV, "
-                   "KN_VL.ID_PK AS IDVL, KN_VL.VLA, "
-                   "CASE WHEN LENGTH(%1) > 0 AND LENGTH(%2) > 0 THEN %3 || '/' || %1 || '/' || %2 "
-                   "WHEN LENGTH(%1) > 0 AND NOT LENGTH(%2) > 0 THEN %3 || '/' || %1 "
-                   "ELSE %3 END AS CPAALL "
-                   "FROM KN_CS, KN_PA, KN_VL WHERE KN_CS.CPA_FK = KN_PA.CPA_PK "
-                   "AND KN_CS.CLV IN (SELECT CLV FROM KN_VL) AND KN_VL.CLV = KN_CS.CLV "
-                   "ORDER BY KN_CS.CPA_Kmen")
-            .arg(podl, diel, kmen);
-    }
+    case StavbyNaPozemku:
+        return buildingsSelect(QStringLiteral(
+            "FROM KN_CS, KN_PA, KN_VL WHERE KN_CS.CPA_FK = KN_PA.CPA_PK "
+            "AND KN_CS.CLV IN (SELECT CLV FROM KN_VL) AND KN_VL.CLV = KN_CS.CLV"));
     }
     return {};
 }
@@ -234,14 +238,6 @@ QString buildSelectSql(int number, Order order, Plan plan)
     if (plan == Plan::Plain)
         return selectSql(number, order);
     switch (number) {
-    case Vlastnici:
-        if (order != Order::Slovak)
-            break;
-        // The sort sees equal numbers where the collation sees equal names, so both sorts keep
-        // the scan order of equal names alike.
-        return QStringLiteral("SELECT DISTINCT ID_PK, CLV, VLA, PVZC, PVZR, PCS, ICO, RCI, %1 AS CITMEN "
-                              "FROM KN_VL ORDER BY %2(VLA)")
-            .arg(share(QStringLiteral("CIT"), QStringLiteral("MEN")), QLatin1String(kSlovakRankFunction));
     case ParcelyC:
         if (plan != Plan::UniqueKeys)
             break;
@@ -273,6 +269,14 @@ QString buildSelectSql(int number, Order order, Plan plan)
                               "ORDER BY CPA_Kmen, src, r")
             .arg(columns, parcelsC, qualifiedName(ParcelyE));
     }
+    case StavbyNaPozemku:
+        // The plain statement's rows reach its sort in this order: the owners by sheet in the
+        // sheet index's order (its IN list walks that index), each with the buildings of its
+        // sheet, each with its parcel. The join gives that order itself; a building's sheet that
+        // has an owner is in the list anyway, so the list is left out.
+        return buildingsSelect(QStringLiteral(
+            "FROM KN_VL INDEXED BY KN_VL_CLV CROSS JOIN KN_CS CROSS JOIN KN_PA "
+            "WHERE KN_VL.CLV IS NOT NULL AND KN_CS.CLV = KN_VL.CLV AND KN_CS.CPA_FK = KN_PA.CPA_PK"));
     default:
         break;
     }

@@ -103,19 +103,19 @@ TEST(ViewTables, TheBuildsPlansGiveThePlainQueriesRowsInTheirOrder)
          "INSERT INTO KN_PA (CPA_PK, CPA_Kmen, CPA_Podl, CPA_Diel, CEL_FK, CLV, VYM) VALUES (1005, 10, 0, 0, 5, 40, 1);"
          "INSERT INTO KN_EP (ID_PK, CLV, CPA_Kmen, CPA_Podl, CPA_Diel, VYM) VALUES (2, 10, 10, 0, 0, 5), (3, 40, 9, 1, 0, 7);",
          Plan::UniqueKeys},
-        {"owner names the Slovak order holds equal (case, repeats), empty and missing names",
-         "INSERT INTO KN_VL (ID_PK, CLV, PCS, CIT, MEN, VLA) VALUES (10, 50, 1, 1, 1, 'HUDÁK JÁN'),"
-         " (11, 51, 1, 1, 1, 'hudák ján'), (12, 52, 1, 1, 1, ''), (13, 53, 1, 1, 1, NULL),"
-         " (14, 54, 1, 1, 1, 'Hudák Ján'), (15, 55, 1, 1, 1, 'Čierny Peter'), (16, 56, 1, 1, 1, ''),"
-         " (17, 57, 1, 1, 1, 'Chudy Karol'), (18, 58, 1, 1, 1, 'Cudzí Ďalší'), (19, 59, 1, 1, 1, NULL);",
-         Plan::UniqueKeys},
-        {"an owner name that is not text", "INSERT INTO KN_VL (ID_PK, CLV, VLA) VALUES (10, 50, X'41'), (11, 51, 7);",
-         Plan::UniqueKeys},
         {"parcel keys in stem order, parcels E on the stems of parcels C, before and after them",
          "UPDATE KN_PA SET CPA_PK = CPA_Kmen * 100 + CPA_Podl;"
          "INSERT INTO KN_EP (ID_PK, CLV, CPA_Kmen, CPA_Podl, CPA_Diel, VYM) VALUES (2, 10, 10, 0, 0, 5),"
          " (3, 30, 9, 1, 0, 7), (4, 30, 100, 0, 0, 1), (5, 30, 5, 0, 0, 1), (6, 20, 200, 0, 0, 2), (7, 10, 10, 3, 0, 4);",
          Plan::UniqueKeys},
+        {"buildings of one stem on several sheets and owners, out of sheet order, one twice",
+         "INSERT INTO KN_VL (ID_PK, CLV, PCS, CIT, MEN, VLA) VALUES (20, 60, 2, 1, 1, 'Zeman Ivan'),"
+         " (21, 50, 1, 1, 1, 'Adam Eva'), (22, 60, 1, 1, 2, 'Babka Jozef'), (23, NULL, 1, 1, 1, 'Bez listu');"
+         "INSERT INTO KN_CS (CLV, CPA_FK, CPA_Kmen, CPA_Podl, CPA_Diel, PEC, PKK, VYM) VALUES"
+         " (60, 1003, 10, 5, 0, 7, 'Sklad', 9), (50, 1001, 10, 1, 2, 12, 'Rodinný dom', 120),"
+         " (60, 1004, 10, 2, NULL, 8, 'Dom', 50), (50, 1001, 10, 1, 2, 12, 'Rodinný dom', 120);",
+         Plan::UniqueKeys},
+        {"the owners' sheet index missing", "DROP INDEX KN_VL_CLV;", Plan::UniqueKeys},
         {"a parcel key twice, differing only in its change number",
          "INSERT INTO KN_PA (CPA_PK, CPA_Kmen, CPA_Podl, CPA_Diel, CEL_FK, CLV, CLM, VYM, PVZC, PVZR, PEC)"
          " VALUES (1001, 10, 1, 0, 5, 10, 1, 250, 4, 2015, 12), (1003, 100, 0, 0, 77, 20, 2, 1200, 0, 0, 0);",
