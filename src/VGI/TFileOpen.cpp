@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -23,6 +24,14 @@
 #include <utility>
 
 namespace {
+
+constexpr quint64 byteSwapped(quint64 v)
+{
+    quint64 r = 0;
+    for (int i = 0; i < 8; ++i)
+        r |= ((v >> (8 * i)) & 0xFF) << (8 * (7 - i));
+    return r;
+}
 
 bool startsWith(std::string_view s, std::string_view prefix)
 {
@@ -61,22 +70,22 @@ bool parsePlainReal(std::string_view s, double& out)
     const char* end = p + s.size();
     const bool negative = p < end && *p == '-';
     p += negative;
-    quint64 mantissa = 0;
-    int digits = 0, scale = 0;
-    bool dot = false;
-    for (; p < end; ++p) {
-        const unsigned d = unsigned(*p) - '0';
-        if (d < 10) {
-            mantissa = mantissa * 10 + d;
-            ++digits;
-            scale += dot;
-        } else if (*p == '.' && !dot && digits > 0 && p + 1 < end) {
-            dot = true;
-        } else {
+    const auto digit = [](char c) { return unsigned(c - '0') < 10u; };
+    quint64 mantissa = 0;  // may wrap past 19 digits; such a form is refused below
+    const char* whole = p;
+    while (p < end && digit(*p))
+        mantissa = mantissa * 10 + unsigned(*p++ - '0');
+    const size_t wholeDigits = size_t(p - whole);
+    size_t scale = 0;
+    if (p < end && *p == '.') {
+        const char* fraction = ++p;
+        while (p < end && digit(*p))
+            mantissa = mantissa * 10 + unsigned(*p++ - '0');
+        scale = size_t(p - fraction);
+        if (scale == 0)
             return false;
-        }
     }
-    if (digits == 0 || digits > 15)
+    if (p != end || wholeDigits == 0 || wholeDigits + scale > 15)
         return false;
     const double v = double(mantissa) / kPow10[scale];
     out = negative ? -v : v;
@@ -441,9 +450,15 @@ int TFileOpen::intAt(size_t i) const
 void TFileOpen::prepare(std::string_view line)
 {
     const size_t n = line.size();
-    if (mLine.size() < n)
-        mLine.resize(std::max(n, mLine.size() * 2));
-    const char* in = line.data();
+    // The line with eight blanks after it, so that runs of characters are read eight at a time
+    // without a test for the end; mLine has the same room for the copies.
+    if (mRaw.size() < n + 8) {
+        mRaw.resize(std::max(n + 8, mRaw.size() * 2));
+        mLine.resize(mRaw.size());
+    }
+    std::memcpy(mRaw.data(), line.data(), n);
+    std::memset(mRaw.data() + n, ' ', 8);
+    const char* in = mRaw.data();
     // The blanks protected by step 1 lie in (qa, qb); none when qb <= qa + 1.
     size_t qa = 0, qb = 0;
     if (std::memchr(in, '&', n) && line.find("&T") != std::string_view::npos) {
@@ -454,32 +469,65 @@ void TFileOpen::prepare(std::string_view line)
             qb = b;
         }
     }
-    const auto blankAt = [&](size_t i) { return in[i] == ' ' && !(i > qa && i < qb); };
+    const auto inQuotes = [&](size_t i) { return i > qa && i < qb; };
     mTokens.clear();
     // The first character is never inside the apostrophes.
-    mLeadingSemicolon = n > 0 && (in[0] == ';' || (in[0] == ' ' && n > 1 && blankAt(1)));
+    mLeadingSemicolon = n > 0 && (in[0] == ';' || (in[0] == ' ' && n > 1 && in[1] == ' ' && !inQuotes(1)));
     char* out = mLine.data();
     char* start = nullptr;  // the open token's first character
-    for (size_t r = 0; r < n; ++r) {
-        char c = in[r];
-        if (c == ' ') {
-            if (r > qa && r < qb) {
-                c = '-';
-            } else if (r + 1 < n && blankAt(r + 1)) {
-                c = ';';
-                ++r;
-            }
-        }
-        if (unsigned(c) - 1u < 32u) {
-            if (start) {
-                mTokens.emplace_back(start, size_t(out - start));
-                start = nullptr;
+    size_t r = 0;
+    while (r < n) {
+        const unsigned char c = static_cast<unsigned char>(in[r]);
+        if (c > ' ' || c == 0) {  // a run of token characters, copied as they stand
+            if (!start)
+                start = out;
+            // Eight at a time up to the first byte below "!" (exact for the lowest one): the
+            // blanks after the line's end stop the last run. A NUL is a token character.
+            for (;;) {
+                quint64 w;
+                std::memcpy(&w, in + r, 8);
+                std::memcpy(out, &w, 8);
+                if constexpr (std::endian::native != std::endian::little)
+                    w = byteSwapped(w);
+                const quint64 low = (w - 0x2121212121212121ull) & ~w & 0x8080808080808080ull;
+                if (!low) {
+                    r += 8;
+                    out += 8;
+                    continue;
+                }
+                const size_t k = size_t(std::countr_zero(low)) / 8;
+                r += k;
+                out += k;
+                if (r < n && in[r] == 0) {
+                    ++r;
+                    ++out;
+                    continue;
+                }
+                break;
             }
             continue;
         }
-        if (!start)
-            start = out;
-        *out++ = c;
+        if (c == ' ') {
+            if (inQuotes(r)) {
+                if (!start)
+                    start = out;
+                *out++ = '-';
+                ++r;
+                continue;
+            }
+            if (r + 1 < n && in[r + 1] == ' ' && !inQuotes(r + 1)) {
+                if (!start)
+                    start = out;
+                *out++ = ';';
+                r += 2;
+                continue;
+            }
+        }
+        if (start) {  // a separator ends the open token
+            mTokens.emplace_back(start, size_t(out - start));
+            start = nullptr;
+        }
+        ++r;
     }
     if (start)
         mTokens.emplace_back(start, size_t(out - start));

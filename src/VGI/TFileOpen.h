@@ -102,6 +102,7 @@ private:
     int kreslKluc = 1;
     qint64 mLineNumber = 0;
 
+    std::string mRaw;                    // the line being prepared, with room after it
     std::string mLine;                   // the prepared tokens' characters
     bool mLeadingSemicolon = false;      // the prepared line begins with ";"
     std::vector<std::string_view> mTokens;
