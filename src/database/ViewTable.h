@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Rows.h"
+
 #include <QString>
 
 #include <memory>
@@ -20,6 +22,11 @@ public:
     QString qualifiedName() const;
     // The scratch file that holds the table (the old per-user index file's place).
     QString indexFileName() const { return mIndexFileName; }
+    // Every row of the table in rowid order, read through connections of its own (so any thread
+    // may call it). A large table is read in a few parts at once, each on a thread and a
+    // connection of its own, and the parts are joined in order: a view that the user waits for
+    // comes in at the pace of the cores. Throws db::Error.
+    db::Rows readRows() const;
 
 private:
     int mNumber;

@@ -153,11 +153,15 @@ int imageIndex(const QTreeWidgetItem* item)
 
 QIcon image(int index)
 {
-    QStyle* style = QApplication::style();
+    // The style looks its icons up in the desktop's icon theme, on disk: once per image is enough.
+    // Kept to the end of the program and never destroyed, since the application goes first.
+    static const QIcon* const icons = new QIcon[3]{QApplication::style()->standardIcon(QStyle::SP_FileIcon),
+                                                   QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                                   QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon)};
     switch (index) {
-    case 2: return style->standardIcon(QStyle::SP_FileIcon);
-    case 3: return style->standardIcon(QStyle::SP_DirOpenIcon);
-    default: return style->standardIcon(QStyle::SP_DirClosedIcon);
+    case 2: return icons[0];
+    case 3: return icons[1];
+    default: return icons[2];
     }
 }
 

@@ -21,6 +21,7 @@
 #include "database/windows/TFNacitajuUdaje.h"
 #include "database/AreaInformation.h"
 #include "mainwindow/ControlGrid.h"
+#include "mainwindow/ViewSearchSort.h"
 #include "windows/TFInformacie.h"
 #include "windows/TForm3.h"
 #include "windows/TVyberKU.h"
@@ -253,6 +254,8 @@ void TFZavo::loadViews()
         && !SpeedButtons1->isChecked())
         SpeedButtons1Click();
     setSelectedDBGrid();
+    // The view shown has read its rows; the others are read now on workers.
+    searchSort->startLoads();
 }
 
 void TFZavo::reattachViewTables()

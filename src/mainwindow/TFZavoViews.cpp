@@ -14,7 +14,6 @@
 #include "mainwindow/DataViews.h"
 #include "mainwindow/PanelDelegate.h"
 #include "mainwindow/ViewSearchSort.h"
-#include "platform/db/Connection.h"
 #include "platform/db/Rows.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
@@ -126,14 +125,11 @@ void TFZavo::indexView(int k)
         grids[k]->setEnabled(false);
         return;
     }
-    // The rows in the table's own order; the view's index orders them (Slovak collation). They
-    // are read on a worker with a connection of its own to the scratch file, so the window shows
-    // the first view while the others are still read; showing a view waits for its rows.
+    // The rows in the table's own order; the view's index orders them (Slovak collation). The
+    // load is queued: the view shown reads its rows at once, the others on workers with
+    // connections of their own to the scratch file once it is shown (loadViews).
     grids[k]->setEnabled(true);
-    searchSort->loadRowsLater(k, [path = table->indexFileName(), number = v.viewTable] {
-        db::Connection conn(path, db::Connection::OpenMode::ReadOnly);
-        return db::fetchAll(conn, viewtables::rowsSql(number, QStringLiteral("main")));
-    });
+    searchSort->loadRowsLater(k, [table] { return table->readRows(); });
 }
 
 void TFZavo::indexUsersView() { indexView(0); }

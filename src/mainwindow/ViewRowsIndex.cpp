@@ -51,6 +51,28 @@ void appendSearchText(const QVariant& value, std::vector<char16_t>& out)
                reinterpret_cast<const char16_t*>(s.utf16()) + s.size());
 }
 
+// The texts of a column when every value in it is null or a text of ASCII digits alone (empty
+// ones too); none otherwise. The views stay valid while rows holds them.
+std::vector<QStringView> digitTexts(const db::Rows& rows, int column)
+{
+    std::vector<QStringView> out;
+    out.reserve(rows.rowCount());
+    for (const QVariantList& row : rows.rows) {
+        const QVariant& v = row.at(column);
+        if (v.isNull()) {
+            out.emplace_back();
+            continue;
+        }
+        if (v.typeId() != QMetaType::QString)
+            return {};
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if (!std::all_of(s.begin(), s.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; }))
+            return {};
+        out.emplace_back(s);
+    }
+    return out;
+}
+
 } // namespace
 
 QString ViewRowsIndex::searchText(const QVariant& value)
@@ -160,6 +182,7 @@ bool ViewRowsIndex::setActiveIndex(const QString& tag)
     {
         std::vector<char> empty;
         std::vector<double> numbers;                    // a column of numbers only
+        std::vector<QStringView> digits;                // a column of texts of digits only
         const std::vector<QCollatorSortKey>* keys = nullptr;  // otherwise
     };
     const int n = mRows.rowCount();
@@ -181,6 +204,9 @@ bool ViewRowsIndex::setActiveIndex(const QString& tag)
             c.numbers.resize(n);
             for (int r = 0; r < n; ++r)
                 c.numbers[r] = mRows.rows.at(r).at(column).toDouble();
+        } else if (std::vector<QStringView> digits = digitTexts(mRows, column); !digits.empty() || n == 0) {
+            // The collation orders texts of ASCII digits alone as their characters' codes do.
+            c.digits = std::move(digits);
         } else {
             c.keys = &sortKeys(column);
         }
@@ -193,8 +219,9 @@ bool ViewRowsIndex::setActiveIndex(const QString& tag)
                     return bool(c.empty[a]);
                 continue;
             }
-            const int cmp = c.keys ? (*c.keys)[a].compare((*c.keys)[b])
-                                   : (c.numbers[a] < c.numbers[b] ? -1 : (c.numbers[a] > c.numbers[b] ? 1 : 0));
+            const int cmp = c.keys             ? (*c.keys)[a].compare((*c.keys)[b])
+                            : !c.digits.empty() ? c.digits[a].compare(c.digits[b])
+                                               : (c.numbers[a] < c.numbers[b] ? -1 : (c.numbers[a] > c.numbers[b] ? 1 : 0));
             if (cmp != 0)
                 return cmp < 0;
         }

@@ -17,6 +17,8 @@
 #include <QStackedWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <utility>
+
 using viewsearch::ViewCount;
 
 ViewSearchSort::ViewSearchSort(SearchPanel panel, MainWindowState& state, QWidget* window)
@@ -42,8 +44,10 @@ ViewSearchSort::ViewSearchSort(SearchPanel panel, MainWindowState& state, QWidge
 ViewSearchSort::~ViewSearchSort()
 {
     // No worker may outlive the views it fills.
-    for (View& v : mViews)
+    for (View& v : mViews) {
+        v.queued = nullptr;
         v.pending.reset();
+    }
     mLoadPool.waitForDone();
     if (mEdit)
         mEdit->removeEventFilter(this);
@@ -89,14 +93,26 @@ void ViewSearchSort::loadRowsLater(int k, std::function<db::Rows()> fetch)
         }
         return loaded;
     };
-    v.pending = std::make_unique<LoadWatcher>();
-    connect(v.pending.get(), &LoadWatcher::finished, this, [this, k] { settle(k); });
-    v.pending->setFuture(QtConcurrent::run(&mLoadPool, std::move(job)));
+    v.queued = std::move(job);
+}
+
+void ViewSearchSort::startLoads()
+{
+    for (int k = 0; k < ViewCount; ++k) {
+        View& v = mViews.at(k);
+        if (!v.queued)
+            continue;
+        v.pending = std::make_unique<LoadWatcher>();
+        connect(v.pending.get(), &LoadWatcher::finished, this, [this, k] { settle(k); });
+        v.pending->setFuture(QtConcurrent::run(&mLoadPool, std::exchange(v.queued, nullptr)));
+    }
 }
 
 std::shared_ptr<ViewSearchSort::Loaded> ViewSearchSort::takePending(int k)
 {
     View& v = mViews.at(k);
+    if (v.queued)
+        return std::exchange(v.queued, nullptr)();
     if (!v.pending)
         return nullptr;
     std::unique_ptr<LoadWatcher> watcher = std::move(v.pending);

@@ -56,16 +56,18 @@ public:
     // The rows of view k after a load: search keys computed, the view's first active index
     // (CEL_PK, CLV, CLV, CisloParc x3, CPA_Kmen) made active, the model filled in that order.
     void loadRows(int k, db::Rows rows);
-    // Loads view k off the GUI thread: fetch runs on a worker, which also makes the view's search
-    // keys and first index; the rows are shown when they arrive, or as soon as settle(k) asks for
-    // them. A load still under way for view k is waited for and dropped first.
+    // Queues the load of view k: fetch reads its rows, and the same job makes the view's search
+    // keys and first index. startLoads() runs the queued loads on workers, and their rows are
+    // shown as they arrive; settle(k) runs or waits for view k's own at once. A load queued or
+    // under way for view k is dropped first (one under way is waited for).
     void loadRowsLater(int k, std::function<db::Rows()> fetch);
-    // Waits for view k's load under way, if any, and shows its rows. A load that failed leaves
-    // the view empty and shows its error.
+    void startLoads();
+    // Runs view k's queued load, or waits for the one under way, and shows its rows. A load
+    // that failed leaves the view empty and shows its error.
     void settle(int k);
     void settleAll();
-    // True while view k's rows are still being loaded.
-    bool isLoading(int k) const { return bool(mViews.at(k).pending); }
+    // True while view k's rows are still queued or being loaded.
+    bool isLoading(int k) const { return mViews.at(k).queued || mViews.at(k).pending; }
     // Empties view k (its model too); a load under way is waited for and dropped.
     void clearRows(int k);
     const ViewRowsIndex& index(int k) const { return mViews.at(k).index; }
@@ -127,9 +129,11 @@ private:
         QPointer<db::RowsModel> model;
         QPointer<QAbstractItemView> grid;
         ViewRowsIndex index;
-        std::unique_ptr<LoadWatcher> pending;  // the load under way
+        std::function<std::shared_ptr<Loaded>()> queued;  // the load not started yet
+        std::unique_ptr<LoadWatcher> pending;              // the load under way
     };
-    // Waits for view v's load under way and takes it off; its result, or null when none was.
+    // Takes view v's load off: runs a queued one here, waits for one under way; its result, or
+    // null when there was none.
     std::shared_ptr<Loaded> takePending(int v);
     // Sorts view v by its item k; sets sortChoice and the search label in every case.
     void applySort(int v, int k);

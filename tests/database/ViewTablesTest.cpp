@@ -4,6 +4,7 @@
 #include "database/CControlFields.h"
 #include "database/CreateViewTables.h"
 #include "database/TFormCreateThread.h"
+#include "database/ViewTable.h"
 #include "database/ViewTables.h"
 #include "database/windows/TFNacitajuUdaje.h"
 #include "platform/dialogs/Ui.h"
@@ -357,4 +358,33 @@ TEST(TFNacitajuUdaje, PrerusitStopsTheWorker)
     QTest::mouseClick(w.BitBtn_Prerusit, Qt::LeftButton);
     EXPECT_TRUE(w.wasAborted());
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST(ViewTable, RowsAreReadWholeAndInOrderAlsoInParts)
+{
+    // A large table is read in parts on several connections: joined, they are the rows of one
+    // plain read, in rowid order, also across gaps in the rowids. Small and empty tables too.
+    TempProgramFolder folder;
+    const QString path = folder.file(QStringLiteral("views.db"));
+    const QString table = QLatin1String(viewTables().at(Uzivatelia - 1).tableName);
+    db::Connection conn(path, db::Connection::OpenMode::Create);
+    const ViewTable view(Uzivatelia, path);
+    auto plainRead = [&] { return db::fetchAll(conn, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table)); };
+
+    conn.exec(QStringLiteral("CREATE TABLE %1 (CEL_PK TEXT, ICO TEXT, NAJ TEXT)").arg(table));
+    EXPECT_EQ(view.readRows().rowCount(), 0);
+    for (const int n : {3, 30001}) {
+        conn.exec(QStringLiteral("DELETE FROM %1").arg(table));
+        conn.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                                 "INSERT INTO %1 SELECT i, 'ICO' || i, 'Nájomník ' || (%2 - i) FROM n")
+                      .arg(table)
+                      .arg(n));
+        if (n > 3)
+            conn.exec(QStringLiteral("DELETE FROM %1 WHERE rowid IN (2, 8192, 8193, 20000, %2)").arg(table).arg(n));
+        const db::Rows expected = plainRead();
+        const db::Rows got = view.readRows();
+        EXPECT_EQ(got.columns, expected.columns);
+        ASSERT_EQ(got.rowCount(), expected.rowCount()) << n;
+        EXPECT_TRUE(got.rows == expected.rows) << n;
+    }
 }

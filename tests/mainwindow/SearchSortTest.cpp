@@ -11,6 +11,7 @@
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +121,38 @@ TEST(ViewRowsIndex, SortsBySlovakCollationAndNumbersAndLocatesInTheCurrentOrder)
     EXPECT_EQ(index.locate("VLA", "cier"), index.positionOf(1));  // accents are not folded away
     EXPECT_EQ(index.locate("VLA", "štefan j"), index.positionOf(0));
     EXPECT_FALSE(index.setActiveIndex("XYZ"));
+}
+
+TEST(ViewRowsIndex, TextsOfDigitsSortAsTheSlovakCollationSortsThem)
+{
+    // A sheet number stored as text sorts as text ("10" before "9"); texts of digits alone take
+    // a shorter road than the collation, with the same order. One letter sends the column back.
+    const QStringList cases[] = {
+        {"10", "9", "0012", "012", "1", "", "100", "09", "12", "1"},
+        {"10", "9", "12a", "1", "2"},
+    };
+    QCollator collator(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    for (const QStringList& values : cases) {
+        db::Rows rows;
+        rows.columns = {"CLV", "VLA"};
+        for (const QString& v : values)
+            rows.rows.append(QVariantList{v, QStringLiteral("x")});
+        rows.rows.append(QVariantList{QVariant(), QStringLiteral("x")});
+        ViewRowsIndex index;
+        index.load(rows, indexTags(1), searchFields(1), QStringLiteral("CLV"));
+        QStringList got;
+        for (const QVariantList& r : index.orderedRows().rows)
+            got.append(r[0].toString());
+        QStringList expected = values;
+        expected.append(QString());
+        std::stable_sort(expected.begin(), expected.end(), [&](const QString& a, const QString& b) {
+            if (a.isEmpty() || b.isEmpty())
+                return a.isEmpty() && !b.isEmpty();
+            return collator.compare(a, b) < 0;
+        });
+        EXPECT_EQ(got, expected) << values.join(u',').toStdString();
+    }
 }
 
 TEST(ViewRowsIndex, LocatesEveryKindOfValueByItsFoldedText)

@@ -124,7 +124,7 @@ void TFNacitajuUdaje::setcheckBoxFontStyle(int chbNum)
         QFont f = box->font();
         f.setBold(true);
         box->setFont(f);
-        repaint();
+        update();
     }
 }
 
@@ -132,7 +132,7 @@ void TFNacitajuUdaje::setcheckBoxcheked(int chbNum)
 {
     if (QCheckBox* box = checkBox(chbNum)) {
         box->setChecked(true);
-        repaint();
+        update();
     }
 }
 
