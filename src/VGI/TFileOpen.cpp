@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <atomic>
 #include <exception>
 #include <span>
 #include <thread>
@@ -148,10 +149,12 @@ struct TFileOpen::Lookup
     QString cku;
     Table pa, ep;
 
-    // The area code and the table a map asks first are read on a thread of their own while the
-    // file is parsed; the reader's thread takes the connection back (await) before it uses it.
+    // The area code and the table the map asks first are read on a thread of their own while the
+    // file is parsed (the other one when a parcel falls through to it); the reader's thread takes
+    // the connection back (await) before it uses it, at once when the thread has finished.
     std::thread loader;
     std::exception_ptr loadFailure;
+    std::atomic<bool> loaderDone{false};
 
     ~Lookup()
     {
@@ -171,17 +174,27 @@ struct TFileOpen::Lookup
         ckuKnown = true;
     }
 
-    void startLoading(bool kn_paFirst)
+    // The map's file name decides which table is asked first and whether the database is its.
+    static bool belongsTo(const QString& cku, const QString& meno)
     {
-        loader = std::thread([this, kn_paFirst] {
+        return !cku.isEmpty() && QStringView(cku).mid(2, 6) == QStringView(meno).mid(2, 6) && meno.size() >= 8;
+    }
+
+    void startLoading(const QString& meno, bool kn_paFirst)
+    {
+        loader = std::thread([this, meno, kn_paFirst] {
             try {
                 loadCku();
-                table(kn_paFirst);
+                if (belongsTo(cku, meno))
+                    table(kn_paFirst);
             } catch (...) {
                 loadFailure = std::current_exception();
             }
+            loaderDone.store(true, std::memory_order_release);
         });
     }
+
+    bool loaded() const { return loaderDone.load(std::memory_order_acquire); }
 
     // Waits for the loading thread; its failure is this call's.
     void await()
@@ -303,7 +316,7 @@ void TFileOpen::setAdsConnection1()
         auto lookup = std::make_unique<Lookup>();
         lookup->conn = std::make_unique<db::Connection>(path, db::Connection::OpenMode::ReadOnly);
         mInterrupter.publish(lookup->conn.get());
-        lookup->startLoading(!mapAsksEFirst());
+        lookup->startLoading(mMap->getMenoSuboru(), !mapAsksEFirst());
         mLookup = std::move(lookup);
     });
 }
@@ -365,8 +378,7 @@ bool TFileOpen::lookupApplies()
     Lookup& lk = *mLookup;
     lk.await();
     lk.loadCku();  // the database's own area code; it cannot change while a file is read
-    const QString& meno = mMap->getMenoSuboru();
-    return !lk.cku.isEmpty() && QStringView(lk.cku).mid(2, 6) == QStringView(meno).mid(2, 6) && meno.size() >= 8;
+    return Lookup::belongsTo(lk.cku, mMap->getMenoSuboru());
 }
 
 const QString* TFileOpen::areaOf(const ParcelKey& key)
@@ -397,11 +409,15 @@ void TFileOpen::resolveAreas()
 {
     if (mPendingAreas.empty())
         return;
-    auto pending = std::exchange(mPendingAreas, {});
+    struct Done  // owed no more, whatever the look-up does; the room stays for the next ones
+    {
+        decltype(mPendingAreas)& pending;
+        ~Done() { pending.clear(); }
+    } done{mPendingAreas};
     core::withErrorContext(core::Context::ClassFirstTight, QStringLiteral("TFileOpen.setVymera"), [&] {
         if (!lookupApplies())
             return;
-        for (const PendingArea& p : pending)
+        for (const PendingArea& p : mPendingAreas)
             if (const QString* vym = areaOf(p.key))
                 p.text->setVymera(*vym);
     });
@@ -555,6 +571,9 @@ void TFileOpen::handObjectToMap()
     mTextKeys.clear();
     mMap->addToObjektVrstvaList(std::move(mObjekt));
     mObjekt = TObjektVrstva();
+    // Once the tables are read, the areas are looked up as the objects come.
+    if (mLookup && mLookup->loaded())
+        resolveAreas();
 }
 
 void TFileOpen::getValuesFromFile(std::string_view line)
