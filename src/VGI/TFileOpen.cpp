@@ -194,7 +194,9 @@ struct TFileOpen::Lookup
         });
     }
 
-    bool loaded() const { return loaderDone.load(std::memory_order_acquire); }
+    // The thread has read its table (a failure, such as a stop's interruption, waits for the end
+    // of the read, where a stopped read no longer asks).
+    bool loaded() const { return loaderDone.load(std::memory_order_acquire) && !loadFailure; }
 
     // Waits for the loading thread; its failure is this call's.
     void await()
