@@ -331,6 +331,14 @@ bool viewsAreCurrent(db::Connection& conn, const QString& source)
     }
 }
 
+QString builtFrom(db::Connection& conn, const QString& schema)
+{
+    if (!conn.tableExists(QLatin1String(kSourceTable), schema))
+        return {};
+    db::Statement st(conn, QStringLiteral("SELECT Source, Counts FROM %1.\"%2\"").arg(schema, QLatin1String(kSourceTable)));
+    return st.step() ? st.text(0) + u'\n' + st.text(1) : QString();
+}
+
 void loadViewTables(db::Connection& conn, Feedback& feedback, const QString& areaPath, Order order)
 {
     const QString source = viewsSource(conn, areaPath, order);

@@ -76,6 +76,10 @@ void writeImportStamp(db::Connection& conn);
 QString viewsSource(db::Connection& conn, const QString& areaPath, Order order);
 // True when the attached scratch file holds the seven complete tables of that source.
 bool viewsAreCurrent(db::Connection& conn, const QString& source);
+// The scratch file's record of what its tables were built from: the source and the tables' row
+// counts, one line each; empty when the file holds no record. schema names the scratch file on
+// conn ("views" when attached, "main" on a connection of its own).
+QString builtFrom(db::Connection& conn, const QString& schema = QLatin1String(kViewsSchema));
 // Builds the seven views unless the scratch file holds them for this source already; then
 // records the source. A rebuild starts by dropping the seven tables and the record, so a failed
 // build leaves no table of an earlier one. Reports every view's start and end either way.

@@ -1,5 +1,6 @@
 #include "database/ViewTable.h"
 
+#include "database/CreateViewTables.h"
 #include "database/ViewTables.h"
 #include "core/CGlobalVar.h"
 #include "platform/db/Connection.h"
@@ -62,6 +63,22 @@ db::Rows ViewTable::readRows() const
     for (std::future<db::Rows>& part : rest)
         rows.rows.append(part.get().rows);
     return rows;
+}
+
+ViewTable::RecordedRows ViewTable::readRecordedRows() const
+{
+    // No lock is held across the parts (a writer waiting for it would keep the parts out): the
+    // record read again afterwards tells whether a build ran in between.
+    auto record = [this] {
+        db::Connection conn(mIndexFileName, db::Connection::OpenMode::ReadOnly);
+        return viewtables::builtFrom(conn, QStringLiteral("main"));
+    };
+    RecordedRows out;
+    out.builtFrom = record();
+    out.rows = readRows();
+    if (record() != out.builtFrom)
+        out.builtFrom.clear();
+    return out;
 }
 
 std::shared_ptr<ViewTable> getGlobalViewTable(int number)

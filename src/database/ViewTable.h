@@ -27,6 +27,15 @@ public:
     // connection of its own, and the parts are joined in order: a view that the user waits for
     // comes in at the pace of the cores. Throws db::Error.
     db::Rows readRows() const;
+    // The same rows with the scratch file's record of what it was built from (builtFrom), read
+    // before and after them: the record is empty when the file has none or it changed while the
+    // rows were read (then the rows may be of either build).
+    struct RecordedRows
+    {
+        db::Rows rows;
+        QString builtFrom;
+    };
+    RecordedRows readRecordedRows() const;
 
 private:
     int mNumber;

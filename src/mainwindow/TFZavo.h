@@ -235,6 +235,9 @@ private:
     void showAllParcelsView();
     void showBuildingsView();
     void indexView(int k);
+    // What INI/Settings.ini remembers as shown last: 0..6 a view in the restore order, 7..13 a
+    // code list, -1 nothing.
+    static int rememberedSelection();
     void indexUsersView();
     void indexOwnersView();
     void indexFlatsView();

@@ -21,6 +21,7 @@
 #include "database/windows/TFNacitajuUdaje.h"
 #include "database/AreaInformation.h"
 #include "mainwindow/ControlGrid.h"
+#include "mainwindow/DataViews.h"
 #include "mainwindow/ViewSearchSort.h"
 #include "windows/TFInformacie.h"
 #include "windows/TForm3.h"
@@ -36,6 +37,9 @@
 #include <QFile>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QFileInfo>
+
+#include <future>
 
 namespace {
 
@@ -218,6 +222,33 @@ void TFZavo::loadViews()
     g.setStavbyIndexFileName(views);
     g.setIniDirPath(os::ProgramFolder::file(files::IniFolder) + u'/');
 
+    // The view that the load ends by showing reads its rows while the loading window checks the
+    // scratch file; they are taken below when the file still holds the tables they were read
+    // from, else the view reads them again like the others.
+    struct EarlyRows
+    {
+        ViewRowsIndex index;
+        QString builtFrom;
+        int rowCount = -1;
+    };
+    const int remembered = rememberedSelection();
+    const int early = remembered >= 0 && remembered < 7 ? dataviews::glyphOfRestoreIndex(remembered) : -1;
+    const int earlyTable = early >= 0 ? dataviews::dataViews().at(early).viewTable : 0;
+    std::future<EarlyRows> earlyRows;
+    if (early >= 0 && QFileInfo::exists(views))
+        earlyRows = std::async(std::launch::async, [early, table = ViewTable(earlyTable, views)] {
+            EarlyRows out;
+            try {
+                ViewTable::RecordedRows read = table.readRecordedRows();
+                out.builtFrom = read.builtFrom;
+                out.rowCount = read.rows.rowCount();
+                out.index = ViewSearchSort::makeIndex(early, std::move(read.rows));
+            } catch (const std::exception&) {
+                out.builtFrom.clear();  // read with the others
+            }
+            return out;
+        });
+
     bool aborted = false;
     {
         const ModalJobGuard modal(mState);
@@ -243,6 +274,14 @@ void TFZavo::loadViews()
     indexParcelsEView();
     indexAllParcelsView();
     indexBuildingsView();
+    if (earlyRows.valid()) {
+        EarlyRows read = earlyRows.get();
+        const QString builtFrom = viewtables::builtFrom(DM->getAdsConnection());
+        const QStringList counts = builtFrom.section(u'\n', 1).split(u',');
+        if (!read.builtFrom.isEmpty() && read.builtFrom == builtFrom && getGlobalViewTable(earlyTable)
+            && counts.value(earlyTable - 1) == QString::number(read.rowCount))
+            searchSort->adoptIndex(early, std::move(read.index));
+    }
 
     setViewing(true);
     mSession->setOpened(mState.currentDbName, views);

@@ -154,13 +154,18 @@ void TFZavo::waitForViews()
         searchSort->settleAll();
 }
 
+int TFZavo::rememberedSelection()
+{
+    const ini::IniFile ini(os::ProgramFolder::file(files::SettingsIni));
+    return dataviews::matchSelectedDBGrid(ini.value(kSelectedDBGrid, kValue, QString()));
+}
+
 void TFZavo::setSelectedDBGrid()
 {
     core::withErrorContext(core::Context::MessageFirst, QStringLiteral("TFZavo.setSelectedDBGrid"), [this] {
-        const ini::IniFile ini(os::ProgramFolder::file(files::SettingsIni));
+        const int index = rememberedSelection();
         if (!mState.prezernieUdajov)
             return;
-        const int index = dataviews::matchSelectedDBGrid(ini.value(kSelectedDBGrid, kValue, QString()));
         if (index >= 0 && index < 7)
             showView(dataviews::glyphOfRestoreIndex(index));
         else if (index >= 7 && index < 14)

@@ -72,7 +72,7 @@ void ViewSearchSort::bindView(int k, db::RowsModel* model, QAbstractItemView* gr
 
 void ViewSearchSort::loadRows(int k, db::Rows rows)
 {
-    takePending(k);
+    dropPending(k);
     View& v = mViews.at(k);
     v.index.load(std::move(rows), viewsearch::indexTags(k), viewsearch::searchFields(k), viewsearch::defaultIndex(k));
     showRows(k, -1);
@@ -80,13 +80,12 @@ void ViewSearchSort::loadRows(int k, db::Rows rows)
 
 void ViewSearchSort::loadRowsLater(int k, std::function<db::Rows()> fetch)
 {
-    takePending(k);
+    dropPending(k);
     View& v = mViews.at(k);
     auto job = [k, fetch = std::move(fetch)] {
         auto loaded = std::make_shared<Loaded>();
         try {
-            loaded->index.load(fetch(), viewsearch::indexTags(k), viewsearch::searchFields(k),
-                               viewsearch::defaultIndex(k));
+            loaded->index = makeIndex(k, fetch());
         } catch (const std::exception& e) {
             loaded->index.clear();
             loaded->error = QString::fromUtf8(e.what());
@@ -94,6 +93,30 @@ void ViewSearchSort::loadRowsLater(int k, std::function<db::Rows()> fetch)
         return loaded;
     };
     v.queued = std::move(job);
+}
+
+ViewRowsIndex ViewSearchSort::makeIndex(int k, db::Rows rows)
+{
+    ViewRowsIndex index;
+    index.load(std::move(rows), viewsearch::indexTags(k), viewsearch::searchFields(k), viewsearch::defaultIndex(k));
+    return index;
+}
+
+void ViewSearchSort::adoptIndex(int k, ViewRowsIndex index)
+{
+    dropPending(k);
+    View& v = mViews.at(k);
+    v.index = std::move(index);
+    if (v.grid)
+        v.grid->setEnabled(true);
+    showRows(k, -1);
+}
+
+void ViewSearchSort::dropPending(int k)
+{
+    View& v = mViews.at(k);
+    v.queued = nullptr;
+    takePending(k);
 }
 
 void ViewSearchSort::startLoads()
@@ -146,7 +169,7 @@ void ViewSearchSort::settleAll()
 
 void ViewSearchSort::clearRows(int k)
 {
-    takePending(k);
+    dropPending(k);
     View& v = mViews.at(k);
     v.index.clear();
     if (v.model)

@@ -62,6 +62,11 @@ public:
     // under way for view k is dropped first (one under way is waited for).
     void loadRowsLater(int k, std::function<db::Rows()> fetch);
     void startLoads();
+    // The index of view k over rows, as a load makes it (any thread).
+    static ViewRowsIndex makeIndex(int k, db::Rows rows);
+    // Shows view k from an index made elsewhere; a load queued for it is dropped unread, one
+    // under way is waited for and dropped.
+    void adoptIndex(int k, ViewRowsIndex index);
     // Runs view k's queued load, or waits for the one under way, and shows its rows. A load
     // that failed leaves the view empty and shows its error.
     void settle(int k);
@@ -135,6 +140,8 @@ private:
     // Takes view v's load off: runs a queued one here, waits for one under way; its result, or
     // null when there was none.
     std::shared_ptr<Loaded> takePending(int v);
+    // Drops view v's load: a queued one unread, one under way once it ends.
+    void dropPending(int v);
     // Sorts view v by its item k; sets sortChoice and the search label in every case.
     void applySort(int v, int k);
     void showRows(int v, int currentLoaded);
