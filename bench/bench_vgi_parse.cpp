@@ -13,6 +13,50 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// FNV-1a over every value of the model, in its order.
+quint64 digestOf(const TObjektMapa& map)
+{
+    quint64 digest = 1469598103934665603ull;
+    const auto mix = [&](const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            digest = (digest ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    };
+    const auto mixValue = [&](auto v) { mix(&v, sizeof v); };
+    const auto mixText = [&](const QString& s) { mixValue(s.size()); mix(s.constData(), size_t(s.size()) * 2); };
+    for (const TObjektVrstva& o : map.getObjektVrstvaList()) {
+        mixText(o.getMenoVrstvy());
+        mixValue(o.getCisloObjektu());
+        for (const TObjektPolygon& p : o.getObjektPolygonList()) {
+            mixValue(p.count());
+            for (const TObjektPoint& pt : p.getObjektPointList()) {
+                for (double v : {pt.getPointY(), pt.getPointX(), pt.getAngle(), pt.getMierkovyFakto()})
+                    mixValue(v);
+                for (int v : {pt.getKreslKluc(), pt.getZostavajuciBod(), pt.getPovodVzniku(), pt.getBazovyBod(),
+                              pt.getCisloZnaku()})
+                    mixValue(v);
+            }
+        }
+        for (const TObjektText& t : o.getTextList()) {
+            mixText(t.getText());
+            mixText(t.getVymera());
+            for (double v : {t.getPoint().getPointY(), t.getPoint().getPointX(), t.getVyskaTextu()})
+                mixValue(v);
+            for (int v : {t.getVztaznyBodText(), t.getFontTextu(), t.getFarbaTextu(), t.getUholTextu()})
+                mixValue(v);
+        }
+    }
+    mixText(map.getKatasterMeno());
+    mixText(map.getRozsah());
+    for (double v : {map.getMinY(), map.getMinX(), map.getMaxY(), map.getMaxX()})
+        mixValue(v);
+    mixValue(map.getMierka());
+    return digest;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     bool wantDigest = false;
@@ -42,54 +86,24 @@ int main(int argc, char** argv)
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
 
     qint64 objects = 0, polygons = 0, points = 0, texts = 0, symbols = 0, areas = 0;
-    quint64 digest = 1469598103934665603ull;  // FNV-1a
-    const auto mix = [&](const void* p, size_t n) {
-        if (!wantDigest)
-            return;
-        for (size_t i = 0; i < n; ++i)
-            digest = (digest ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
-    };
-    const auto mixValue = [&](auto v) { mix(&v, sizeof v); };
-    const auto mixText = [&](const QString& s) { mixValue(s.size()); mix(s.constData(), size_t(s.size()) * 2); };
-    for (const TObjektVrstva& o : parser.map().getObjektVrstvaList()) {
+    const TObjektMapa& map = parser.map();
+    for (const TObjektVrstva& o : map.getObjektVrstvaList()) {
         ++objects;
-        mixText(o.getMenoVrstvy());
-        mixValue(o.getCisloObjektu());
         for (const TObjektPolygon& p : o.getObjektPolygonList()) {
             ++polygons;
             points += p.count();
-            mixValue(p.count());
-            for (const TObjektPoint& pt : p.getObjektPointList()) {
+            for (const TObjektPoint& pt : p.getObjektPointList())
                 symbols += pt.getCisloZnaku() != 0;
-                for (double v : {pt.getPointY(), pt.getPointX(), pt.getAngle(), pt.getMierkovyFakto()})
-                    mixValue(v);
-                for (int v : {pt.getKreslKluc(), pt.getZostavajuciBod(), pt.getPovodVzniku(), pt.getBazovyBod(),
-                              pt.getCisloZnaku()})
-                    mixValue(v);
-            }
         }
         texts += qint64(o.getTextList().size());
-        for (const TObjektText& t : o.getTextList()) {
+        for (const TObjektText& t : o.getTextList())
             areas += !t.getVymera().isEmpty();
-            mixText(t.getText());
-            mixText(t.getVymera());
-            for (double v : {t.getPoint().getPointY(), t.getPoint().getPointX(), t.getVyskaTextu()})
-                mixValue(v);
-            for (int v : {t.getVztaznyBodText(), t.getFontTextu(), t.getFarbaTextu(), t.getUholTextu()})
-                mixValue(v);
-        }
     }
     const qint64 bytes = QFileInfo(path).size();
-    const TObjektMapa& map = parser.map();
-    mixText(map.getKatasterMeno());
-    mixText(map.getRozsah());
-    for (double v : {map.getMinY(), map.getMinX(), map.getMaxY(), map.getMaxX()})
-        mixValue(v);
-    mixValue(map.getMierka());
     std::printf("objects=%lld polygons=%lld points=%lld texts=%lld symbols=%lld areas=%lld\n", objects, polygons,
                 points, texts, symbols, areas);
     if (wantDigest)
-        std::printf("digest=%016llx\n", static_cast<unsigned long long>(digest));
+        std::printf("digest=%016llx\n", static_cast<unsigned long long>(digestOf(map)));
     std::printf("bytes=%lld seconds=%.3f mb_per_s=%.1f\n", bytes, seconds, double(bytes) / 1e6 / seconds);
     std::fflush(stdout);
     // The program keeps a map until it closes; the benchmark ends without freeing it.
