@@ -8,15 +8,21 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
+#include <QCollator>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QFileInfo>
+#include <QLocale>
+#include <QThread>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
+#include <thread>
 #include <vector>
 
 
@@ -93,6 +99,130 @@ Routines routines(int number)
         return {&CControlFields::CreateAdsTableStavbyNaPozemku, &CControlFields::setAdsTableStavbyNaPozemku};
     }
 }
+
+// The owners' places in the Slovak order of their names, for kSlovakPlaceFunction on the build's
+// connection while the object lives: the owners' rows sorted by place come in the order of a sort
+// by the collation (both sorts keep the scan order of equal names). Each name is decoded once and
+// the names are sorted with the collation's own comparison, in pieces on a few threads, instead of
+// every comparison of the rows' sort decoding two names. Equal names (to the collation) share a
+// place; a missing name has none (NULL, first, as in the collation sort). The collator is set as
+// the connection's collation is. A name that is not text leaves the places unusable: the plain
+// statement runs.
+class SlovakPlaces
+{
+public:
+    explicit SlovakPlaces(db::Connection& conn) : mConn(conn)
+    {
+        std::vector<QString> names;     // the present names, in key order
+        std::vector<size_t> rowOfName;  // their rows in mKeys
+        if (!readNames(names, rowOfName))
+            return;
+        // Sorted in up to four pieces side by side, each with a collator of its own, then merged.
+        std::vector<quint32> order(names.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = quint32(i);
+        const auto less = [&names](const QCollator& collator) {
+            return [&names, &collator](quint32 a, quint32 b) { return collator.compare(names[a], names[b]) < 0; };
+        };
+        const size_t pieces = names.size() < 4096 ? 1 : size_t(qBound(1, QThread::idealThreadCount(), 4));
+        std::vector<size_t> bounds;
+        for (size_t p = 0; p <= pieces; ++p)
+            bounds.push_back(names.size() * p / pieces);
+        std::vector<std::thread> helpers;
+        for (size_t p = 1; p < pieces; ++p) {
+            helpers.emplace_back([&, p] {
+                const QCollator collator = slovakCollator();
+                std::sort(order.begin() + qsizetype(bounds[p]), order.begin() + qsizetype(bounds[p + 1]), less(collator));
+            });
+        }
+        const QCollator collator = slovakCollator();
+        std::sort(order.begin(), order.begin() + qsizetype(bounds[1]), less(collator));
+        for (std::thread& helper : helpers)
+            helper.join();
+        for (size_t p = 1; p < pieces; ++p)
+            std::inplace_merge(order.begin(), order.begin() + qsizetype(bounds[p]),
+                               order.begin() + qsizetype(bounds[p + 1]), less(collator));
+        mPlaces.assign(mKeys.size(), -1);
+        qint64 place = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && collator.compare(names[order[i - 1]], names[order[i]]) != 0)
+                ++place;
+            mPlaces[rowOfName[order[i]]] = place;
+        }
+        mUsable = sqlite3_create_function_v2(conn.handle(), kSlovakPlaceFunction, 1,
+                                             SQLITE_UTF8 | SQLITE_DETERMINISTIC, this, &SlovakPlaces::placeOf,
+                                             nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~SlovakPlaces()
+    {
+        if (mUsable)
+            sqlite3_create_function_v2(mConn.handle(), kSlovakPlaceFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                       nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    SlovakPlaces(const SlovakPlaces&) = delete;
+    SlovakPlaces& operator=(const SlovakPlaces&) = delete;
+
+    bool usable() const { return mUsable; }
+
+private:
+    // The collator set as the connection's Slovak collation is.
+    static QCollator slovakCollator()
+    {
+        QCollator collator{QLocale(QLocale::Slovak, QLocale::Slovakia)};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collator.setNumericMode(false);
+        return collator;
+    }
+
+    // Every owner's key in key order (mKeys), and the present names with their rows.
+    bool readNames(std::vector<QString>& names, std::vector<size_t>& rowOfName)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(mConn.handle(), "SELECT ID_PK, VLA FROM KN_VL ORDER BY ID_PK", -1, &st, nullptr)
+            != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return false;  // the plain statement reports it
+        }
+        bool ok = true;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            mKeys.push_back(sqlite3_column_int64(st, 0));
+            const int type = sqlite3_column_type(st, 1);
+            if (type == SQLITE_NULL)
+                continue;
+            if (type != SQLITE_TEXT) {
+                ok = false;
+                break;
+            }
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            names.push_back(QString::fromUtf8(text, sqlite3_column_bytes(st, 1)));
+            rowOfName.push_back(mKeys.size() - 1);
+        }
+        sqlite3_finalize(st);
+        return ok && rc == SQLITE_DONE && names.size() < std::numeric_limits<quint32>::max();
+    }
+
+    static void placeOf(sqlite3_context* ctx, int, sqlite3_value** argv)
+    {
+        const auto* self = static_cast<const SlovakPlaces*>(sqlite3_user_data(ctx));
+        const qint64 key = sqlite3_value_int64(argv[0]);
+        const auto it = std::lower_bound(self->mKeys.begin(), self->mKeys.end(), key);
+        if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER || it == self->mKeys.end() || *it != key) {
+            sqlite3_result_error(ctx, "owner without a place in the order of names", -1);
+            return;
+        }
+        const qint64 place = self->mPlaces[size_t(it - self->mKeys.begin())];
+        if (place < 0)
+            sqlite3_result_null(ctx);
+        else
+            sqlite3_result_int64(ctx, place);
+    }
+
+    db::Connection& mConn;
+    std::vector<qint64> mKeys;
+    std::vector<qint64> mPlaces;
+    bool mUsable = false;
+};
 
 // The stems (CPA_Kmen) of a parcel table of the scratch file in row order; false when one is
 // not a whole number or they are not in ascending order.
@@ -176,6 +306,12 @@ void buildView(db::Connection& conn, int number, Order order, Plan plan)
         // 2. The query is opened (prepared) before the table is made.
         for (const QString& statement : preparationSql(number, plan))
             conn.exec(statement);
+        std::optional<SlovakPlaces> places;
+        if (number == Vlastnici && order == Order::Slovak && plan != Plan::Plain) {
+            places.emplace(conn);
+            if (!places->usable())
+                plan = Plan::Plain;
+        }
         QString sql = buildSelectSql(number, order, plan);
         try {
             db::Statement query(conn, sql);

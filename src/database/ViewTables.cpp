@@ -238,6 +238,12 @@ QString buildSelectSql(int number, Order order, Plan plan)
     if (plan == Plan::Plain)
         return selectSql(number, order);
     switch (number) {
+    case Vlastnici:
+        if (order != Order::Slovak)
+            break;
+        return QStringLiteral("SELECT DISTINCT ID_PK, CLV, VLA, PVZC, PVZR, PCS, ICO, RCI, %1 AS CITMEN "
+                              "FROM KN_VL ORDER BY %2(ID_PK)")
+            .arg(share(QStringLiteral("CIT"), QStringLiteral("MEN")), QLatin1String(kSlovakPlaceFunction));
     case ParcelyC:
         if (plan != Plan::UniqueKeys)
             break;

@@ -54,7 +54,8 @@ QString selectSql(int number, Order order = Order::Slovak);
 
 // How the build reaches a view's rows. The plain statement is the view's query as written (a
 // reference; the build falls back to it). The build's own statements give the same rows in the
-// same order with fewer sorts: the parcels C are joined to their sheets' owners grouped once
+// same order with fewer sorts: the owners are sorted by their names' places in the Slovak order
+// (kSlovakPlaceFunction, made once per build), the parcels C are joined to their sheets' owners grouped once
 // (temp table TOwnerGroups, keyed by sheet), the parcels E skip a DISTINCT that the row keys make
 // void, and the all-parcels view is made from the two parcel tables built before it.
 enum class Plan {
@@ -62,6 +63,9 @@ enum class Plan {
     UniqueKeys,  // KN_PA.CPA_PK and KN_NJ.CEL_PK hold no value twice
     AnyKeys,     // some of those keys repeat: only what holds for any data is used
 };
+// The function of the build's connection that gives an owner (by ID_PK) the place of its name in
+// the Slovak order: equal places for names the collation holds equal, NULL for a missing name.
+inline constexpr const char* kSlovakPlaceFunction = "ordavin_slovak_place";
 // "SELECT 1 when one of the keys the build relies on repeats": the choice between UniqueKeys and
 // AnyKeys.
 QString repeatedKeysSql();

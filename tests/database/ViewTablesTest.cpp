@@ -104,6 +104,20 @@ TEST(ViewTables, TheBuildsPlansGiveThePlainQueriesRowsInTheirOrder)
          "INSERT INTO KN_PA (CPA_PK, CPA_Kmen, CPA_Podl, CPA_Diel, CEL_FK, CLV, VYM) VALUES (1005, 10, 0, 0, 5, 40, 1);"
          "INSERT INTO KN_EP (ID_PK, CLV, CPA_Kmen, CPA_Podl, CPA_Diel, VYM) VALUES (2, 10, 10, 0, 0, 5), (3, 40, 9, 1, 0, 7);",
          Plan::UniqueKeys},
+        {"owner names the Slovak order holds equal (case, repeats), empty and missing names",
+         "INSERT INTO KN_VL (ID_PK, CLV, PCS, CIT, MEN, VLA) VALUES (10, 50, 1, 1, 1, 'HUDÁK JÁN'),"
+         " (11, 51, 1, 1, 1, 'hudák ján'), (12, 52, 1, 1, 1, ''), (13, 53, 1, 1, 1, NULL),"
+         " (14, 54, 1, 1, 1, 'Hudák Ján'), (15, 55, 1, 1, 1, 'Čierny Peter'), (16, 56, 1, 1, 1, ''),"
+         " (17, 57, 1, 1, 1, 'Chudy Karol'), (18, 58, 1, 1, 1, 'Cudzí Ďalší'), (19, 59, 1, 1, 1, NULL);",
+         Plan::UniqueKeys},
+        {"six thousand owners of few names, equal in many spellings (sorted in pieces)",
+         "INSERT INTO KN_VL (ID_PK, CLV, PCS, CIT, MEN, VLA) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
+         " SELECT i + 1 FROM n WHERE i < 6000) SELECT 100 + i, 1000 + i % 50, 1, 1, 1, CASE i % 5"
+         " WHEN 0 THEN 'Novák ' || (i % 97) WHEN 1 THEN 'NOVÁK ' || (i % 97) WHEN 2 THEN 'Čech ' || (i % 13)"
+         " WHEN 3 THEN 'chata ' || (i % 7) ELSE NULL END FROM n;",
+         Plan::UniqueKeys},
+        {"an owner name that is not text", "INSERT INTO KN_VL (ID_PK, CLV, VLA) VALUES (10, 50, X'41'), (11, 51, 7);",
+         Plan::UniqueKeys},
         {"parcel keys in stem order, parcels E on the stems of parcels C, before and after them",
          "UPDATE KN_PA SET CPA_PK = CPA_Kmen * 100 + CPA_Podl;"
          "INSERT INTO KN_EP (ID_PK, CLV, CPA_Kmen, CPA_Podl, CPA_Diel, VYM) VALUES (2, 10, 10, 0, 0, 5),"
