@@ -19,6 +19,7 @@
 #include <cstring>
 #include <atomic>
 #include <exception>
+#include <new>
 #include <span>
 #include <thread>
 #include <tuple>
@@ -326,8 +327,13 @@ void TFileOpen::setAdsConnection1()
 void TFileOpen::expectFileSize(qint64 bytes)
 {
     mMap->reserveForFile(bytes);
-    if (mLookup)
-        mPendingAreas.reserve(size_t(std::max<qint64>(0, bytes) / TObjektMapa::kFileBytesPerObject));
+    if (mLookup) {
+        try {
+            mPendingAreas.reserve(size_t(std::max<qint64>(0, bytes) / TObjektMapa::kFileBytesPerObject));
+        } catch (const std::bad_alloc&) {
+            // a hint only
+        }
+    }
 }
 
 void TFileOpen::setAdsDisConnection1()

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 namespace {
@@ -58,8 +59,12 @@ TObjektMapa::~TObjektMapa() = default;
 
 void TObjektMapa::reserveForFile(qint64 bytes)
 {
-    // An object of a cadastral map takes a few hundred bytes of its file.
-    objektVrstvaList.reserve(size_t(std::max<qint64>(0, bytes) / kFileBytesPerObject));
+    // An object of a cadastral map takes a few hundred bytes of its file. Only a hint: without the
+    // room the list grows as it is read.
+    try {
+        objektVrstvaList.reserve(size_t(std::max<qint64>(0, bytes) / kFileBytesPerObject));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void TObjektMapa::addToObjektVrstvaList(TObjektVrstva&& objekt)
