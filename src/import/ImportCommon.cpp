@@ -14,6 +14,8 @@
 
 #include <sqlite3.h>
 
+#include <exception>
+
 namespace importing {
 
 qint64 remainingSeconds(qint64 elapsedMs, qint64 total, qint64 processed)
@@ -136,28 +138,66 @@ QString treatText(Text treatment, QStringView value, bool latin2)
     return value.toString();
 }
 
+namespace {
+
+// A failure of the rows a writer wrote as it ended (see RowWriter), for runInTransaction.
+thread_local std::exception_ptr tEndingWriteFailure;
+
+void rethrowEndingWriteFailure()
+{
+    if (tEndingWriteFailure) {
+        std::exception_ptr failure;
+        std::swap(failure, tEndingWriteFailure);
+        std::rethrow_exception(failure);
+    }
+}
+
+} // namespace
+
 RowWriter::RowWriter(db::Connection& conn, const TableMapping& mapping, bool latin2, bool requiredMustHaveValue)
     : mConn(conn)
     , mMapping(mapping)
     , mSql(insertSql(mapping))
-    , mText(mapping.columns.size())
+    , mValues(kBatchRows * mapping.columns.size())
+    , mUncaught(std::uncaught_exceptions())
     , mLatin2(latin2)
     , mRequiredMustHaveValue(requiredMustHaveValue)
 {
-    const QByteArray sql = mSql.toUtf8();
-    const int rc = sqlite3_prepare_v3(conn.handle(), sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                      &mInsert, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(conn.handle()));
-        sqlite3_finalize(mInsert);
-        mInsert = nullptr;
-        throw db::Error(message, rc & 0xff, sqlite3_extended_errcode(conn.handle()), mSql);
-    }
+    mInsert = prepare(1);
 }
 
 RowWriter::~RowWriter()
 {
+    if (mHeld > 0 && std::uncaught_exceptions() <= mUncaught) {
+        try {
+            flush();
+        } catch (...) {
+            if (!tEndingWriteFailure)
+                tEndingWriteFailure = std::current_exception();
+        }
+    }
+    sqlite3_finalize(mBatchInsert);
     sqlite3_finalize(mInsert);
+}
+
+sqlite3_stmt* RowWriter::prepare(size_t rows)
+{
+    QString sql = mSql;
+    if (rows > 1) {
+        const QString one = sql.mid(sql.lastIndexOf(QStringLiteral(" VALUES ")) + 8);
+        for (size_t r = 1; r < rows; ++r)
+            sql += u',' + one;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v3(mConn.handle(), utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(mConn.handle()));
+        sqlite3_finalize(statement);
+        throw db::Error(message, rc & 0xff, sqlite3_extended_errcode(mConn.handle()), mSql);
+    }
+    return statement;
 }
 
 void RowWriter::check(int rc) const
@@ -167,30 +207,39 @@ void RowWriter::check(int rc) const
                         sqlite3_extended_errcode(mConn.handle()), mSql);
 }
 
-void RowWriter::bindText(int param, const QString& value)
+void RowWriter::setText(size_t column, const QString& value)
 {
+    Value& v = mValues[mHeld * mMapping.columns.size() + column];
     if (value.isNull()) {
-        check(sqlite3_bind_null(mInsert, param));
+        v.kind = Value::Null;
         return;
     }
-    QByteArray& text = mText[size_t(param - 1)];
-    text = value.toUtf8();
-    check(sqlite3_bind_text(mInsert, param, text.constData(), int(text.size()), SQLITE_STATIC));
+    v.kind = Value::Text;
+    v.text = value.toUtf8();
 }
 
-void RowWriter::bindNumber(int param, const QVariant& number)
+void RowWriter::setInteger(size_t column, qint64 value)
+{
+    Value& v = mValues[mHeld * mMapping.columns.size() + column];
+    v.kind = Value::Integer;
+    v.integer = value;
+}
+
+void RowWriter::setNumber(size_t column, const QVariant& number)
 {
     // parseNumber gives whole numbers as qint64 and the others as double.
-    if (number.typeId() == QMetaType::LongLong)
-        check(sqlite3_bind_int64(mInsert, param, number.toLongLong()));
-    else
-        check(sqlite3_bind_double(mInsert, param, number.toDouble()));
+    if (number.typeId() == QMetaType::LongLong) {
+        setInteger(column, number.toLongLong());
+        return;
+    }
+    Value& v = mValues[mHeld * mMapping.columns.size() + column];
+    v.kind = Value::Real;
+    v.real = number.toDouble();
 }
 
-void RowWriter::bindColumn(size_t column, QStringView raw)
+void RowWriter::setColumn(size_t column, QStringView raw)
 {
     const Column& c = mMapping.columns[column];
-    const int param = int(column) + 1;
     const bool present = !raw.isEmpty();
     if (!present && c.required && mRequiredMustHaveValue)
         throw ImportError(mMissingRequired ? mMissingRequired(c) : QString::fromLatin1(c.field));
@@ -204,11 +253,11 @@ void RowWriter::bindColumn(size_t column, QStringView raw)
             value = QString::fromUtf8(c.defaultValue);
         if (c.cut > 0)
             value.truncate(c.cut);
-        bindText(param, value);
+        setText(column, value);
         return;
     }
     if (!present) {
-        check(sqlite3_bind_int64(mInsert, param, 0));  // every number column defaults to 0
+        setInteger(column, 0);  // every number column defaults to 0
         return;
     }
     QString storage;
@@ -232,32 +281,71 @@ void RowWriter::bindColumn(size_t column, QStringView raw)
     case Part::PvzR: v = textconv::pvzPieces(v)[1]; break;
     }
     if (v.isEmpty()) {
-        check(sqlite3_bind_int64(mInsert, param, 0));  // an empty piece of a split is 0
+        setInteger(column, 0);  // an empty piece of a split is 0
         return;
     }
     const QVariant n = parseNumber(v);
     if (c.lenient && n.typeId() != QMetaType::LongLong) {
-        check(sqlite3_bind_int64(mInsert, param, 0));  // not a whole number
+        setInteger(column, 0);  // not a whole number
         return;
     }
     if (!n.isValid()) {
         throw ImportError(QStringLiteral("Hodnota \"%1\" stĺpca %2.%3 nie je číslo.")
                               .arg(raw.toString(), QString::fromLatin1(mMapping.table), QString::fromLatin1(c.column)));
     }
-    bindNumber(param, n);
+    setNumber(column, n);
+}
+
+void RowWriter::run(sqlite3_stmt* statement)
+{
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(mConn.handle()));
+        const int extended = sqlite3_extended_errcode(mConn.handle());
+        sqlite3_reset(statement);
+        throw db::Error(message, rc & 0xff, extended, mSql);
+    }
+    sqlite3_reset(statement);
+}
+
+void RowWriter::flush()
+{
+    const size_t n = mMapping.columns.size();
+    const size_t held = mHeld;
+    mHeld = 0;  // a failed write is not tried again
+    auto bindRows = [&](sqlite3_stmt* statement, size_t first, size_t count) {
+        for (size_t i = 0; i < count * n; ++i) {
+            const Value& v = mValues[first * n + i];
+            const int param = int(i) + 1;
+            switch (v.kind) {
+            case Value::Null: check(sqlite3_bind_null(statement, param)); break;
+            case Value::Integer: check(sqlite3_bind_int64(statement, param, v.integer)); break;
+            case Value::Real: check(sqlite3_bind_double(statement, param, v.real)); break;
+            case Value::Text:
+                check(sqlite3_bind_text(statement, param, v.text.constData(), int(v.text.size()), SQLITE_STATIC));
+                break;
+            }
+        }
+    };
+    if (held == kBatchRows) {
+        if (!mBatchInsert)
+            mBatchInsert = prepare(kBatchRows);
+        bindRows(mBatchInsert, 0, kBatchRows);
+        run(mBatchInsert);
+        return;
+    }
+    for (size_t r = 0; r < held; ++r) {
+        bindRows(mInsert, r, 1);
+        run(mInsert);
+    }
 }
 
 void RowWriter::finishRow()
 {
-    const int rc = sqlite3_step(mInsert);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(mConn.handle()));
-        const int extended = sqlite3_extended_errcode(mConn.handle());
-        sqlite3_reset(mInsert);
-        throw db::Error(message, rc & 0xff, extended, mSql);
-    }
-    sqlite3_reset(mInsert);
+    ++mHeld;
     ++mRows;
+    if (mHeld == kBatchRows)
+        flush();
 }
 
 void fillCodeTables(db::Connection& conn, ImportProgress& progress)
@@ -333,7 +421,9 @@ ImportResult runInTransaction(db::Connection& conn, ImportProgress& progress, co
         for (const QString& name : indexes.names)
             conn.exec(QStringLiteral("DROP INDEX main.") + quotedName(name));
         TDM::DelAllTables(conn);
+        tEndingWriteFailure = nullptr;
         result.processed = job();
+        rethrowEndingWriteFailure();
         for (const QString& statement : indexes.statements) {
             progress.throwIfCancelled();
             conn.exec(statement);

@@ -133,14 +133,21 @@ struct TableMapping
 // INSERT text for a mapping (identifiers from the fixed mapping lists).
 QString insertSql(const TableMapping& mapping);
 
-// Fills and runs one insert from a mapping. For each column the value getter gives the source
+// Fills and runs the inserts of a mapping. For each column the value getter gives the source
 // field's text as read; an absent (index -1) or empty field takes the column's default. A required
 // column whose field is absent or empty raises ImportError(missingRequired(column)) when
-// requiredMustHaveValue is set. Statements are prepared once per writer.
+// requiredMustHaveValue is set. Rows are checked and converted as they are written, and reach the
+// table in their order kBatchRows at a time (one insert of many rows costs SQLite far less than as
+// many inserts of one); the rest goes at flush() or when the writer ends. A failure of that last
+// write, where the writer cannot raise it, is kept for runInTransaction, which raises it before
+// its commit. Statements are prepared once per writer.
 class RowWriter
 {
 public:
+    static constexpr size_t kBatchRows = 32;
+
     RowWriter(db::Connection& conn, const TableMapping& mapping, bool latin2, bool requiredMustHaveValue);
+    // Writes the rows still held unless an exception is on its way.
     ~RowWriter();
     RowWriter(const RowWriter&) = delete;
     RowWriter& operator=(const RowWriter&) = delete;
@@ -151,7 +158,7 @@ public:
     void setMissingRequired(std::function<QString(const Column&)> message) { mMissingRequired = std::move(message); }
     const TableMapping& mapping() const { return mMapping; }
 
-    // Writes one row; value(index, storage) returns a view of field index's text, which may live
+    // Takes one row; value(index, storage) returns a view of field index's text, which may live
     // in storage (valid until the next call).
     template <class Get>
     void write(Get&& value)
@@ -160,25 +167,39 @@ public:
         const size_t n = mMapping.columns.size();
         for (size_t i = 0; i < n; ++i) {
             const int idx = i < mIndexes.size() ? mIndexes[i] : -1;
-            bindColumn(i, idx >= 0 ? value(idx, storage) : QStringView());
+            setColumn(i, idx >= 0 ? value(idx, storage) : QStringView());
         }
         finishRow();
     }
+    // Writes the rows taken so far.
+    void flush();
     qint64 rows() const { return mRows; }
 
 private:
-    void bindColumn(size_t column, QStringView raw);
-    void bindText(int param, const QString& value);
-    void bindNumber(int param, const QVariant& number);
+    // One column's value of a held row.
+    struct Value
+    {
+        enum Kind : unsigned char { Null, Integer, Real, Text } kind = Null;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArray text;  // UTF-8, bound without a copy
+    };
+    void setColumn(size_t column, QStringView raw);
+    void setText(size_t column, const QString& value);
+    void setInteger(size_t column, qint64 value);
+    void setNumber(size_t column, const QVariant& number);
+    sqlite3_stmt* prepare(size_t rows);
     void check(int rc) const;
+    void run(sqlite3_stmt* statement);
     void finishRow();
     db::Connection& mConn;
     const TableMapping& mMapping;
     QString mSql;
-    sqlite3_stmt* mInsert = nullptr;
-    // The UTF-8 text of each column's value, bound without a copy: it lives until the row is
-    // written.
-    std::vector<QByteArray> mText;
+    sqlite3_stmt* mInsert = nullptr;       // one row
+    sqlite3_stmt* mBatchInsert = nullptr;  // kBatchRows rows, prepared at the first full batch
+    std::vector<Value> mValues;            // the held rows' values, row after row
+    size_t mHeld = 0;
+    int mUncaught = 0;
     std::vector<int> mIndexes;
     std::function<QString(const Column&)> mMissingRequired;
     bool mLatin2;

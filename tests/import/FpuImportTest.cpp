@@ -371,6 +371,41 @@ TEST_F(FpuImportTest, FailedImportKeepsThePreviousRows)
     }
 }
 
+TEST_F(FpuImportTest, RowsAreWrittenInTheirOrderAndARefusedRowFailsTheImportWhereverItIs)
+{
+    // Forty parcel rows: the first ones reach the table in a batch, the last ones when the group's
+    // writer ends. The database refuses the row with sheet 999.
+    conn->exec("CREATE TRIGGER refuse BEFORE INSERT ON KN_PA WHEN NEW.CLV = 999 "
+               "BEGIN SELECT RAISE(ABORT, 'riadok odmietnutý'); END");
+    struct Case { const char* name; int refused; };
+    const Case cases[] = {{"none refused", 0}, {"refused in a batch", 5}, {"refused among the last rows", 38}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn->exec("DELETE FROM KN_PA; DELETE FROM KN_DRP");
+        putPreviousRows();
+        QByteArray content = ".DATUM 15.01.2015\r\n..SKUPINA KN-PA\r\n..POLOZKY KN-CPA;KN-VYM;KN-PVZ;KN-CLV\r\n";
+        for (int i = 1; i <= 40; ++i)
+            content += QByteArray::number(i * 10) + ";1;00115;" + QByteArray::number(i == c.refused ? 999 : i) + "\r\n";
+        content += "..KONTROLA 40\r\n..SKUPINA KN-VL\r\n..POLOZKY KN-CLV;KN-PCS;KN-PVZ;KN-VLA\r\n7;1;00115;X\r\n..KONTROLA 1\r\n";
+        Recorder progress;
+        const ImportResult r = importFpu(*conn, {writeFile("data/KU123456.FPU", content), true}, progress);
+        if (c.refused == 0) {
+            ASSERT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
+            EXPECT_EQ(count("KN_PA"), 40);
+            EXPECT_EQ(count("KN_VL"), 1);
+            // Keys in the file's order, each row whole.
+            EXPECT_EQ(text("SELECT group_concat(CLV) FROM (SELECT CLV FROM KN_PA ORDER BY ID_PK)"),
+                      text("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                           "SELECT group_concat(i) FROM n"));
+            EXPECT_EQ(scalar("SELECT count(*) FROM KN_PA WHERE CPA_PK = CLV * 10 AND VYM = 1").toLongLong(), 40);
+        } else {
+            EXPECT_EQ(r.status, ImportStatus::Failed);
+            EXPECT_TRUE(r.message.contains(QStringLiteral("riadok odmietnutý"))) << r.message.toStdString();
+            expectPreviousRows();
+        }
+    }
+}
+
 TEST_F(FpuImportTest, EmptyMiddleFieldOfRequiredItemIsZeroNotMissing)
 {
     // ";;" becomes ";0;", so an empty PVZ in the middle of a row is the number 0.
