@@ -120,21 +120,24 @@ TFZavo::TFZavo(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Ordavin"));
     mRegistry = new CommandRegistry(this);
     mSession = new AreaSession(this);
-    connect(mRegistry, &CommandRegistry::commandsChanged, this, &TFZavo::updateCommandStates);
     buildComponents();
     buildDataViews();
     buildViewPageButtons();
     connectSession();
     registerSearchSort();
     registerPendingRecordActions();
-    buildRecordActions();
-    connect(mRegistry, &CommandRegistry::recordActionsChanged, this, &TFZavo::buildRecordActions);
     mState.onAktivated = false;  // FormCreate
     // The features attach here, each with one register call of its own file TFZavo<Feature>.cpp.
     registerMap();
     registerOwnerChange();
     registerWindows();
     registerPrints();
+    // The popups, page buttons and enabled states are built once for all of the above, and anew
+    // whenever something registers later.
+    buildRecordActions();
+    updateCommandStates();
+    connect(mRegistry, &CommandRegistry::commandsChanged, this, &TFZavo::updateCommandStates);
+    connect(mRegistry, &CommandRegistry::recordActionsChanged, this, &TFZavo::buildRecordActions);
 }
 
 TFZavo::~TFZavo()
