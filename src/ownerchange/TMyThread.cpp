@@ -53,9 +53,7 @@ TMyThread::~TMyThread()
 void TMyThread::stop()
 {
     mStop = true;
-    QMutexLocker lock(&mConnMutex);
-    if (mConn)
-        mConn->interrupt();
+    mInterrupter.interrupt();
 }
 
 db::Rows TMyThread::compare(db::Connection& conn, const QString& dbNameNewer, const QString& dbNameOlder,
@@ -104,18 +102,7 @@ void TMyThread::run()
         db::Connection conn(QStringLiteral(":memory:"));
         // The two sorted owner lists are sorted in memory, not in temporary files.
         conn.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
-        {
-            QMutexLocker lock(&mConnMutex);
-            mConn = &conn;
-        }
-        struct Unpublish {
-            TMyThread* t;
-            ~Unpublish()
-            {
-                QMutexLocker lock(&t->mConnMutex);
-                t->mConn = nullptr;
-            }
-        } unpublish{this};
+        const db::Interrupter::Scope published(mInterrupter, conn);
         if (mStop)
             return;
         db::Rows rows = compare(conn, mNewer, mOlder, mYears, [this] { return mStop.load(); }, &mCounts);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ownerchange/OwnerComparison.h"
+#include "platform/db/Interrupter.h"
 #include "platform/db/Rows.h"
 
-#include <QMutex>
 #include <QThread>
 
 #include <atomic>
@@ -59,8 +59,7 @@ private:
     zmena::YearRange mYears;
     std::atomic<bool> mStop{false};
     Counts mCounts;
-    QMutex mConnMutex;
-    db::Connection* mConn = nullptr;  // the running comparison's connection, for stop()
+    db::Interrupter mInterrupter;  // the running comparison's connection, for stop()
 };
 
 } // namespace ZmenaVlastnikov
