@@ -236,9 +236,18 @@ void TFZavo::loadViews()
     const int earlyTable = early >= 0 ? dataviews::dataViews().at(early).viewTable : 0;
     std::future<EarlyRows> earlyRows;
     if (early >= 0 && QFileInfo::exists(views))
-        earlyRows = std::async(std::launch::async, [early, table = ViewTable(earlyTable, views)] {
+        earlyRows = std::async(std::launch::async, [early, table = ViewTable(earlyTable, views), area = DM->getDbPath()] {
             EarlyRows out;
             try {
+                // Tables the check will build anew are not read: the reads would only hold the
+                // build up.
+                {
+                    db::Connection areaDb(area, db::Connection::OpenMode::ReadOnly);
+                    db::Connection scratch(table.indexFileName(), db::Connection::OpenMode::ReadOnly);
+                    if (viewtables::builtFrom(scratch, QStringLiteral("main")).section(u'\n', 0, 0)
+                        != viewtables::viewsSource(areaDb, area, viewtables::Order::Slovak))
+                        return out;
+                }
                 ViewTable::RecordedRows read = table.readRecordedRows();
                 out.builtFrom = read.builtFrom;
                 out.rowCount = read.rows.rowCount();
