@@ -65,7 +65,7 @@ db::Rows ViewTable::readRows() const
     return rows;
 }
 
-ViewTable::RecordedRows ViewTable::readRecordedRows() const
+ViewTable::RecordedRows ViewTable::readRecordedRows(const QString& source) const
 {
     // No lock is held across the parts (a writer waiting for it would keep the parts out): the
     // record read again afterwards tells whether a build ran in between.
@@ -74,10 +74,14 @@ ViewTable::RecordedRows ViewTable::readRecordedRows() const
         return viewtables::builtFrom(conn, QStringLiteral("main"));
     };
     RecordedRows out;
-    out.builtFrom = record();
+    const QString before = record();
+    // The record: the source on its first line, the seven tables' row counts on its second.
+    if (before.section(u'\n', 0, 0) != source)
+        return out;
     out.rows = readRows();
-    if (record() != out.builtFrom)
-        out.builtFrom.clear();
+    const QString recordedCount = before.section(u'\n', 1).split(u',').value(mNumber - 1);
+    if (record() == before && recordedCount == QString::number(out.rows.rowCount()))
+        out.builtFrom = before;
     return out;
 }
 

@@ -28,14 +28,15 @@ public:
     // comes in at the pace of the cores. Throws db::Error.
     db::Rows readRows() const;
     // The same rows with the scratch file's record of what it was built from (builtFrom), read
-    // before and after them: the record is empty when the file has none or it changed while the
-    // rows were read (then the rows may be of either build).
+    // before and after them, when the record is of source (viewsSource): nothing is read when it
+    // is not. The record is empty unless it is of source, stayed the same while the rows were
+    // read and counts as many rows for this table as were read.
     struct RecordedRows
     {
         db::Rows rows;
         QString builtFrom;
     };
-    RecordedRows readRecordedRows() const;
+    RecordedRows readRecordedRows(const QString& source) const;
 
 private:
     int mNumber;

@@ -229,7 +229,6 @@ void TFZavo::loadViews()
     {
         ViewRowsIndex index;
         QString builtFrom;
-        int rowCount = -1;
     };
     const int remembered = rememberedSelection();
     const int early = remembered >= 0 && remembered < 7 ? dataviews::glyphOfRestoreIndex(remembered) : -1;
@@ -241,16 +240,15 @@ void TFZavo::loadViews()
             try {
                 // Tables the check will build anew are not read: the reads would only hold the
                 // build up.
+                QString source;
                 {
                     db::Connection areaDb(area, db::Connection::OpenMode::ReadOnly);
-                    db::Connection scratch(table.indexFileName(), db::Connection::OpenMode::ReadOnly);
-                    if (viewtables::builtFrom(scratch, QStringLiteral("main")).section(u'\n', 0, 0)
-                        != viewtables::viewsSource(areaDb, area, viewtables::Order::Slovak))
-                        return out;
+                    source = viewtables::viewsSource(areaDb, area, viewtables::Order::Slovak);
                 }
-                ViewTable::RecordedRows read = table.readRecordedRows();
+                ViewTable::RecordedRows read = table.readRecordedRows(source);
+                if (read.builtFrom.isEmpty())
+                    return out;
                 out.builtFrom = read.builtFrom;
-                out.rowCount = read.rows.rowCount();
                 out.index = ViewSearchSort::makeIndex(early, std::move(read.rows));
             } catch (const std::exception&) {
                 out.builtFrom.clear();  // read with the others
@@ -285,10 +283,8 @@ void TFZavo::loadViews()
     indexBuildingsView();
     if (earlyRows.valid()) {
         EarlyRows read = earlyRows.get();
-        const QString builtFrom = viewtables::builtFrom(DM->getAdsConnection());
-        const QStringList counts = builtFrom.section(u'\n', 1).split(u',');
-        if (!read.builtFrom.isEmpty() && read.builtFrom == builtFrom && getGlobalViewTable(earlyTable)
-            && counts.value(earlyTable - 1) == QString::number(read.rowCount))
+        if (!read.builtFrom.isEmpty() && read.builtFrom == viewtables::builtFrom(DM->getAdsConnection())
+            && getGlobalViewTable(earlyTable))
             searchSort->adoptIndex(early, std::move(read.index));
     }
 

@@ -73,8 +73,7 @@ void ViewSearchSort::bindView(int k, db::RowsModel* model, QAbstractItemView* gr
 void ViewSearchSort::loadRows(int k, db::Rows rows)
 {
     dropPending(k);
-    View& v = mViews.at(k);
-    v.index.load(std::move(rows), viewsearch::indexTags(k), viewsearch::searchFields(k), viewsearch::defaultIndex(k));
+    mViews.at(k).index = makeIndex(k, std::move(rows));
     showRows(k, -1);
 }
 
@@ -87,7 +86,6 @@ void ViewSearchSort::loadRowsLater(int k, std::function<db::Rows()> fetch)
         try {
             loaded->index = makeIndex(k, fetch());
         } catch (const std::exception& e) {
-            loaded->index.clear();
             loaded->error = QString::fromUtf8(e.what());
         }
         return loaded;
@@ -149,16 +147,14 @@ void ViewSearchSort::settle(int k)
     const std::shared_ptr<Loaded> loaded = takePending(k);
     if (!loaded)
         return;
-    View& v = mViews.at(k);
-    v.index = std::move(loaded->index);
-    if (v.grid)
-        v.grid->setEnabled(loaded->error.isEmpty());
-    if (!loaded->error.isEmpty()) {
-        clearRows(k);
-        dialogs::ui().exceptionBox(loaded->error);
+    if (loaded->error.isEmpty()) {
+        adoptIndex(k, std::move(loaded->index));
         return;
     }
-    showRows(k, -1);
+    if (QAbstractItemView* grid = mViews.at(k).grid)
+        grid->setEnabled(false);
+    clearRows(k);
+    dialogs::ui().exceptionBox(loaded->error);
 }
 
 void ViewSearchSort::settleAll()

@@ -71,8 +71,6 @@ public:
     // that failed leaves the view empty and shows its error.
     void settle(int k);
     void settleAll();
-    // True while view k's rows are still queued or being loaded.
-    bool isLoading(int k) const { return mViews.at(k).queued || mViews.at(k).pending; }
     // Empties view k (its model too); a load under way is waited for and dropped.
     void clearRows(int k);
     const ViewRowsIndex& index(int k) const { return mViews.at(k).index; }

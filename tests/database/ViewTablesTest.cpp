@@ -402,3 +402,26 @@ TEST(ViewTable, RowsAreReadWholeAndInOrderAlsoInParts)
         EXPECT_TRUE(got.rows == expected.rows) << n;
     }
 }
+
+TEST(ViewTable, RecordedRowsComeOnlyWithTheRecordTheyWereBuiltUnder)
+{
+    // Rows read ahead of a load are kept only with the record of the build they came from: none
+    // are read for another source, and a table that lost a row gives no record.
+    Area a;
+    Recorder rec;
+    loadViewTables(a.conn, rec, a.area);
+    const QString source = viewsSource(a.conn, a.area, Order::Slovak);
+    const ViewTable owners(Vlastnici, a.views);
+
+    const ViewTable::RecordedRows read = owners.readRecordedRows(source);
+    EXPECT_EQ(read.builtFrom, builtFrom(a.conn));
+    EXPECT_EQ(read.rows.rowCount(), viewRows(a.conn, Vlastnici, "*", "rowid").size());
+
+    const ViewTable::RecordedRows other = owners.readRecordedRows(source + QStringLiteral("x"));
+    EXPECT_TRUE(other.builtFrom.isEmpty());
+    EXPECT_EQ(other.rows.rowCount(), 0);
+
+    a.conn.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = 1").arg(qualifiedName(Vlastnici)));
+    const ViewTable::RecordedRows damaged = owners.readRecordedRows(source);
+    EXPECT_TRUE(damaged.builtFrom.isEmpty());
+}
