@@ -11,6 +11,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD:-$ROOT/build}"
 # shellcheck source=bench/sqlite_load.sh
 . "$ROOT/bench/sqlite_load.sh"
+# shellcheck source=bench/median.sh
+. "$ROOT/bench/median.sh"
 N="${1:-50000}"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT

@@ -9,6 +9,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD:-$ROOT/build}"
 SMALL="${1:-12500}"
 LARGE="${2:-50000}"
+# shellcheck source=bench/median.sh
+. "$ROOT/bench/median.sh"
 
 median_of_three() {
   local n="$1" times=()
@@ -18,7 +20,7 @@ median_of_three() {
     echo "N=$n $out" >&2
     times+=("$(sed -n 's/.*seconds=\([0-9.]*\).*/\1/p' <<< "$out")")
   done
-  printf '%s\n' "${times[@]}" | sort -g | sed -n 2p
+  median "${times[@]}"
 }
 
 small="$(median_of_three "$SMALL")"

@@ -9,6 +9,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD:-$ROOT/build}"
 N="${1:-50000}"
+# shellcheck source=bench/median.sh
+. "$ROOT/bench/median.sh"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
@@ -21,7 +23,6 @@ for run in 1 2 3; do
   ours+=("$(sed -n 's/^print=buildings .*seconds=\([0-9.]*\).*/\1/p' <<< "$out")")
   bare+=("$(sed -n 's/^print=bare .*seconds=\([0-9.]*\).*/\1/p' <<< "$out")")
 done
-median() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
 o="$(median "${ours[@]}")"
 b="$(median "${bare[@]}")"
 echo "parcels=$N buildings_seconds=$o bare_seconds=$b ratio=$(awk -v a="$o" -v b="$b" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }')"

@@ -9,6 +9,8 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${1:-${BUILD:-$ROOT/build}}"
+# shellcheck source=bench/median.sh
+. "$ROOT/bench/median.sh"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 "$BUILD/bench/gen_area" "$WORK/s" 12500 123456 > /dev/null
@@ -22,7 +24,7 @@ for _ in 1 2 3; do
   ratios+=("$(echo "$out" | field bare_ratio)")
 done
 echo "$out"
-ratio="$(printf '%s\n' "${ratios[@]}" | sort -g | sed -n 2p)"
+ratio="$(median "${ratios[@]}")"
 
 # Alternating runs on the two maps, the median of five each (a zoomed pass takes milliseconds, so
 # a burst of load on a shared machine moves a single run by more than the map's size does).
@@ -35,7 +37,7 @@ for _ in 1 2 3 4 5; do
 done
 echo "zoom small: ${zs[*]}"; echo "zoom large: ${zl[*]}"; echo "$small"
 echo "$large"
-ms="$(printf '%s\n' "${zs[@]}" | sort -g | sed -n 3p)"
-ml="$(printf '%s\n' "${zl[@]}" | sort -g | sed -n 3p)"
+ms="$(median "${zs[@]}")"
+ml="$(median "${zl[@]}")"
 printf 'ratio=%.2f\n' "$ratio"
 printf 'zoom_ratio=%.2f\n' "$(echo "$ml / $ms" | bc -l)"

@@ -6,8 +6,6 @@
 #   sqlite_load_seconds ROOT WORKDIR
 #       loads the CSV files into a fresh database of the shipped CreateTables.sql schema
 #       (WORKDIR/reference.db) and prints the seconds the load took.
-#   median NUMBER...
-#       prints the median of its arguments.
 
 SQLITE_LOAD_TABLES=(KN_PA KN_EP KN_CS KN_BP KN_VL KN_PV KN_NJ KN_DRP KN_UMP KN_DON KN_DRV KN_CIB KN_BNP KN_KatUdaje KN_PKK)
 
@@ -32,8 +30,4 @@ sqlite_load_seconds() {
   sqlite3 "$work/reference.db" < "$work/load.sql" > /dev/null
   end="$(date +%s.%N)"
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
-}
-
-median() {
-  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }

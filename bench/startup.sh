@@ -12,8 +12,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD:-$ROOT/build}"
 N="${1:-50000}"
-# shellcheck source=bench/sqlite_load.sh
-. "$ROOT/bench/sqlite_load.sh"
+# shellcheck source=bench/median.sh
+. "$ROOT/bench/median.sh"
 for tool in Xvfb xdotool sqlite3; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 2; }
 done

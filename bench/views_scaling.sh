@@ -12,6 +12,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD:-$ROOT/build}"
 # shellcheck source=bench/sqlite_load.sh
 . "$ROOT/bench/sqlite_load.sh"
+# shellcheck source=bench/median.sh
+. "$ROOT/bench/median.sh"
 SIZES=("$@")
 if ((${#SIZES[@]} == 0)); then SIZES=(50000 400000); fi
 WORK="$(mktemp -d)"
