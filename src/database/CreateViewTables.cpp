@@ -4,6 +4,7 @@
 #include "database/CControlFields.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Functions.h"
 #include "platform/db/Savepoint.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -131,11 +132,11 @@ public:
         std::vector<std::thread> helpers;
         for (size_t p = 1; p < pieces; ++p) {
             helpers.emplace_back([&, p] {
-                const QCollator collator = slovakCollator();
+                const QCollator collator = db::slovakCollator();
                 std::sort(order.begin() + qsizetype(bounds[p]), order.begin() + qsizetype(bounds[p + 1]), less(collator));
             });
         }
-        const QCollator collator = slovakCollator();
+        const QCollator collator = db::slovakCollator();
         std::sort(order.begin(), order.begin() + qsizetype(bounds[1]), less(collator));
         for (std::thread& helper : helpers)
             helper.join();
@@ -165,15 +166,6 @@ public:
     bool usable() const { return mUsable; }
 
 private:
-    // The collator set as the connection's Slovak collation is.
-    static QCollator slovakCollator()
-    {
-        QCollator collator{QLocale(QLocale::Slovak, QLocale::Slovakia)};
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        collator.setNumericMode(false);
-        return collator;
-    }
-
     // Every owner's key in key order (mKeys), and the present names with their rows.
     bool readNames(std::vector<QString>& names, std::vector<size_t>& rowOfName)
     {

@@ -1,7 +1,7 @@
 #include "mainwindow/ViewRowsIndex.h"
 
-#include <QCollator>
-#include <QLocale>
+#include "platform/db/Functions.h"
+
 
 #include <algorithm>
 #include <charconv>
@@ -161,8 +161,7 @@ const std::vector<QCollatorSortKey>& ViewRowsIndex::sortKeys(int column)
     if (it != mSortKeys.end())
         return it->second;
     // The same collation as the database's "SK": Slovak, case-insensitive.
-    QCollator collator(QLocale(QLocale::Slovak, QLocale::Slovakia));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = db::slovakCollator();
     std::vector<QCollatorSortKey> keys;
     keys.reserve(mRows.rowCount());
     for (int r = 0; r < mRows.rowCount(); ++r)

@@ -6,6 +6,7 @@
 #include "mainwindow/ViewRowsIndex.h"
 #include "mainwindow/ViewSearchSort.h"
 #include "mainwindow/ViewSearchTables.h"
+#include "platform/db/Functions.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
 #include "support/TempProgramFolder.h"
@@ -131,8 +132,7 @@ TEST(ViewRowsIndex, TextsOfDigitsSortAsTheSlovakCollationSortsThem)
         {"10", "9", "0012", "012", "1", "", "100", "09", "12", "1"},
         {"10", "9", "12a", "1", "2"},
     };
-    QCollator collator(QLocale(QLocale::Slovak, QLocale::Slovakia));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = db::slovakCollator();
     for (const QStringList& values : cases) {
         db::Rows rows;
         rows.columns = {"CLV", "VLA"};

@@ -102,6 +102,14 @@ bool likeMatch(const QString& pattern, const QString& text, QChar escape)
     return pi == p.size();
 }
 
+QCollator slovakCollator()
+{
+    QCollator collator{QLocale(QLocale::Slovak, QLocale::Slovakia)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    return collator;
+}
+
 void registerFunctions(sqlite3* db)
 {
     auto check = [db](int rc, const char* what) {
@@ -111,9 +119,7 @@ void registerFunctions(sqlite3* db)
     };
     // Made first, so a failure anywhere below frees it; SQLite owns it only once the collation
     // is registered (a refused registration does not call the destructor).
-    auto collator = std::make_unique<QCollator>(QLocale(QLocale::Slovak, QLocale::Slovakia));
-    collator->setCaseSensitivity(Qt::CaseInsensitive);
-    collator->setNumericMode(false);
+    auto collator = std::make_unique<QCollator>(slovakCollator());
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     check(sqlite3_create_function(db, "upper", 1, flags, nullptr, upperFunc, nullptr, nullptr), "upper");
     check(sqlite3_create_function(db, "lower", 1, flags, nullptr, lowerFunc, nullptr, nullptr), "lower");
