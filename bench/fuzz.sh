@@ -12,9 +12,11 @@ TARGETS=("$@")
 if ((${#TARGETS[@]} == 0)); then TARGETS=(fuzz_fpu_import fuzz_dbf_import fuzz_vgi_read); fi
 SAN="${SANITIZE_BUILD:-$ROOT/build-sanitize}"
 source "$ROOT/scripts/sanitize-env.sh"
+# shellcheck source=scripts/fresh.sh
+. "$ROOT/scripts/fresh.sh"
 
 WORK="$(mktemp -d)"
-"$SAN/bench/gen_area" "$WORK/area" 12 > /dev/null
+fresh "$SAN/bench/gen_area" "$WORK/area" 12 > /dev/null
 mkdir -p "$WORK/corpus/fuzz_fpu_import" "$WORK/corpus/fuzz_dbf_import" "$WORK/corpus/fuzz_vgi_read" "$WORK/artifacts"
 cp "$WORK/area/KU123456.FPU" "$WORK/corpus/fuzz_fpu_import/"
 cp "$WORK/area/KN123456.vgi" "$WORK/corpus/fuzz_vgi_read/"
@@ -31,7 +33,7 @@ status=0
 for t in "${TARGETS[@]}"; do
   log="$WORK/$t.log"
   set +e
-  (cd "$WORK" && "$SAN/bench/$t" -max_total_time="$SECONDS_EACH" -timeout=30 -rss_limit_mb=4096 \
+  (cd "$WORK" && fresh "$SAN/bench/$t" -max_total_time="$SECONDS_EACH" -timeout=30 -rss_limit_mb=4096 \
      -print_final_stats=1 -artifact_prefix="$WORK/artifacts/$t-" "$WORK/corpus/$t") > "$log" 2>&1
   rc=$?
   set -e

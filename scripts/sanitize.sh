@@ -23,12 +23,14 @@ set -e
 if [ "$rc" -ne 0 ]; then
   # The leak checker's own stop-the-world tracer now and then crashes while a program that
   # passed every test exits ("Tracer caught signal"; a known fault of the sanitizer runtime, no
-  # report about our code). When every failed program ended that way, they run once more; any
-  # other failure stands.
+  # report about our code), and a program executed the moment its link ended may not start
+  # ("text file is busy"). When every failed program ended one of those ways, they run once more;
+  # any other failure stands.
   failed=$(grep -c -E 'Test +#[0-9]+: .*\*\*\*' "$LOG" || true)
   tracer=$(grep -c 'Tracer caught signal' "$LOG" || true)
-  if [ "$tracer" -ge 1 ] && [ "$tracer" -ge "$failed" ]; then
-    echo "sanitize.sh: the leak checker's tracer crashed in $tracer program(s); running the failed ones again"
+  busy=$(grep -c -E 'Test +#[0-9]+: .*\*\*\*Not Run' "$LOG" || true)
+  if [ $((tracer + busy)) -ge 1 ] && [ $((tracer + busy)) -ge "$failed" ]; then
+    echo "sanitize.sh: $tracer program(s) lost to the leak checker's tracer, $busy not started; running the failed ones again"
     (cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --rerun-failed)
   else
     exit "$rc"

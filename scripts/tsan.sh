@@ -12,7 +12,11 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LAUNC
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" > /dev/null
 cmake --build "$BUILD" --target test_lookup_interrupt -j "${JOBS:-4}"
+# A test program executed the moment its link ended may not start ("Text file busy"): fresh
+# (scripts/fresh.sh) runs it again then.
+# shellcheck source=scripts/fresh.sh
+. "$ROOT/scripts/fresh.sh"
 cd "$BUILD"
 ORDAVIN_SHIPPED_DIR="$ROOT/shipped" ORDAVIN_BUILD_DIR="$BUILD" QT_QPA_PLATFORM=offscreen \
   TSAN_OPTIONS="halt_on_error=1 exitcode=66 ${TSAN_OPTIONS:-}" \
-  "$BUILD/tests/VGI/test_lookup_interrupt"
+  fresh "$BUILD/tests/VGI/test_lookup_interrupt"

@@ -193,8 +193,8 @@ void CKiszolgalo::WriteFile(const QString& txtString, const QString& fileName)
 void CKiszolgalo::SplitDelimeter1(QChar Delimiter, const QString& Text, QStringList& Strings)
 {
     Strings.clear();
-    // The text ends at a NUL character, as the original's character scan did; without this an
-    // embedded NUL would neither end an item nor be skipped.
+    // The text ends at its first NUL character; without this an embedded NUL would neither end an
+    // item nor be skipped.
     const qsizetype nul = Text.indexOf(QChar(0));
     const QString Input = nul < 0 ? Text : Text.left(nul);
     const qsizetype n = Input.size();

@@ -27,7 +27,7 @@ public:
     // subfolders) into the folder toDir, creating it when missing; otherwise fromDir is one file,
     // copied into the folder toDir when that exists, else to the file name toDir. A file that is
     // already there is kept and the copy is renamed "name (2).ext", "name (3).ext", ...
-    // True when every file was copied. form1 is the owner window of the original shell dialog.
+    // True when every file was copied. form1 is not used: the copy shows no window.
     static bool CopyDir(const QString& fromDir, const QString& toDir, QWidget* form1 = nullptr);
     // Deletes a folder inside the program folder: with aContent its files and subfolders first
     // (stopping at the first failure; a symbolic link is removed, never followed), then the folder.

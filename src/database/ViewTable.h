@@ -20,7 +20,7 @@ public:
     QString tableName() const;
     // views."TTempBytyView", for statements on the main connection.
     QString qualifiedName() const;
-    // The scratch file that holds the table (the old per-user index file's place).
+    // The scratch file that holds the table (one per area and user, beside the area database).
     QString indexFileName() const { return mIndexFileName; }
     // Every row of the table in rowid order, read through connections of its own (so any thread
     // may call it). A large table is read in a few parts at once, each on a thread and a

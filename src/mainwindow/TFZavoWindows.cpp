@@ -121,21 +121,22 @@ void TFZavo::showCodeList(int index)
     if (index < 0 || index >= int(codeListGrids.size()) || !codeListGrids[index] || !DM || !DM->isConnected())
         return;
     const codelists::CodeListDef& list = codelists::codeLists()[index];
-    // 1. The list is remembered; a settings file that cannot be written is reported and the list
-    //    is shown all the same.
+    // The list is remembered; a settings file that cannot be written is reported and the list is
+    // shown all the same.
     try {
         ini::IniFile(os::ProgramFolder::file(files::SettingsIni))
             .setValue(QStringLiteral("SelectedDBGrid"), QStringLiteral("Value"), QLatin1String(list.iniKey));
     } catch (const std::exception& e) {
         dialogs::ui().exceptionBox(core::errorMessage(e));
     }
-    // 6.-7. The rows first: a list that cannot be read leaves the window as it was.
+    // The rows first: a list that cannot be read leaves the window as it was. Then the open book,
+    // no view button marked, the list's title and its page.
     codeListGrids[index]->load(*DM);
-    Image_BookImage->setIcon(bookimages::openBook(20));             // 2
-    mState.bookToggleLock = false;                                  // 3
-    setViewButtonGlyphs(7);                                         // 4
-    setViewTitle(QString::fromUtf8(list.caption), true);            // 5
-    PageControl1->setCurrentIndex(list.page);                       // 8
+    Image_BookImage->setIcon(bookimages::openBook(20));
+    mState.bookToggleLock = false;
+    setViewButtonGlyphs(7);
+    setViewTitle(QString::fromUtf8(list.caption), true);
+    PageControl1->setCurrentIndex(list.page);
     codeListGrids[index]->setFocus();
 }
 

@@ -538,6 +538,8 @@ void TFVGI::FormClose()
         mCommands->closing(*this);
     mVgi->vrstvaVrstve().saveListToTxt();
     mVgi->dlznyVrstvy().saveListToTxt();
+    // The maps open now are the ones the next start reopens: their paths go to the opened-maps
+    // list, one a line; with none open the list goes.
     const QString opened = os::ProgramFolder::file(files::OpenedFileTxt);
     const QStringList paths = mVgi->openVgiSubor().getListVGIFilePath();
     if (paths.isEmpty()) {
@@ -582,7 +584,7 @@ void TFVGI::loadMaps(bool opAlone)
 void TFVGI::showLoadedMaps(bool fitCanvasToView)
 {
     CImageCanvas& canvas = mVgi->imageCanvas();
-    // 2. the map list and the drawing size
+    // The map list and the drawing size.
     {
         const QSignalBlocker block(ComboBox_DetailParcel);
         ComboBox_DetailParcel->clear();
@@ -598,7 +600,7 @@ void TFVGI::showLoadedMaps(bool fitCanvasToView)
                 canvas.setBitmapW(math::roundToInt(Image1->height() / (double(canvas.getBitmapHeight()) / canvas.getBitmapWidth())));
             }
         }
-        // 3. each map in list order
+        // Each map in list order.
         for (int i = 0; i < canvas.listObjectMapaCount(); ++i) {
             ComboBox_DetailParcel->addItem(canvas.getMapaMeno(i));
             if (ComboBox_DetailParcel->count() > 0 && ComboBox_DetailParcel->currentIndex() < 0)
@@ -609,7 +611,7 @@ void TFVGI::showLoadedMaps(bool fitCanvasToView)
     }
     mMarks.clear();
     ensureIndexes();
-    // 4. the base view over all maps
+    // The base view over all maps.
     mIsPainted = true;
     enableTools();
     basePosition();

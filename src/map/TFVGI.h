@@ -79,7 +79,8 @@ public:
     // Sets the view: extent and image size to the transform, the extent to the drawn windows.
     void setView(double xmax, double ymax, double xmin, double ymin);
     void setActualRozmery();
-    // Loading steps 2 to 4 for the maps of the canvas (after the open command or the reopening).
+    // Shows the maps of the canvas after the open command or the reopening: fills the map list,
+    // sizes the drawing, starts their spatial indexes and shows the base view over all of them.
     void showLoadedMaps(bool fitCanvasToView);
     // One zoom step about the last cursor pixel; false when refused.
     bool zoomStep(bool in);

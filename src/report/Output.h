@@ -17,7 +17,8 @@ namespace report {
 // Draws the pages of a laid-out document on a page device whose page is A4 without margins
 // (a QPdfWriter or a QPrinter in full-page mode); page breaks between pages.
 void render(const Document& doc, QPagedPaintDevice& device);
-// Draws one page with the painter's origin at the page's top left corner, scale pixelsPerUnit.
+// Draws one page with the painter's origin at the page's top left corner, scaled for a device of
+// deviceDpi dots per inch.
 void renderPage(const Document& doc, int page, QPainter& painter, double deviceDpi);
 
 // Writes the document as PDF through a temporary file that replaces the target only when

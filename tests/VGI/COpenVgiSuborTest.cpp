@@ -4,6 +4,7 @@
 #include "VGI/COpenVgiSubor.h"
 #include "VGI/CVrstvaVrstve.h"
 #include "VGI/VgiObjects.h"
+#include "core/CGlobalVar.h"
 #include "VgiFixtures.h"
 
 #include "platform/dialogs/Ui.h"
@@ -16,6 +17,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -105,7 +109,8 @@ TEST_F(COpenVgiSuborTest, ReopeningStopsAtAFailedFileKeepingWhatWasRead)
     EXPECT_TRUE(ui.shown[0].message.contains("Riadok 4")) << ui.shown[0].message.toStdString();
     open.openSavedVGIPath();
     EXPECT_EQ(open.getStavOpenVgiSubor(), 1);
-    QThread::msleep(50);
+    EXPECT_FALSE(open.isReopening()) << "the reopening runs once per program run";
+    open.waitReopening();
     QCoreApplication::processEvents();
     EXPECT_EQ(canvas.listObjectMapaCount(), 2) << "a later call reads nothing";
 }
@@ -247,11 +252,44 @@ TEST_F(COpenVgiSuborTest, CancellingTheDialog)
 
 TEST_F(COpenVgiSuborTest, ProcessWideObjectsStopTheirJobsWhenFreed)
 {
-    folder.write("VGI/OpenedFile/KN111111.vgi", smallMap("KN111111", 200));
+    folder.write("VGI/OpenedFile/KN111111.vgi", smallMap("KN111111", 3));
     folder.write("VGI/OpenedFile/OpenedFile.txt", (opened("KN111111.vgi") + "\n").toUtf8());
-    folder.write("VrstvaVrstve.txt", "KN1;1;2\r\n");
     auto objects = std::make_unique<VgiObjects>();
-    objects->openVgiSubor().openSavedVGIPath();
-    objects.reset();  // joins the reopening and the loaders
-    SUCCEED();
+    // The marked-object cache never ends by itself (a line every millisecond), so the reopening
+    // is still waiting for it inside the first map when the objects are freed.
+    class EndlessDevice : public QIODevice
+    {
+    public:
+        EndlessDevice() { open(ReadOnly); }
+        bool isSequential() const override { return true; }
+        bool atEnd() const override { return false; }
+    protected:
+        qint64 readData(char* data, qint64 max) override
+        {
+            QThread::msleep(1);
+            static const QByteArray line("KN111111;1-255\r\n");
+            const qint64 n = std::min<qint64>(max, line.size() - mPos);
+            std::memcpy(data, line.constData() + mPos, size_t(n));
+            mPos = (mPos + n) % line.size();
+            return n;
+        }
+        qint64 writeData(const char*, qint64) override { return -1; }
+    private:
+        qint64 mPos = 0;
+    };
+    folder.write("DlzneVrstvy.txt", "");
+    // Marking on: the reader looks the objects up in that cache.
+    const bool marking = CGlobalVar::instance().GetSettingVyznacitParcelu();
+    CGlobalVar::instance().SetSettingVyznacitParcelu(true);
+    objects->dlznyVrstvy().setDeviceFactory([](const QString&) { return std::make_unique<EndlessDevice>(); });
+    objects->dlznyVrstvy().Init();
+    COpenVgiSubor& open = objects->openVgiSubor();
+    open.openSavedVGIPath();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open.getListVGIFileName().size() == 1; }));
+    EXPECT_TRUE(open.isReopening());
+    EXPECT_FALSE(objects->dlznyVrstvy().getThreadSuspended());
+    objects.reset();  // stops the cache's loader and the reopening, then joins both
+    CGlobalVar::instance().SetSettingVyznacitParcelu(marking);
+    EXPECT_EQ(readAll(folder.file("1terminatedThread")),
+              "terminatedThread-CReadVgiSilently\r\nTerminated-COpenVgiSubor\r\n");
 }

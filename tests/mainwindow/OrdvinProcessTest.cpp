@@ -1,7 +1,11 @@
+#include "platform/os/SingleInstance.h"
+
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 // The built program, run headless: a second copy for the same user ends at once and silently,
@@ -21,7 +25,25 @@ TEST(Ordvin, ASecondCopyEndsSilently)
     first.setProcessEnvironment(env);
     first.start(program, {});
     ASSERT_TRUE(first.waitForStarted(5000));
-    ASSERT_FALSE(first.waitForFinished(1500)) << "the first copy ended: " << first.readAllStandardError().toStdString();
+    // The second copy starts once the first holds the lock, read from its lock file (never taken
+    // here, which would turn the first copy away).
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const QByteArray previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    const QString lockPath = os::SingleInstance().lockFilePath();
+    if (hadRuntime)
+        qputenv("XDG_RUNTIME_DIR", previousRuntime);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+    ASSERT_FALSE(lockPath.isEmpty());
+    const bool locked = QTest::qWaitFor([&] {
+        qint64 pid = 0;
+        QString host, app;
+        return first.state() != QProcess::Running
+            || (QLockFile(lockPath).getLockInfo(&pid, &host, &app) && pid == first.processId());
+    }, 60000);
+    ASSERT_TRUE(locked && first.state() == QProcess::Running)
+        << "the first copy ended or took no lock: " << first.readAllStandardError().toStdString();
 
     QProcess second;
     second.setProcessEnvironment(env);

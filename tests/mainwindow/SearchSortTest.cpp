@@ -6,16 +6,15 @@
 #include "mainwindow/ViewRowsIndex.h"
 #include "mainwindow/ViewSearchSort.h"
 #include "mainwindow/ViewSearchTables.h"
-#include "platform/db/Functions.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
-#include <QCollator>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -55,6 +54,23 @@ db::Rows usersRows()
 QVariant cell(const db::RowsModel& m, int row, const QString& key)
 {
     return m.value(row, key);
+}
+
+// The owners of parcelRows() in the order of each sort key: numbers by value, names by the Slovak
+// collation ("c" before "č", case ignored), parcel numbers by stem, subdivision and part, and rows
+// of equal keys in their original order.
+QStringList ownersInOrder(const QString& key)
+{
+    static const QMap<QString, QStringList> orders{
+        {"CEL_PK", {"cierny Peter", "NOVÁK Karol", "Štefan Ján", "Čierny Ondrej"}},
+        {"NAJ", {"NOVÁK Karol", "Čierny Ondrej", "Štefan Ján", "cierny Peter"}},
+        {"CLV", {"NOVÁK Karol", "Štefan Ján", "Čierny Ondrej", "cierny Peter"}},
+        {"VLA", {"cierny Peter", "Čierny Ondrej", "NOVÁK Karol", "Štefan Ján"}},
+        {"PEC", {"Štefan Ján", "Čierny Ondrej", "cierny Peter", "NOVÁK Karol"}},
+        {"CisloParc", {"NOVÁK Karol", "cierny Peter", "Štefan Ján", "Čierny Ondrej"}},
+        {"CPA_Kmen", {"cierny Peter", "NOVÁK Karol", "Štefan Ján", "Čierny Ondrej"}},
+    };
+    return orders.value(key, {QStringLiteral("<no order for ") + key + u'>'});
 }
 
 } // namespace
@@ -128,15 +144,21 @@ TEST(ViewRowsIndex, TextsOfDigitsSortAsTheSlovakCollationSortsThem)
 {
     // A sheet number stored as text sorts as text ("10" before "9"); texts of digits alone take
     // a shorter road than the collation, with the same order. One letter sends the column back.
-    const QStringList cases[] = {
-        {"10", "9", "0012", "012", "1", "", "100", "09", "12", "1"},
-        {"10", "9", "12a", "1", "2"},
+    // A null and an empty text come first.
+    struct Case
+    {
+        QStringList values;
+        QStringList sorted;
     };
-    const QCollator collator = db::slovakCollator();
-    for (const QStringList& values : cases) {
+    const Case cases[] = {
+        {{"10", "9", "0012", "012", "1", "", "100", "09", "12", "1"},
+         {"", "", "0012", "012", "09", "1", "1", "10", "100", "12", "9"}},
+        {{"10", "9", "12a", "1", "2"}, {"", "1", "10", "12a", "2", "9"}},
+    };
+    for (const Case& c : cases) {
         db::Rows rows;
         rows.columns = {"CLV", "VLA"};
-        for (const QString& v : values)
+        for (const QString& v : c.values)
             rows.rows.append(QVariantList{v, QStringLiteral("x")});
         rows.rows.append(QVariantList{QVariant(), QStringLiteral("x")});
         ViewRowsIndex index;
@@ -144,14 +166,7 @@ TEST(ViewRowsIndex, TextsOfDigitsSortAsTheSlovakCollationSortsThem)
         QStringList got;
         for (const QVariantList& r : index.orderedRows().rows)
             got.append(r[0].toString());
-        QStringList expected = values;
-        expected.append(QString());
-        std::stable_sort(expected.begin(), expected.end(), [&](const QString& a, const QString& b) {
-            if (a.isEmpty() || b.isEmpty())
-                return a.isEmpty() && !b.isEmpty();
-            return collator.compare(a, b) < 0;
-        });
-        EXPECT_EQ(got, expected) << values.join(u',').toStdString();
+        EXPECT_EQ(got, c.sorted) << c.values.join(u',').toStdString();
     }
 }
 
@@ -274,10 +289,11 @@ TEST_F(SearchSort, EverySortItemOfTheMenuReordersItsView)
             EXPECT_EQ(w.state().sortChoice, k);
             EXPECT_EQ(w.state().sortLabel, items[k - 1].label);
             EXPECT_EQ(s().index(v).activeIndex(), items[k - 1].index);
-            // the model shows the rows in the index's order
-            ViewRowsIndex expected;
-            expected.load(parcelRows(), indexTags(v), {}, items[k - 1].index);
-            EXPECT_EQ(models[v].rows().rows, expected.orderedRows().rows) << v << "/" << k;
+            // the model shows the rows in the item's order
+            QStringList owners;
+            for (int r = 0; r < models[v].rowCount(); ++r)
+                owners.append(cell(models[v], r, "VLA").toString());
+            EXPECT_EQ(owners, ownersInOrder(items[k - 1].index)) << v << "/" << k;
             if (const auto row = searchRow(viewCode(v), k))
                 EXPECT_EQ(this->v.Label_hladat->text(), row->label);  // the loop's v is a view number
         }

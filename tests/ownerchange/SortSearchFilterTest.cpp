@@ -1,8 +1,8 @@
 #include "ownerchange/OwnerComparison.h"
 #include "ownerchange/ZmenaProxyModel.h"
 #include "platform/db/RowsModel.h"
+#include "support/ModelTesterWatch.h"
 
-#include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,7 +44,7 @@ struct Rows
 TEST(ZmenaProxyModel, FiveSortOrdersKeepTheResultOrderOfEqualKeys)
 {
     Rows t;
-    QAbstractItemModelTester tester(&t.proxy, QAbstractItemModelTester::FailureReportingMode::Warning);
+    ModelTesterWatch tester(&t.proxy);
     const QStringList expected[] = {
         {"3/1/0C", "12/0/0E", "12/3/0C", "12/3/2C", "15/2/0E", "120/3/1c"},  // stem, subdivision, part
         {"12/3/0C", "3/1/0C", "12/3/2C", "12/0/0E", "15/2/0E", "120/3/1c"},  // register
@@ -59,6 +59,7 @@ TEST(ZmenaProxyModel, FiveSortOrdersKeepTheResultOrderOfEqualKeys)
     }
     EXPECT_EQ(indexName(3), "CITMEN");
     EXPECT_EQ(sortCaption(4), "Číslo listu vl.");
+    EXPECT_TRUE(tester.failures().isEmpty()) << tester.failures().join('\n').toStdString();
 }
 
 TEST(ZmenaProxyModel, SearchLocatesTheFirstRowWhoseFieldsBeginWithTheText)
@@ -118,6 +119,7 @@ TEST(ZmenaProxyModel, FilterKeepsTheRowsOfItsTextAndCountsNonNumbersAsZero)
         {ByCLV, "", {"3/1/0C", "12/0/0E", "12/3/0C", "12/3/2C", "15/2/0E", "120/3/1c"}},
     };
     Rows t;
+    ModelTesterWatch tester(&t.proxy);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " in " + indexName(c.order).toStdString());
         t.proxy.setSortOrder(c.order);
@@ -130,6 +132,7 @@ TEST(ZmenaProxyModel, FilterKeepsTheRowsOfItsTextAndCountsNonNumbersAsZero)
         EXPECT_EQ(kept, expected);
         t.proxy.clearFilterRows();
     }
+    EXPECT_TRUE(tester.failures().isEmpty()) << tester.failures().join('\n').toStdString();
 }
 
 } // namespace

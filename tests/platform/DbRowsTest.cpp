@@ -5,8 +5,8 @@
 #include "platform/db/Statement.h"
 #include "platform/db/RowsModel.h"
 #include "platform/db/ThreadConnections.h"
+#include "support/ModelTesterWatch.h"
 
-#include <QAbstractItemModelTester>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -31,13 +31,6 @@ db::Rows sampleRows()
            "INSERT INTO p VALUES('12/3', 150, 2.5), ('7', NULL, 10.25), ('1', 3, NULL)");
     return db::fetchAll(c, "SELECT CIS, VYM, CEN FROM p WHERE VYM IS NULL OR VYM > ? ORDER BY rowid",
                         {qint64(100)});
-}
-
-QStringList gModelFailures;
-void recordModelFailures(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
-{
-    if (type != QtDebugMsg && ctx.category && QByteArray(ctx.category) == "qt.modeltest")
-        gModelFailures << msg;
 }
 
 } // namespace
@@ -128,11 +121,9 @@ TEST(DbQuery, WalksCopiedRecordsWithBoundParameters)
 
 TEST(DbRowsModel, PassesTheModelTesterAndServesTheColumnList)
 {
-    gModelFailures.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(recordModelFailures);
     {
         db::RowsModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+        ModelTesterWatch tester(&model);
 
         model.setRows(sampleRows());  // no column list: every column under its own name
         EXPECT_EQ(model.columnCount(), 3);
@@ -171,7 +162,6 @@ TEST(DbRowsModel, PassesTheModelTesterAndServesTheColumnList)
         EXPECT_EQ(model.rowCount(), 1);
         model.clear();
         EXPECT_EQ(model.rowCount(), 0);
+        EXPECT_TRUE(tester.failures().isEmpty()) << tester.failures().join('\n').toStdString();
     }
-    qInstallMessageHandler(previous);
-    EXPECT_TRUE(gModelFailures.isEmpty()) << gModelFailures.join('\n').toStdString();
 }

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-// Delphi colours are blue-first: $008000 is green, $0000FF red.
+// The connection state's colours: green when connected, red when not.
 const QColor kConnected(0x00, 0x80, 0x00);
 const QColor kDisconnected(0xFF, 0x00, 0x00);
 
