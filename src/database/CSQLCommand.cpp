@@ -98,11 +98,12 @@ SqlCommand areasByLandKind(Owner owner, const QString& a, const QString& b)
             .arg(ump)
             .arg(cond);
     };
+    // Each land kind once, whether the owner has it in register C, E or both.
     const QString sql = QStringLiteral(
         "SELECT d.DRP, d.PopisDRP, dd.VYM AS VymNeur, ddd.VYM AS VymIntra, dddd.VYM AS VymExtr, f.VYM AS VymE"
         " FROM (SELECT DISTINCT KN_PA.DRP, KN_DRP.DRP AS PopisDRP FROM KN_PA, KN_VL, KN_DRP"
         " WHERE KN_PA.CLV = KN_VL.CLV AND KN_PA.DRP = KN_DRP.DRP_ID AND %1"
-        " UNION ALL"
+        " UNION"
         " SELECT DISTINCT KN_EP.DRP, KN_DRP.DRP AS PopisDRP FROM KN_EP, KN_VL, KN_DRP"
         " WHERE KN_EP.CLV = KN_VL.CLV AND KN_EP.DRP = KN_DRP.DRP_ID AND %1) AS d"
         " LEFT JOIN (%2) AS dd ON dd.DRP = d.DRP"

@@ -42,8 +42,8 @@ public:
     // The same for an owner without ICO and RCI ("0"), chosen by the trimmed name (matched
     // without regard to case; '%' and '_' in the name match only themselves).
     static SqlCommand getTlacZoznamListovVlastnikovByVLA(const QString& VLA);
-    // An owner's areas by land kind: DRP, PopisDRP, VymNeur, VymIntra, VymExtr, VymE; ordered by
-    // DRP.
+    // An owner's areas by land kind, one row per land kind of the owner's parcels C and E: DRP,
+    // PopisDRP, VymNeur, VymIntra, VymExtr, VymE; ordered by DRP.
     static SqlCommand getTlacPozemkovDRP(const QString& ICO, const QString& RCI);
     static SqlCommand getTlacPozemkovDRPByVLA(const QString& VLA);
 

@@ -19,10 +19,11 @@ QString share(const QString& table)
     return QStringLiteral("CAST(%1.CIT AS TEXT) || '/' || CAST(%1.MEN AS TEXT)").arg(table);
 }
 
-// Owners of the sheet that have a title (by name).
-const char* kTitledOwnerNames =
-    "SELECT DISTINCT KN_VL.VLA FROM KN_VL, KN_PV"
-    " WHERE KN_PV.CLV = :clv AND KN_PV.CLV = KN_VL.CLV AND (KN_PV.CDE = 3) AND KN_PV.PCS = KN_VL.PCS";
+// The owner KN_VL of the row has no title of his own (by sheet and order number): two people
+// of one name are two owners, each with or without a title.
+const char* kOwnerWithoutTitle =
+    "NOT EXISTS (SELECT 1 FROM KN_PV"
+    " WHERE KN_PV.CLV = KN_VL.CLV AND KN_PV.PCS = KN_VL.PCS AND KN_PV.CDE = 3)";
 
 // The parcel C of the key with its four code texts. A code missing from its code table gives
 // no row (inner joins), as the detail windows always showed it.
@@ -89,15 +90,16 @@ SqlCommand getVlastniciTitulky(qint64 sheet)
 {
     return sheetCommand(
         QStringLiteral(
-            "SELECT DISTINCT KN_VL.PCS, KN_VL.VLA, KN_VL.CIT, KN_VL.MEN, KN_PV.POZ,"
+            "SELECT * FROM (SELECT DISTINCT KN_VL.PCS, KN_VL.VLA, KN_VL.CIT, KN_VL.MEN, KN_PV.POZ,"
             " CAST(KN_PV.PVZC AS TEXT) AS PVZC, CAST(KN_PV.PVZR AS TEXT) AS PVZR, 'Titulky:' AS titl, '/' AS lomeno"
             " FROM KN_VL, KN_PV"
             " WHERE KN_PV.CLV = :clv AND KN_PV.CLV = KN_VL.CLV AND (KN_PV.CDE = 3) AND KN_PV.PCS = KN_VL.PCS"
             " UNION ALL"
             " SELECT DISTINCT KN_VL.PCS, KN_VL.VLA, KN_VL.CIT, KN_VL.MEN, '' AS POZ, '' AS PVZC, '' AS PVZR, '' AS titl, '' AS lomeno"
             " FROM KN_VL"
-            " WHERE KN_VL.CLV = :clv AND NOT KN_VL.VLA IN (%1)")
-            .arg(QLatin1String(kTitledOwnerNames)),
+            " WHERE KN_VL.CLV = :clv AND %1)"
+            " ORDER BY PCS, CAST(PVZR AS INTEGER), CAST(PVZC AS INTEGER), POZ")
+            .arg(QLatin1String(kOwnerWithoutTitle)),
         sheet);
 }
 
@@ -114,10 +116,11 @@ SqlCommand getVlastniciTitulky3(qint64 sheet)
 namespace {
 
 // The flats or spaces of a sheet's owners: each with every acquisition title of its owner, then
-// once more without a title for the owners that have none; the untitled rows carry untitledMarks
-// as the heading columns titl and lomeno.
+// once more without a title for the owners that have none of their own; the untitled rows carry
+// untitledMarks as the heading columns titl and lomeno. By use code, then owner order number,
+// entrance and the unit's number.
 SqlCommand spacesWithTitles(qint64 sheet, const QString& columns, const QString& ownersWhere,
-                            const QString& untitledMarks)
+                            const QString& untitledMarks, const QString& unitNumber)
 {
     return sheetCommand(
         QStringLiteral(
@@ -128,9 +131,9 @@ SqlCommand spacesWithTitles(qint64 sheet, const QString& columns, const QString&
             " UNION ALL"
             " SELECT DISTINCT %1, '' AS POZ, '' AS PVPVZC, '' AS PVPVZR, %4"
             " FROM KN_VL, KN_BP, KN_BNP, KN_CIB"
-            " WHERE %2 AND NOT KN_VL.VLA IN (%3)"
-            " ORDER BY CIB")
-            .arg(columns, ownersWhere, QLatin1String(kTitledOwnerNames), untitledMarks),
+            " WHERE %2 AND %3"
+            " ORDER BY CIB, PCS, CIV, %5")
+            .arg(columns, ownersWhere, QLatin1String(kOwnerWithoutTitle), untitledMarks, unitNumber),
         sheet);
 }
 
@@ -139,23 +142,24 @@ SqlCommand spacesWithTitles(qint64 sheet, const QString& columns, const QString&
 SqlCommand getBytyTitulky(qint64 sheet)
 {
     const QString columns = QStringLiteral(
-        "KN_BP.CIV, KN_BP.CIP, KN_BP.CLV, KN_BP.PCS, KN_BP.PVZC, KN_BP.PVZR, KN_BP.CIT, KN_BP.MEN,"
+        "KN_BP.CIV AS CIV, KN_BP.CIP AS CIP, KN_BP.CLV, KN_BP.PCS AS PCS, KN_BP.PVZC, KN_BP.PVZR, KN_BP.CIT, KN_BP.MEN,"
         " KN_VL.VLA, KN_VL.CIT AS CIT_1, KN_VL.MEN AS MEN_1, KN_BNP.BNP, KN_BP.CIB AS CIB, KN_VL.ICO");
     const QString flatsOfOwners = QStringLiteral(
         "KN_VL.CLV = :clv AND KN_BP.CLV = KN_VL.CLV AND KN_BP.PCS = KN_VL.PCS"
         " AND KN_BP.BNP = KN_BNP.BNP_ID AND KN_BNP.BNP_ID = 1");
-    return spacesWithTitles(sheet, columns, flatsOfOwners, QStringLiteral("'' AS titl, '' AS lomeno"));
+    return spacesWithTitles(sheet, columns, flatsOfOwners, QStringLiteral("'' AS titl, '' AS lomeno"), QStringLiteral("CIP"));
 }
 
 SqlCommand getNebytPriestoryTitulky(qint64 sheet)
 {
     const QString columns = QStringLiteral(
-        "KN_VL.VLA, KN_BP.CIB AS CIB, KN_BP.CNP, KN_VL.ICO, KN_CIB.CIB AS CIB_1, KN_VL.CIT, KN_VL.MEN,"
-        " KN_BP.MEN AS MEN_1, KN_BP.CIT AS CIT_1, KN_BP.PVZC, KN_BP.PVZR, KN_BP.CIV, KN_BP.PCS");
+        "KN_VL.VLA, KN_BP.CIB AS CIB, KN_BP.CNP AS CNP, KN_VL.ICO, KN_CIB.CIB AS CIB_1, KN_VL.CIT, KN_VL.MEN,"
+        " KN_BP.MEN AS MEN_1, KN_BP.CIT AS CIT_1, KN_BP.PVZC, KN_BP.PVZR, KN_BP.CIV AS CIV, KN_BP.PCS AS PCS");
     const QString spacesOfOwners = QStringLiteral(
         "KN_VL.CLV = :clv AND KN_BP.CLV = KN_VL.CLV AND KN_BP.PCS = KN_VL.PCS"
         " AND KN_BP.BNP = KN_BNP.BNP_ID AND KN_BNP.BNP_ID = 2 AND KN_BP.CIB = KN_CIB.CIB_ID");
-    return spacesWithTitles(sheet, columns, spacesOfOwners, QStringLiteral("'Titulky:' AS titl, '/' AS lomeno"));
+    return spacesWithTitles(sheet, columns, spacesOfOwners, QStringLiteral("'Titulky:' AS titl, '/' AS lomeno"),
+                            QStringLiteral("CNP"));
 }
 
 SqlCommand getVlastnikParcelyCEOneRow(qint64 parcelKey)

@@ -29,18 +29,19 @@ SqlCommand getPoznIneUdaje(qint64 sheet);
 SqlCommand getPocetTitulkovLV(qint64 sheet);
 // Titles of the sheet that belong to no owner: POZ, PVZC, PVZR.
 SqlCommand getTitulkyNadob(qint64 sheet);
-// Owners with their titles, then the owners whose name has no title:
+// The sheet's owners in order number (PCS): an owner with a title once per title, an owner
+// without one once with empty title columns (by the owner's own titles, not by name):
 // PCS, VLA, CIT, MEN, POZ, PVZC, PVZR, titl, lomeno.
 SqlCommand getVlastniciTitulky(qint64 sheet);
 SqlCommand getVlastniciTitulky2(qint64 sheet);
 SqlCommand getVlastniciTitulky3(qint64 sheet);
-// Flats (BNP 1) of the sheet's owners with titles, ordered by CIB: CIV, CIP, CLV, PCS, PVZC,
-// PVZR, CIT, MEN (the flat's share), VLA, CIT_1, MEN_1 (the owner's share), BNP, CIB, ICO, POZ,
-// PVPVZC, PVPVZR, titl, lomeno.
+// Flats (BNP 1) of the sheet's owners with titles, ordered by CIB, PCS, CIV, CIP: CIV, CIP, CLV,
+// PCS, PVZC, PVZR, CIT, MEN (the flat's share), VLA, CIT_1, MEN_1 (the owner's share), BNP, CIB,
+// ICO, POZ, PVPVZC, PVPVZR, titl, lomeno.
 SqlCommand getBytyTitulky(qint64 sheet);
-// Non-residential spaces (BNP 2) with titles, ordered by CIB: VLA, CIB (code), CNP, ICO, CIB_1
-// (text), CIT, MEN (the owner's share), MEN_1, CIT_1 (the space's share), PVZC, PVZR, CIV, PCS,
-// POZ, PVPVZC, PVPVZR, titl, lomeno.
+// Non-residential spaces (BNP 2) with titles, ordered by CIB, PCS, CIV, CNP: VLA, CIB (code), CNP,
+// ICO, CIB_1 (text), CIT, MEN (the owner's share), MEN_1, CIT_1 (the space's share), PVZC, PVZR,
+// CIV, PCS, POZ, PVPVZC, PVPVZR, titl, lomeno.
 SqlCommand getNebytPriestoryTitulky(qint64 sheet);
 // One row per owner of a parcel C's sheet: IDEP, ID_PK, PVZC, PVZR, CPA_Kmen, CPA_Podl,
 // CPA_Diel, VYM, CLV, CLM, DRP, PAUMP, PADON, PADRV, PR, VLA, CIT (share text), CEL_PK, ICO,

@@ -332,7 +332,9 @@ PrintJob printBuilding(db::Connection& conn, const SheetHeader& header, int k, c
         const std::optional<qint64> land = wholeNumber(building.value(QStringLiteral("IDPA")));
         if (!land)
             return PrintJob::withNotice(getWarnText(10));
-        job.composite.add(QStringLiteral("Rep11.pts"), Builder::rows(conn, buildingLand(*land)));
+        // The owners listed are those of the land's sheet with no share of their own in this
+        // print: its template has no share column.
+        job.composite.add(QStringLiteral("Rep27.pts"), Builder::rows(conn, buildingLand(*land)));
     } else if (k == 2 && sheet) {
         job.composite = Builder::build(conn, *sheet, header, SheetVariant::Building);
     } else if (k == 3 && landSheet && *landSheet != 0) {

@@ -100,10 +100,12 @@ SqlCommand legalRelations(qint64 s)
                     s);
 }
 
+// The legends of the locations leave out the code 0 with its empty text: it has nothing to say.
 SqlCommand cLocationCount(qint64 s)
 {
     return sheetSql(QStringLiteral("SELECT count(DISTINCT KN_UMP.UMP) AS NumberOfValues FROM KN_PA, KN_UMP"
-                                   " WHERE KN_PA.CLV = :clv AND KN_PA.UMP = KN_UMP.UMP_ID"),
+                                   " WHERE KN_PA.CLV = :clv AND KN_PA.UMP = KN_UMP.UMP_ID"
+                                   " AND NOT (KN_PA.UMP = 0 AND KN_UMP.UMP = '')"),
                     s);
 }
 
@@ -112,7 +114,8 @@ SqlCommand cLocation(SheetVariant v, qint64 s)
     // The parcel, flat and map sheets leave out the location code 0.
     const bool withoutZero = v == SheetVariant::Parcel || v == SheetVariant::Flat || v == SheetVariant::MapParcel;
     return sheetSql(QStringLiteral("SELECT DISTINCT KN_PA.UMP, KN_UMP.UMP AS UMP_1 FROM KN_PA, KN_UMP"
-                                   " WHERE KN_PA.CLV = :clv AND KN_PA.UMP = KN_UMP.UMP_ID%1 ORDER BY KN_PA.UMP")
+                                   " WHERE KN_PA.CLV = :clv AND KN_PA.UMP = KN_UMP.UMP_ID"
+                                   " AND NOT (KN_PA.UMP = 0 AND KN_UMP.UMP = '')%1 ORDER BY KN_PA.UMP")
                         .arg(withoutZero ? QStringLiteral(" AND NOT KN_PA.UMP = 0") : QString()),
                     s);
 }
@@ -151,14 +154,16 @@ SqlCommand eParcels(SheetVariant v, qint64 s, const SheetSort& sort)
 SqlCommand eLocationCount(qint64 s)
 {
     return sheetSql(QStringLiteral("SELECT count(DISTINCT KN_UMP.UMP) AS NumberOfValues FROM KN_EP, KN_UMP"
-                                   " WHERE KN_EP.CLV = :clv AND KN_EP.UMP = KN_UMP.UMP_ID"),
+                                   " WHERE KN_EP.CLV = :clv AND KN_EP.UMP = KN_UMP.UMP_ID"
+                                   " AND NOT (KN_EP.UMP = 0 AND KN_UMP.UMP = '')"),
                     s);
 }
 
 SqlCommand eLocation(qint64 s)
 {
     return sheetSql(QStringLiteral("SELECT DISTINCT KN_EP.UMP, KN_UMP.UMP AS UMP_1 FROM KN_EP, KN_UMP"
-                                   " WHERE KN_EP.CLV = :clv AND KN_EP.UMP = KN_UMP.UMP_ID ORDER BY KN_EP.UMP"),
+                                   " WHERE KN_EP.CLV = :clv AND KN_EP.UMP = KN_UMP.UMP_ID"
+                                   " AND NOT (KN_EP.UMP = 0 AND KN_UMP.UMP = '') ORDER BY KN_EP.UMP"),
                     s);
 }
 
@@ -203,13 +208,11 @@ SqlCommand owners(SheetVariant v, qint64 s)
     return UCreateTable::getVlastniciTitulky(s);
 }
 
-SqlCommand ownerNames(SheetVariant v, qint64 s)
+// The number of owners printed above Časť B and in the flats' summary: the sheet's owners by
+// order number, so two people of one name count as two.
+SqlCommand ownersOfSheet(qint64 s)
 {
-    if (v == SheetVariant::Building)  // the owners that have a title
-        return sheetSql(QStringLiteral("SELECT count(DISTINCT KN_VL.VLA) AS NumberOfValues FROM KN_VL, KN_PV"
-                                       " WHERE KN_PV.CLV = :clv AND KN_PV.CLV = KN_VL.CLV AND (KN_PV.CDE = 3)"),
-                        s);
-    return sheetSql(QStringLiteral("SELECT count(DISTINCT KN_VL.VLA) AS NumberOfValues FROM KN_VL WHERE KN_VL.CLV = :clv"), s);
+    return sheetSql(QStringLiteral("SELECT count(DISTINCT KN_VL.PCS) AS NumberOfValues FROM KN_VL WHERE KN_VL.CLV = :clv"), s);
 }
 
 SqlCommand otherDataCount(qint64 s)
@@ -221,33 +224,19 @@ SqlCommand otherDataCount(qint64 s)
 
 // --- flats and spaces --------------------------------------------------------------------------
 
-SqlCommand flatsCount(qint64 s)
+// Flats (BNP 1) or spaces (BNP 2) of the sheet, each KN_BP row once: flats that share a use
+// code or spaces that share a number in different entrances are still counted one by one.
+SqlCommand unitsCount(qint64 s, int kind)
 {
-    return sheetSql(QStringLiteral("SELECT count(DISTINCT KN_BP.CIB) AS NumberOfValues FROM KN_VL, KN_BP"
-                                   " WHERE KN_VL.CLV = :clv AND KN_BP.CLV = KN_VL.CLV AND KN_BP.BNP = 1"),
-                    s);
+    SqlCommand c = sheetSql(QStringLiteral("SELECT count(DISTINCT KN_BP.ID_PK) AS NumberOfValues FROM KN_VL, KN_BP"
+                                           " WHERE KN_VL.CLV = :clv AND KN_BP.CLV = KN_VL.CLV AND KN_BP.BNP = :bnp"),
+                            s);
+    c.bind(QStringLiteral(":bnp"), qint64(kind));
+    return c;
 }
 
-SqlCommand spacesCount(qint64 s)
-{
-    return sheetSql(QStringLiteral("SELECT count(*) AS NumberOfValues FROM (SELECT DISTINCT KN_BP.CIB, KN_BP.CNP FROM KN_VL, KN_BP"
-                                   " WHERE KN_VL.CLV = :clv AND KN_BP.CLV = KN_VL.CLV AND KN_BP.BNP = 2) AS s"),
-                    s);
-}
-
-SqlCommand spaceOwnersCount(qint64 s)
-{
-    return sheetSql(QStringLiteral("SELECT count(*) AS NumberOfValues FROM (SELECT DISTINCT VLA FROM KN_VL, KN_BP"
-                                   " WHERE KN_VL.CLV = :clv AND KN_BP.CLV = KN_VL.CLV AND KN_BP.BNP = 2) AS s"),
-                    s);
-}
-
-SqlCommand flatOwnersCount(qint64 s)
-{
-    return sheetSql(QStringLiteral("SELECT count(DISTINCT KN_VL.VLA) AS NumberOfValues FROM KN_VL, KN_BP"
-                                   " WHERE KN_VL.CLV = :clv AND KN_BP.CLV = KN_VL.CLV AND KN_BP.BNP = 1"),
-                    s);
-}
+SqlCommand flatsCount(qint64 s) { return unitsCount(s, 1); }
+SqlCommand spacesCount(qint64 s) { return unitsCount(s, 2); }
 
 SqlCommand spacesAndOwners(qint64 s)
 {
@@ -326,7 +315,7 @@ report::Composite OwnershipSheetBuilder::build(db::Connection& conn, qint64 s, c
         report::Component& rep20 = a.add("Rep20.pts", spacesAndOwners(s));
         rep20.params.set(0, QString::number(flats));
         rep20.params.set(1, QString::number(spaces));
-        rep20.params.set(2, QString::number(count(conn, flats < spaces ? spaceOwnersCount(s) : flatOwnersCount(s))));
+        rep20.params.set(2, QString::number(count(conn, ownersOfSheet(s))));
     } else {
         // Register E: the owner's sheet adds its location only with the E parcels; the other
         // sheets test the location on its own.
@@ -339,7 +328,7 @@ report::Composite OwnershipSheetBuilder::build(db::Connection& conn, qint64 s, c
             a.add("Rep7.pts", buildings(s));
         if (a.has(ownersCount(v, s))) {
             report::Component& rep4 = a.add("Rep4.pts", owners(v, s));
-            rep4.params.set(0, QString::number(count(conn, ownerNames(v, s))));
+            rep4.params.set(0, QString::number(count(conn, ownersOfSheet(s))));
         }
     }
 
@@ -374,8 +363,7 @@ QList<QPair<QString, SqlCommand>> OwnershipSheetBuilder::statements(SheetVariant
                  {QStringLiteral("flats"), UCreateTable::getBytyTitulky(s)},
                  {QStringLiteral("spaces"), UCreateTable::getNebytPriestoryTitulky(s)},
                  {QStringLiteral("spacesAndOwners"), spacesAndOwners(s)},
-                 {QStringLiteral("spaceOwnersCount"), spaceOwnersCount(s)},
-                 {QStringLiteral("flatOwnersCount"), flatOwnersCount(s)}};
+                 {QStringLiteral("ownersOfSheet"), ownersOfSheet(s)}};
     } else {
         list += {{QStringLiteral("eCount"), eCount(v, s)},
                  {QStringLiteral("eParcels"), eParcels(v, s, sort)},
@@ -383,7 +371,7 @@ QList<QPair<QString, SqlCommand>> OwnershipSheetBuilder::statements(SheetVariant
                  {QStringLiteral("eLocation"), eLocation(s)},
                  {QStringLiteral("ownersCount"), ownersCount(v, s)},
                  {QStringLiteral("owners"), owners(v, s)},
-                 {QStringLiteral("ownerNames"), ownerNames(v, s)}};
+                 {QStringLiteral("ownersOfSheet"), ownersOfSheet(s)}};
     }
     return list;
 }

@@ -18,10 +18,13 @@ struct Key
 // The parcel number in numeric order of stem, subdivision and part.
 #define PARCEL_NUMBER(t) "CAST(" t ".CPA_Kmen AS INTEGER),CAST(" t ".CPA_Podl AS INTEGER),CAST(" t ".CPA_Diel AS INTEGER)"
 
+// The land kind's text in the Slovak order the views sort by ("záhrada" before "zastavaná").
+#define LAND_KIND "KN_DRP.DRP COLLATE SK"
+
 const Key kC[] = {
     {"CParCis", true, PARCEL_NUMBER("KN_PA")},
     {"CVzmera", false, "VYM"},
-    {"CDruhPoz", false, "KN_DRP.DRP"},
+    {"CDruhPoz", false, LAND_KIND},
     {"CSposViuzParc", false, "PKK"},
     {"CUmiestPoz", false, "KN_PA.UMP"},
     {"CPravVzt", false, "DRV"},
@@ -32,7 +35,7 @@ const Key kC[] = {
 const Key kE[] = {
     {"EParCis", true, PARCEL_NUMBER("KN_EP")},
     {"EVzmera", false, "VYM"},
-    {"EDruhPoz", false, "KN_DRP.DRP"},
+    {"EDruhPoz", false, LAND_KIND},
     {"ENesDP", false, "NDP"},
     {"EPovCU", false, "PRP"},
     {"EPocCUO", false, "PCP"},
@@ -41,6 +44,7 @@ const Key kE[] = {
 };
 
 #undef PARCEL_NUMBER
+#undef LAND_KIND
 
 } // namespace
 

@@ -46,9 +46,10 @@ const RowsCase kRowsCases[] = {
     {"getPocetTitulkovLV", [] { return getPocetTitulkovLV(5); }, {"3"}, true},
     {"getPocetTitulkovLV none", [] { return getPocetTitulkovLV(6); }, {"0"}, true},
     {"getTitulkyNadob", [] { return getTitulkyNadob(5); }, {"Dedičstvo celého listu|9|97"}, true},
-    // The untitled "Novák Ján" (PCS 3) is left out: an owner of the same name has a title.
+    // Two people named "Novák Ján": PCS 1 has a title, PCS 3 none and still prints with his
+    // share; the owners come in order number.
     {"getVlastniciTitulky", [] { return getVlastniciTitulky(5); },
-     {"1|Novák Ján|1|2|Kúpna zmluva|10|98|Titulky:|/", "2|Nováková Mária|1|2|||||"}, false},
+     {"1|Novák Ján|1|2|Kúpna zmluva|10|98|Titulky:|/", "2|Nováková Mária|1|2|||||", "3|Novák Ján|1|3|||||"}, true},
     {"getVlastniciTitulky without titles", [] { return getVlastniciTitulky3(6); },
      {"1|Obec 50%_test|1|1|||||", "2|Mesto Senec|1|1|||||"}, false},
     {"getBytyTitulky", [] { return getBytyTitulky(5); },

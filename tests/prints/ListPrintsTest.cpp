@@ -152,6 +152,26 @@ TEST_F(ListPrintsTest, OwnerListsByIdsOrByName)
     }
 }
 
+// A land kind the owner has in both registers is one row with both areas.
+TEST_F(ListPrintsTest, ParcelsByLandKindListEachKindOnce)
+{
+    addNamesakesSheet(*conn);
+    const ViewRecord owner =
+        row({{"VLA", "KOVÁČOVÁ Žofia"}, {"ICO", "0"}, {"RCI", "5555555555"}, {"CITMEN", "1/8"}});
+    const PrintJob kinds = parcelsByLandKind(*conn, header, owner);
+    ASSERT_TRUE(kinds.printable());
+    QStringList lines;
+    const db::Rows& rows = kinds.composite.at(0).rows;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QStringList v;
+        for (const char* col : {"DRP", "PopisDRP", "VymNeur", "VymIntra", "VymExtr", "VymE"})
+            v << rows.value(r, col).toString();
+        lines << v.join(u'|');
+    }
+    EXPECT_EQ(lines, (QStringList{"2|orná pôda||100||200", "5|záhrada||40||", "10|lesný pozemok||||50",
+                                  "13|zastavaná plocha a nádvorie|||20|"}));
+}
+
 TEST_F(ListPrintsTest, LandKindSummaries)
 {
     const PrintJob c = landKindSummary(*conn, header, 1);
@@ -176,6 +196,19 @@ TEST_F(ListPrintsTest, BuildingPrintsAndTheListInTheViewsOrder)
     const ViewRecord building = row({{"CLV", qint64(100)}, {"PACLV", qint64(500)}, {"IDPA", qint64(6)}});
     const PrintJob land = printBuilding(*conn, header, 1, building, "CLV");
     EXPECT_EQ(column(land.composite.at(0), "CPA_Kmen"), QStringList{"55"});
+    // the owners of the land's sheet without a share column (the statement has none to give)
+    const QString landText = land.composite.layout().plainText();
+    EXPECT_TRUE(landText.contains(QStringLiteral("Nulový Podiel"))) << landText.toStdString();
+    EXPECT_FALSE(landText.contains(QStringLiteral("0/0"))) << landText.toStdString();
+    EXPECT_FALSE(landText.contains(QStringLiteral("Spoluvlastnícky"))) << landText.toStdString();
+    // the parcel print keeps the owners' shares; an empty code text prints no line of its own
+    const QString parcelText =
+        printParcel(*conn, header, "DT1", 1, row({{"IDEP", qint64(6)}, {"CLV", qint64(500)}, {"IDVL", QVariant()}}))
+            .composite.layout()
+            .plainText();
+    EXPECT_TRUE(parcelText.contains(QStringLiteral("Spoluvlastnícky"))) << parcelText.toStdString();
+    EXPECT_FALSE(parcelText.contains(QStringLiteral("Druh chránenej nehnuteľnosti"))) << parcelText.toStdString();
+    EXPECT_FALSE(parcelText.contains(QStringLiteral("0 –"))) << parcelText.toStdString();
     EXPECT_EQ(printBuilding(*conn, header, 2, building, "CLV").composite.at(0).params.value(3), QStringLiteral("100"));
     const PrintJob other = printBuilding(*conn, header, 3, building, "CLV");
     EXPECT_EQ(other.composite.at(0).params.value(3), QStringLiteral("500"));

@@ -63,7 +63,7 @@ TEST(SheetSortTest, SortTextsFromTheSettings)
         {"[tlacListVlastnictva]\r\nCParCis=true\r\nEParCis=False\r\nEVzmera=True\r\nENesDP=True\r\n", "",
          "Order by VYM,NDP"},
         {"[TLACLISTVLASTNICTVA]\r\ncvzmera=True\r\nCDruhPoz=True\r\n",
-         number.arg("KN_PA") + ",VYM,KN_DRP.DRP", number.arg("KN_EP")},
+         number.arg("KN_PA") + ",VYM,KN_DRP.DRP COLLATE SK", number.arg("KN_EP")},
     };
     for (const Case& c : cases) {
         TempProgramFolder folder(false);
@@ -105,19 +105,20 @@ TEST_F(SheetTest, EachVariantHasItsPartsInOrderWithTheirParameters)
 TEST_F(SheetTest, PartParametersAndRows)
 {
     const report::Composite owner = build(100, SheetVariant::Owner);
-    EXPECT_EQ(owner.find("Rep4.pts")->params.values(), QStringList{"2"});  // distinct owner names
+    EXPECT_EQ(owner.find("Rep4.pts")->params.values(), QStringList{"2"});  // the sheet's owners
     EXPECT_EQ(column(*owner.find("Rep7.pts"), "P"),
               (QStringList{"", "parcela na LV 500", "pozemok neusporiadany"}));
     EXPECT_EQ(column(*owner.find("Rep24.pts"), "POZ"), QStringList{"Osvedčenie o dedičstve D 45/1998"});
     EXPECT_EQ(column(*owner.find("Rep5.pts"), "POZ"), QStringList{"Poznámka: Plomba P 12/2010"});
     EXPECT_EQ(column(*owner.find("Rep23.pts"), "PKK_1").size(), 1);
 
-    // the building's sheet counts only the owners of a sheet with titles
+    // the building's sheet counts its owners too, with a title or without
     EXPECT_EQ(build(200, SheetVariant::Owner).find("Rep4.pts")->params.values(), QStringList{"1"});
-    EXPECT_EQ(build(200, SheetVariant::Building).find("Rep4.pts")->params.values(), QStringList{"0"});
+    EXPECT_EQ(build(200, SheetVariant::Building).find("Rep4.pts")->params.values(), QStringList{"1"});
 
+    // two flats of the same use code are two flats
     const report::Composite flats = build(300, SheetVariant::Flat);
-    EXPECT_EQ(flats.find("Rep20.pts")->params.values(), (QStringList{"1", "0", "2"}));
+    EXPECT_EQ(flats.find("Rep20.pts")->params.values(), (QStringList{"2", "0", "2"}));
     const report::Composite spaces = build(400, SheetVariant::Flat);
     EXPECT_EQ(spaces.find("Rep20.pts")->params.values(), (QStringList{"0", "1", "1"}));
     EXPECT_EQ(column(*spaces.find("Rep20.pts"), "CIB_1"), QStringList{"Garáž"});
@@ -138,6 +139,46 @@ TEST_F(SheetTest, ParcelNumbersAreTextInNumberOrder)
               (QStringList{"10/1", "10/2", "9", "10", "100"}));
     EXPECT_EQ(column(build(100, SheetVariant::MapParcel, byArea).at(1), "CPA_Kmen"), expected);
     EXPECT_EQ(column(*build(100, SheetVariant::Owner).find("Rep6.pts"), "CPA_Kmen"), (QStringList{"301", "302/5/2"}));
+}
+
+TEST_F(SheetTest, LandKindOrderIsSlovak)
+{
+    folder.write(QStringLiteral("INI/Settings.ini"), "[tlacListVlastnictva]\r\nCParCis=False\r\nCDruhPoz=True\r\n"
+                                                     "EParCis=False\r\nEDruhPoz=True\r\n");
+    const QStringList slovak{"orná pôda", "trvalý trávnatý porast", "záhrada", "záhrada", "zastavaná plocha a nádvorie"};
+    EXPECT_EQ(column(build(100, SheetVariant::Owner, SheetSort::read()).at(1), "KNDRP"), slovak);
+    EXPECT_EQ(column(build(100, SheetVariant::Parcel, SheetSort::read()).at(1), "DRPDRP"), slovak);
+}
+
+// Two people of one name on a sheet, one of them with a title, each with a flat and a space.
+TEST_F(SheetTest, NamesakesEachPrintWithTheirShareAndTheCountsAreTrue)
+{
+    addNamesakesSheet(*conn);
+    for (SheetVariant v : {SheetVariant::Owner, SheetVariant::Parcel, SheetVariant::Building}) {
+        const report::Composite sheet = build(700, v);
+        const report::Component& owners = *sheet.find("Rep4.pts");
+        EXPECT_EQ(owners.params.values(), QStringList{"3"}) << int(v);
+        const QString text = sheet.layout().plainText();
+        // Časť B in order number, each owner with his share, the title under its owner
+        const QStringList inOrder{"Počet vlastníkov: 3", "1 KOVÁČOVÁ Žofia 1/8", "2 KOVÁČOVÁ Žofia 1/8",
+                                  "Titul nadobudnutia: Darovacia zmluva V 70/2011", "3 BALÁŽ Igor 3/4"};
+        qsizetype from = 0;
+        for (const QString& line : inOrder) {
+            from = text.indexOf(line, from);
+            EXPECT_GE(from, 0) << int(v) << ": " << line.toStdString() << "\n" << text.toStdString();
+        }
+    }
+    // The register-E legend has only the location 0 without a text: it is left out.
+    EXPECT_EQ(build(700, SheetVariant::Owner).find("Rep15.pts"), nullptr);
+
+    const report::Composite flat = build(700, SheetVariant::Flat);
+    EXPECT_EQ(column(*flat.find("Rep9.pts"), "PCS"), (QStringList{"1", "2"}));
+    EXPECT_EQ(column(*flat.find("Rep9.pts"), "CIT"), (QStringList{"31", "29"}));
+    EXPECT_EQ(column(*flat.find("Rep10.pts"), "CIV"), (QStringList{"1", "2"}));
+    // flats, spaces, and the owners of the whole sheet
+    EXPECT_EQ(flat.find("Rep20.pts")->params.values(), (QStringList{"2", "2", "3"}));
+    const QString text = flat.layout().plainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Počet bytov: 2 Počet nebytových priestorov: 2 Počet vlastníkov: 3"))) << text.toStdString();
 }
 
 TEST_F(SheetTest, TwoPrintsInARowGiveTheSameParameters)

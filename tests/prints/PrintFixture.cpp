@@ -59,3 +59,31 @@ INSERT INTO KN_BP (BNP, CIB, CIP, CIT, MEN, CIV, CNP, CLV, PCS, PEC, VYM, PVZC, 
   (2, 2, 1, 1, 1, '0', 'G1', 400, 1, 15, 18, 300, 2009);
 )SQL"));
 }
+
+void addNamesakesSheet(db::Connection& conn)
+{
+    db::runScript(conn, QStringLiteral(R"SQL(
+INSERT INTO KN_PA (CPA_PK, CPA_Kmen, CPA_Podl, CPA_Diel, CEL_FK, CLV, CLM, VYM, DRP, DON, DRV, UMP, PKK, PVZC, PVZR) VALUES
+  (71, 80, 0, 0, 0, 700, 1, 800,  2, 0, 0, 1, 0, 70, 2011),
+  (72, 81, 0, 0, 0, 700, 1, 320,  5, 0, 0, 1, 0, 70, 2011),
+  (73, 82, 0, 0, 0, 700, 1, 160, 13, 0, 0, 2, 0, 70, 2011);
+
+INSERT INTO KN_EP (CPA, CPA_Kmen, CPA_Podl, CPA_Diel, CLV, CLM, VYM, DRP, DRV, NDP, PCP, PRP, UMP, CPU, PVZC, PVZR) VALUES
+  (74, 90, 0, 0, 700, 3, 1600,  2, 0, 0, 0, 0, 0, 0, 70, 2011),
+  (75, 91, 0, 0, 700, 3,  400, 10, 0, 0, 0, 0, 0, 0, 70, 2011);
+
+INSERT INTO KN_VL (CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZC, PVZR) VALUES
+  (700, 1, 1, 8, 'KOVÁČOVÁ Žofia', '0', '5555555555', 70, 2011),
+  (700, 2, 1, 8, 'KOVÁČOVÁ Žofia', '0', '6666666666', 70, 2011),
+  (700, 3, 3, 4, 'BALÁŽ Igor', '0', '7777777777', 70, 2011);
+
+INSERT INTO KN_PV (CDE, CLV, PCS, POZ, PVZC, PVZR) VALUES
+  (3, 700, 2, 'Darovacia zmluva V 70/2011', 70, 2011);
+
+INSERT INTO KN_BP (BNP, CIB, CIP, CIT, MEN, CIV, CNP, CLV, PCS, PEC, VYM, PVZC, PVZR) VALUES
+  (1, 0, 1, 31, 1000, '1', '0', 700, 1, 40, 64, 70, 2011),
+  (1, 0, 2, 29, 1000, '1', '0', 700, 2, 40, 60, 70, 2011),
+  (2, 2, 0, 5, 1000, '1', '1', 700, 1, 40, 18, 70, 2011),
+  (2, 2, 0, 6, 1000, '2', '1', 700, 2, 40, 19, 70, 2011);
+)SQL"));
+}

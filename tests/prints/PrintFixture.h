@@ -23,3 +23,9 @@ class Connection;
 // - user 15 with parcels on sheet 100, user 16 whose parcels' land kinds are all unknown;
 // - owners with ICO and RCI "0", with an apostrophe in the name, with the share 1/0.
 void fillPrintFixture(db::Connection& conn);
+
+// Adds sheet 700 to the print fixture: two people of one name, "KOVÁČOVÁ Žofia" (PCS 1, without a
+// title; PCS 2 with one), and "BALÁŽ Igor" (PCS 3); each namesake holds a flat (the two
+// flats share the use code 0) and a space (number 1 in entrances 1 and 2); parcels C and E with
+// the land kind 2 in both registers, parcels of location code 0 only in register E.
+void addNamesakesSheet(db::Connection& conn);

@@ -3,6 +3,7 @@
 #include "core/FileNames.h"
 #include "platform/db/Connection.h"
 #include "prints/OwnershipSheetBuilder.h"
+#include "report/Composite.h"
 #include "report/Output.h"
 #include "report/Template.h"
 #include "support/TempProgramFolder.h"
@@ -48,7 +49,7 @@ TEST(ShippedTemplates, AllParseAndTheStartUpSetIsComplete)
     for (int n = 1; n <= 26; ++n)
         EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("Reporty/Rep%1.pts").arg(n)))) << n;
     const QStringList all = QDir(folder.file(files::ReportFolder)).entryList({QStringLiteral("*.pts")});
-    EXPECT_EQ(all.size(), 29);
+    EXPECT_EQ(all.size(), 30);
     for (const QString& name : all) {
         try {
             report::Template::load(name);
@@ -56,6 +57,61 @@ TEST(ShippedTemplates, AllParseAndTheStartUpSetIsComplete)
             ADD_FAILURE() << e.what();
         }
     }
+}
+
+// Every heading and label of every shipped template, laid out alone in its cell's width, breaks
+// only where it has a blank or a line break: no word is cut.
+TEST(ShippedTemplates, NoHeadingWrapsInsideAWord)
+{
+    TempProgramFolder folder;
+    const QStringList all = QDir(folder.file(files::ReportFolder)).entryList({QStringLiteral("*.pts")});
+    ASSERT_FALSE(all.isEmpty());
+    int checked = 0;
+    for (const QString& name : all) {
+        const report::Template tpl = report::Template::load(name);
+        const QList<double> margins = tpl.marginsMm();
+        const double lineMm = 210 - margins[0] - margins[2];
+        for (int b = 0; b < report::Template::BandCount; ++b) {
+            for (const report::Item& item : tpl.band(report::Template::BandKind(b)).items) {
+                double fixedMm = 0;
+                int stars = 0;
+                for (const report::Item::Cell& c : item.cells) {
+                    if (c.widthMm < 0)
+                        ++stars;
+                    else
+                        fixedMm += c.widthMm;
+                }
+                for (const report::Item::Cell& c : item.cells) {
+                    if (c.text.contains(u'{'))
+                        continue;  // a value, not a heading
+                    const double widthMm = c.widthMm < 0 ? (lineMm - fixedMm) / stars : c.widthMm;
+                    QString quoted = c.text;
+                    quoted.replace(u'"', QStringLiteral("\"\""));
+                    const QString one = QStringLiteral("[reportheader]\nrow\ncell width=%1 size=%2 indent=%3%4%5 \"%6\"\n")
+                                            .arg(widthMm)
+                                            .arg(c.sizePt > 0 ? c.sizePt : tpl.fontSizePt())
+                                            .arg(c.indentMm)
+                                            .arg(c.bold ? QStringLiteral(" bold") : QString())
+                                            .arg(c.italic ? QStringLiteral(" italic") : QString())
+                                            .arg(quoted);
+                    const report::Template cellAlone = report::Template::parse(
+                        QStringLiteral("font family=\"%1\" size=%2\n").arg(tpl.fontFamily()).arg(tpl.fontSizePt()) + one,
+                        name);
+                    report::Composite composite;
+                    composite.add(name, report::oneRow());
+                    const report::Document doc = composite.layout([&](const QString&) { return cellAlone; });
+                    QStringList printedWords;
+                    for (const report::TextRun& run : doc.pages.value(0).texts)
+                        printedWords += run.text.split(u' ', Qt::SkipEmptyParts);
+                    const QString text = QString(c.text).replace(QStringLiteral("\\n"), QStringLiteral(" "));
+                    EXPECT_EQ(printedWords, text.split(u' ', Qt::SkipEmptyParts))
+                        << name.toStdString() << " line " << item.line << ": " << c.text.toStdString();
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
 
 TEST(SheetPdf, OwnerSheetReadsAsAnOwnershipSheet)
