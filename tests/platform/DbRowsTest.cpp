@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
