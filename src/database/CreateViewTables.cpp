@@ -17,8 +17,10 @@
 #include <QLocale>
 #include <QThread>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <limits>
@@ -41,10 +43,27 @@ void attachViews(db::Connection& conn, const QString& path)
     db::Statement attach(conn, QStringLiteral("ATTACH DATABASE ? AS %1").arg(QLatin1String(kViewsSchema)));
     attach.bind(1, path);
     attach.exec();
-    // A scratch file: whatever a crash leaves of it is found out and rebuilt (loadViewTables),
-    // so it needs no durability.
-    conn.exec(QStringLiteral("PRAGMA %1.journal_mode=MEMORY; PRAGMA %1.synchronous=OFF")
-                  .arg(QLatin1String(kViewsSchema)));
+    // A scratch file: a build writes a new file that takes the old one's place only when it is
+    // whole, and a load builds anew whatever it cannot check (loadViewTables), so the file needs
+    // no journal on the disk.
+    try {
+        conn.exec(QStringLiteral("PRAGMA %1.journal_mode=MEMORY; PRAGMA %1.synchronous=OFF")
+                      .arg(QLatin1String(kViewsSchema)));
+    } catch (const std::exception&) {
+        detachViews(conn);  // not a database: nothing stays attached
+        throw;
+    }
+}
+
+QString buildingFilePath(const QString& viewsPath)
+{
+    return viewsPath + QStringLiteral(".new");
+}
+
+void removeDatabaseFile(const QString& path)
+{
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
 }
 
 bool isViewsAttached(db::Connection& conn)
@@ -414,11 +433,47 @@ QString rowCounts(db::Connection& conn)
     return counts.join(u',');
 }
 
-void forgetViews(db::Connection& conn)
+// Detaches "views" from conn whatever state the file is in.
+void letGoOfViews(db::Connection& conn)
 {
-    conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + sourceTable());
-    for (const ViewDef& v : viewTables())
-        conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + qualifiedName(v.number));
+    try {
+        detachViews(conn);
+    } catch (const std::exception&) {
+        // Not attached, or the file is past reading: nothing of it is kept.
+    }
+}
+
+// Puts the whole file `from` in the place of `to`: written to the disk first, then renamed over
+// it in one step, so `to` holds the old file or the new one, never a part of either.
+void putInPlace(const QString& from, const QString& to)
+{
+    const QByteArray fromName = QFile::encodeName(from);
+    const QByteArray toName = QFile::encodeName(to);
+    const int fd = ::open(fromName.constData(), O_RDONLY | O_CLOEXEC);
+    const bool written = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    // A journal left beside the name would be played back into the new file.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(to + QLatin1String(suffix));
+    if (!written || ::rename(fromName.constData(), toName.constData()) != 0)
+        throw core::Error(QStringLiteral("Nepodarilo sa zapísať súbor ") + to);
+    const int dir = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+void recordSource(db::Connection& conn, const QString& source)
+{
+    const QString counts = rowCounts(conn);
+    db::Transaction tx(conn);
+    conn.exec(QStringLiteral("CREATE TABLE %1 (Source TEXT, Counts TEXT)").arg(sourceTable()));
+    db::Statement ins(conn, QStringLiteral("INSERT INTO %1 (Source, Counts) VALUES (?, ?)").arg(sourceTable()));
+    ins.bind(1, source).bind(2, counts);
+    ins.exec();
+    tx.commit();
 }
 
 } // namespace
@@ -452,10 +507,15 @@ bool viewsAreCurrent(db::Connection& conn, const QString& source)
         if (!st.step() || st.text(0) != source)
             return false;
         const QString counts = st.text(1);
-        // Every table is there and holds the rows it was built with.
-        return builtViews(conn).size() == kViewCount && rowCounts(conn) == counts;
+        st.reset();
+        // Every table is there and holds the rows it was built with,
+        if (builtViews(conn).size() != kViewCount || rowCounts(conn) != counts)
+            return false;
+        // and no page was overwritten or cut off where the counts do not look.
+        db::Statement check(conn, QStringLiteral("PRAGMA %1.quick_check(1)").arg(QLatin1String(kViewsSchema)));
+        return check.step() && check.text(0) == QLatin1String("ok");
     } catch (const std::exception&) {
-        return false;  // a damaged scratch file is built anew
+        return false;  // a scratch file that cannot be checked is built anew
     }
 }
 
@@ -467,10 +527,21 @@ QString builtFrom(db::Connection& conn, const QString& schema)
     return st.step() ? st.text(0) + u'\n' + st.text(1) : QString();
 }
 
-void loadViewTables(db::Connection& conn, Feedback& feedback, const QString& areaPath, Order order)
+void loadViewTables(db::Connection& conn, Feedback& feedback, const QString& areaPath, const QString& viewsPath,
+                    Order order)
 {
+    letGoOfViews(conn);
     const QString source = viewsSource(conn, areaPath, order);
-    if (viewsAreCurrent(conn, source)) {
+    bool current = false;
+    if (QFileInfo::exists(viewsPath)) {
+        try {
+            attachViews(conn, viewsPath);
+            current = viewsAreCurrent(conn, source);
+        } catch (const std::exception&) {
+            // Not even attachable: built anew below.
+        }
+    }
+    if (current) {
         for (const ViewDef& view : viewTables()) {
             if (feedback.isCancelled())
                 throw SilentAbort();
@@ -479,15 +550,35 @@ void loadViewTables(db::Connection& conn, Feedback& feedback, const QString& are
         }
         return;
     }
-    forgetViews(conn);
-    createViewTables(conn, feedback, order);
-    const QString counts = rowCounts(conn);
-    db::Transaction tx(conn);
-    conn.exec(QStringLiteral("CREATE TABLE %1 (Source TEXT, Counts TEXT)").arg(sourceTable()));
-    db::Statement ins(conn, QStringLiteral("INSERT INTO %1 (Source, Counts) VALUES (?, ?)").arg(sourceTable()));
-    ins.bind(1, source).bind(2, counts);
-    ins.exec();
-    tx.commit();
+
+    // Nothing of the old file is kept: it goes before the build, so not even a build that never
+    // ends leaves its rows to be shown.
+    letGoOfViews(conn);
+    removeDatabaseFile(viewsPath);
+    const QString building = buildingFilePath(viewsPath);
+    removeDatabaseFile(building);
+    attachViews(conn, building);
+    try {
+        createViewTables(conn, feedback, order);
+        recordSource(conn, source);
+    } catch (const SilentAbort&) {
+        letGoOfViews(conn);
+        removeDatabaseFile(building);
+        throw;
+    } catch (const std::exception&) {
+        // The views built before the failure are shown; the file has no record, so the next
+        // load builds it anew.
+        letGoOfViews(conn);
+        try {
+            putInPlace(building, viewsPath);
+        } catch (const std::exception&) {
+            removeDatabaseFile(building);
+        }
+        throw;
+    }
+    detachViews(conn);
+    putInPlace(building, viewsPath);
+    attachViews(conn, viewsPath);
 }
 
 } // namespace viewtables

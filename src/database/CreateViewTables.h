@@ -41,6 +41,10 @@ public:
 
 // Attaches the scratch file at path (created when missing) to conn as "views". The path is bound.
 void attachViews(db::Connection& conn, const QString& path);
+// The file a build writes before it takes the scratch file's place (viewsPath + ".new").
+QString buildingFilePath(const QString& viewsPath);
+// Removes a database file with the journal files that may lie beside it.
+void removeDatabaseFile(const QString& path);
 // Detaches "views" from conn when attached. conn must have no active statement.
 void detachViews(db::Connection& conn);
 bool isViewsAttached(db::Connection& conn);
@@ -74,15 +78,21 @@ void createViewTables(db::Connection& conn, Feedback& feedback, Order order = Or
 void writeImportStamp(db::Connection& conn);
 // What view tables built now from the area database at areaPath would record.
 QString viewsSource(db::Connection& conn, const QString& areaPath, Order order);
-// True when the attached scratch file holds the seven complete tables of that source.
+// True when the attached scratch file holds the seven complete tables of that source and its
+// pages are sound. Any error while checking counts as false.
 bool viewsAreCurrent(db::Connection& conn, const QString& source);
 // The scratch file's record of what its tables were built from: the source and the tables' row
 // counts, one line each; empty when the file holds no record. schema names the scratch file on
 // conn ("views" when attached, "main" on a connection of its own).
 QString builtFrom(db::Connection& conn, const QString& schema = QLatin1String(kViewsSchema));
-// Builds the seven views unless the scratch file holds them for this source already; then
-// records the source. A rebuild starts by dropping the seven tables and the record, so a failed
-// build leaves no table of an earlier one. Reports every view's start and end either way.
-void loadViewTables(db::Connection& conn, Feedback& feedback, const QString& areaPath, Order order = Order::Slovak);
+// Loads the scratch file at viewsPath for the area database on conn (main), and leaves it
+// attached as "views". A file that holds the views of this source is kept. Any other file (of
+// another import, cut short, overwritten, left by a build that never ended, unreadable) goes, and
+// the seven views are built into a new file that takes its place only when the build has ended:
+// so the name never holds a file half written. A failed build puts the views built before the
+// failure in its place, never a table of an earlier build; a stopped one leaves no file. Reports
+// every view's start and end either way. conn must not have "views" in use by a statement.
+void loadViewTables(db::Connection& conn, Feedback& feedback, const QString& areaPath, const QString& viewsPath,
+                    Order order = Order::Slovak);
 
 } // namespace viewtables

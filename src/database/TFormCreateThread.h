@@ -11,7 +11,8 @@ class Connection;
 }
 
 // The view-table worker: one thread per load. It opens its own connection to the area database,
-// attaches the scratch file and builds the seven view tables (viewtables::createViewTables).
+// loads the scratch file: keeps it when it holds this area's views, else builds them anew
+// (viewtables::loadViewTables).
 // It touches no widget: it reports by queued signals to the loading window, which lives on the
 // GUI thread. stop() may be called from any thread; the owner waits for the thread before it
 // frees it. Not reused: the next load makes a new worker.

@@ -34,7 +34,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QFileInfo>
@@ -106,8 +105,8 @@ void TFZavo::closeArea(bool removeViewTables)
         DM->Disconnect();
     // The view tables stay for the next start or switch back, unless the area itself goes.
     if (removeViewTables && !views.isEmpty()) {
-        QFile::remove(views);
-        QFile::remove(views + QStringLiteral("-journal"));
+        viewtables::removeDatabaseFile(views);
+        viewtables::removeDatabaseFile(viewtables::buildingFilePath(views));
     }
 }
 
@@ -257,11 +256,35 @@ void TFZavo::loadViews()
         });
 
     bool aborted = false;
-    {
-        const ModalJobGuard modal(mState);
-        TFNacitajuUdaje window(DM->getDbPath(), views, this);
-        window.exec();
-        aborted = window.wasAborted();
+    QList<int> built;
+    // A scratch file that cannot be read after its load is deleted and built anew from the area,
+    // once; when that fails too, the error is shown and the views stay empty.
+    for (int attempt = 1; !aborted; ++attempt) {
+        {
+            const ModalJobGuard modal(mState);
+            TFNacitajuUdaje window(DM->getDbPath(), views, this);
+            window.exec();
+            aborted = window.wasAborted();
+        }
+        if (aborted)
+            break;
+        try {
+            viewtables::attachViews(DM->getAdsConnection(), views);
+            built = viewtables::builtViews(DM->getAdsConnection());
+            break;
+        } catch (const std::exception& e) {
+            try {
+                viewtables::detachViews(DM->getAdsConnection());
+            } catch (const std::exception&) {
+            }
+            viewtables::removeDatabaseFile(views);
+            if (attempt > 1) {
+                dialogs::ui().error(core::errorMessage(e) + u' ' + core::errorClassName(e)
+                                        + QStringLiteral(" - TFZavo.loadViews>> "),
+                                    QStringLiteral("???"));
+                break;
+            }
+        }
     }
     if (aborted) {
         // "Prerušiť" ends the program.
@@ -271,8 +294,7 @@ void TFZavo::loadViews()
         return;
     }
 
-    viewtables::attachViews(DM->getAdsConnection(), views);
-    for (int n : viewtables::builtViews(DM->getAdsConnection()))
+    for (int n : built)
         setGlobalViewTable(n, std::make_shared<ViewTable>(n, views));
     indexUsersView();
     indexFlatsView();
@@ -283,8 +305,8 @@ void TFZavo::loadViews()
     indexBuildingsView();
     if (earlyRows.valid()) {
         EarlyRows read = earlyRows.get();
-        if (!read.builtFrom.isEmpty() && read.builtFrom == viewtables::builtFrom(DM->getAdsConnection())
-            && getGlobalViewTable(earlyTable))
+        if (!read.builtFrom.isEmpty() && getGlobalViewTable(earlyTable)
+            && read.builtFrom == viewtables::builtFrom(DM->getAdsConnection()))
             searchSort->adoptIndex(early, std::move(read.index));
     }
 
@@ -306,7 +328,11 @@ void TFZavo::reattachViewTables()
 {
     if (!DM || !DM->isConnected() || mOpenViews.isEmpty() || viewtables::isViewsAttached(DM->getAdsConnection()))
         return;
-    viewtables::attachViews(DM->getAdsConnection(), mOpenViews);
+    try {
+        viewtables::attachViews(DM->getAdsConnection(), mOpenViews);
+    } catch (const std::exception&) {
+        // The grids hold their rows; the next load builds a file that cannot be read anew.
+    }
 }
 
 void TFZavo::showCaption(bool withArea)

@@ -187,8 +187,14 @@ bool TFZavo::prepareUpdate()
     // The new connection sees the view tables again, so the views stay usable when the import
     // fails; a successful one rebuilds them.
     const QString views = viewtables::viewsFilePath(dbName, CKiszolgalo::getPcUserName());
-    if (!views.isEmpty() && QFileInfo::exists(views))
-        viewtables::attachViews(DM->getAdsConnection(), views);
+    if (!views.isEmpty() && QFileInfo::exists(views)) {
+        try {
+            viewtables::attachViews(DM->getAdsConnection(), views);
+        } catch (const std::exception&) {
+            // A file that cannot be read does not hold the update up: the load after it builds
+            // the file anew.
+        }
+    }
     if (!DM->CreateTables(dbName))
         return false;  // the missing script has been reported
     // The area panel's values cleared, every view button closed, no page, the book locked

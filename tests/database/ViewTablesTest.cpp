@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -161,7 +163,7 @@ TEST(ViewTables, ALoadReusesTheTablesUntilTheAreaOrTheirDefinitionChanges)
     Area a;
     Recorder rec;
     auto owner = [&] { return viewRows(a.conn, Vlastnici, "VLA", "rowid").value(1); };
-    loadViewTables(a.conn, rec, a.area);
+    loadViewTables(a.conn, rec, a.area, a.views);
     ASSERT_EQ(owner(), QStringLiteral("Čierny Peter"));
     a.conn.exec(QStringLiteral("UPDATE KN_VL SET VLA = 'Adamec Ján' WHERE ID_PK = 2"));
 
@@ -197,7 +199,7 @@ TEST(ViewTables, ALoadReusesTheTablesUntilTheAreaOrTheirDefinitionChanges)
             expected = st.text(0);
         }
         rec.events.clear();
-        loadViewTables(a.conn, rec, a.area, step.order);
+        loadViewTables(a.conn, rec, a.area, a.views, step.order);
         EXPECT_EQ(rec.events.size(), 2 * kViewCount) << step.what;  // every view ticked either way
         EXPECT_EQ(builtViews(a.conn).size(), kViewCount) << step.what;
         if (step.rebuilt)
@@ -208,24 +210,112 @@ TEST(ViewTables, ALoadReusesTheTablesUntilTheAreaOrTheirDefinitionChanges)
     }
 }
 
-TEST(ViewTablesWorker, ADamagedScratchFileIsBuiltAnew)
+TEST(ViewTablesWorker, ADamagedOrHalfBuiltScratchFileIsBuiltAnewWithTheAreasRows)
 {
+    // Each case leaves the scratch file as a crash, a kill or a disk may, over the views of the
+    // area as it is or of the import before it; the next load shows the area's rows, silently.
     TempProgramFolder folder;
     const QString area = viewfixture::createArea(kDbName);
     const QString views = viewsFilePath(kDbName, QStringLiteral("t"));
+    const QString building = buildingFilePath(views);
+    auto load = [&] {
+        TFormCreateThread worker(area, views);
+        QSignalSpy failed(&worker, &TFormCreateThread::failed);
+        worker.start();
+        EXPECT_TRUE(worker.wait(20000));
+        return failed.count();
+    };
+    auto allRows = [&](const QString& file) {
+        db::Connection conn(area);
+        attachViews(conn, file);
+        QStringList all;
+        for (int n = 1; n <= kViewCount; ++n)
+            all << viewRows(conn, n, "*", "rowid");
+        return all;
+    };
+    // The area's rows as a build into a file of its own gives them.
+    auto areaRows = [&] {
+        const QString file = folder.file("reference.db");
+        removeDatabaseFile(file);
+        {
+            db::Connection conn(area);
+            attachViews(conn, file);
+            Recorder rec;
+            createViewTables(conn, rec);
+        }
+        return allRows(file);
+    };
+    auto write = [](const QString& file, qint64 at, const QByteArray& bytes, bool truncate = false) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(truncate ? QIODevice::WriteOnly : QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(at));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    // Random bytes over the rows at the end of a page, which a count of the rows does not read.
+    auto randomRows = [] {
+        QRandomGenerator random(7);
+        QByteArray bytes(256, 0);
+        random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+        return bytes;
+    };
+    auto middlePage = [&] { return QFileInfo(views).size() / 2 / 4096 * 4096; };
+
+    // What a kill in the middle of a build leaves: the new file as far as the build got.
+    QByteArray halfBuilt;
     {
-        QFile f(views);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(8192, 'x'));
+        struct Killed : Recorder {
+            QString building;
+            QByteArray* file;
+            void viewStarted(int n) override
+            {
+                if (n != 4)
+                    return;
+                QFile f(building);
+                if (f.open(QIODevice::ReadOnly))
+                    *file = f.readAll();
+                cancel();
+            }
+        } killed;
+        killed.building = building;
+        killed.file = &halfBuilt;
+        db::Connection conn(area);
+        EXPECT_THROW(loadViewTables(conn, killed, area, views), SilentAbort);
     }
-    TFormCreateThread worker(area, views);
-    QSignalSpy failed(&worker, &TFormCreateThread::failed);
-    worker.start();
-    ASSERT_TRUE(worker.wait(20000));
-    EXPECT_EQ(failed.count(), 0);
-    db::Connection conn(area);
-    attachViews(conn, views);
-    EXPECT_EQ(builtViews(conn).size(), kViewCount);
+    ASSERT_GT(halfBuilt.size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(building));  // a stopped build leaves nothing behind
+
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"cut in half", [&] { ASSERT_TRUE(QFile::resize(views, middlePage())); }},
+        {"random bytes in the middle", [&] { write(views, middlePage() + 4096 - 256, randomRows()); }},
+        {"random bytes at the tail", [&] { write(views, QFileInfo(views).size() - 256, randomRows()); }},
+        {"killed while building", [&] {
+             QFile::remove(views);
+             write(building, 0, halfBuilt, true);
+         }},
+        {"a half-built file in its place", [&] { write(views, 0, halfBuilt, true); }},
+    };
+    int import = 0;
+    for (bool afterImport : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.name) + (afterImport ? ", after an import" : "");
+            ASSERT_EQ(load(), 0) << what;
+            if (afterImport) {
+                db::Connection conn(area);
+                db::Statement upd(conn, QStringLiteral("UPDATE KN_VL SET VLA = ? WHERE ID_PK = 2"));
+                upd.bind(1, QStringLiteral("Nový %1").arg(++import)).exec();
+                writeImportStamp(conn);
+            }
+            c.damage();
+            EXPECT_EQ(load(), 0) << what;
+            EXPECT_EQ(allRows(views), areaRows()) << what;
+            EXPECT_FALSE(QFileInfo::exists(building)) << what;
+        }
+    }
+    EXPECT_TRUE(allRows(views).join(u'\n').contains(QStringLiteral("Nový %1").arg(import)));
 }
 
 TEST(ViewTables, EmptyAreaGivesSevenEmptyTablesAndReloadsReplaceRows)
@@ -409,7 +499,7 @@ TEST(ViewTable, RecordedRowsComeOnlyWithTheRecordTheyWereBuiltUnder)
     // are read for another source, and a table that lost a row gives no record.
     Area a;
     Recorder rec;
-    loadViewTables(a.conn, rec, a.area);
+    loadViewTables(a.conn, rec, a.area, a.views);
     const QString source = viewsSource(a.conn, a.area, Order::Slovak);
     const ViewTable owners(Vlastnici, a.views);
 

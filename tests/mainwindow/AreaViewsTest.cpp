@@ -9,6 +9,7 @@
 #include "database/AreaSession.h"
 #include "database/CreateViewTables.h"
 #include "database/ViewTables.h"
+#include "database/windows/TFNacitajuUdaje.h"
 #include "database/AreaInformation.h"
 #include "mainwindow/ControlGrid.h"
 #include "mainwindow/DataViews.h"
@@ -374,6 +375,63 @@ TEST(AreaOpening, FailedReloadShowsNoViewOfTheEarlierLoad)
     for (int glyph : {1, 2, 3, 4, 5, 6}) {
         EXPECT_FALSE(v.grids[glyph]->isEnabled()) << glyph;
         EXPECT_EQ(v.gridModels[glyph]->rowCount(), 0) << glyph;
+    }
+}
+
+TEST(AreaOpening, AScratchFileUnreadableAfterItsLoadIsBuiltAnewOnce)
+{
+    // After an import the scratch file is overwritten each time a load has ended, before the
+    // window reads it: after the first load only, or after every load. The first is built anew
+    // without a word; the second shows its error once and leaves every view empty, never with
+    // the rows of the import before.
+    for (int spoiled : {1, 2}) {
+        Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
+        const QString area = viewfixture::createArea(kAreaA);
+        TFZavo w;
+        MainWindowWidgets v(w);
+        ASSERT_TRUE(w.startUp());
+        w.waitForViews();
+        ASSERT_FALSE(column(v.gridModels[1], "VLA").contains("Nový Vlastník"));
+        {
+            db::Connection conn(area);
+            conn.exec("UPDATE KN_VL SET VLA = 'Nový Vlastník' WHERE ID_PK = 2");
+            viewtables::writeImportStamp(conn);
+        }
+        int loads = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* loading = qobject_cast<TFNacitajuUdaje*>(top);
+                if (!loading || loading->property("watched").toBool())
+                    continue;
+                loading->setProperty("watched", true);
+                QObject::connect(loading, &QDialog::finished, [&] {
+                    if (++loads > spoiled)
+                        return;
+                    QFile f(inst.views(kAreaA));
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                    f.write(QByteArray(8192, 'x'));
+                });
+            }
+        });
+        watch.start(1);
+        w.session().reloadViews();
+        watch.stop();
+        w.waitForViews();
+        EXPECT_EQ(loads, 2) << spoiled;
+        if (spoiled == 1) {
+            EXPECT_TRUE(inst.ui.shown.isEmpty());
+            EXPECT_TRUE(column(v.gridModels[1], "VLA").contains("Nový Vlastník"));
+            for (int glyph = 0; glyph < 7; ++glyph)
+                EXPECT_GT(v.gridModels[glyph]->rowCount(), 0) << glyph;
+        } else {
+            ASSERT_EQ(inst.ui.shown.size(), 1);
+            EXPECT_EQ(inst.ui.shown[0].code, "???");
+            for (int glyph = 0; glyph < 7; ++glyph) {
+                EXPECT_FALSE(v.grids[glyph]->isEnabled()) << glyph;
+                EXPECT_EQ(v.gridModels[glyph]->rowCount(), 0) << glyph;
+            }
+        }
     }
 }
 
