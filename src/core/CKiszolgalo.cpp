@@ -1,4 +1,5 @@
 #include "core/CKiszolgalo.h"
+#include "platform/os/FileErrors.h"
 
 #include "core/Error.h"
 #include "platform/os/ProgramFolder.h"
@@ -183,10 +184,10 @@ void CKiszolgalo::WriteFile(const QString& txtString, const QString& fileName)
         QMutexLocker locker(&lock);
         QFile file(resolved(fileName));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-            throw core::Error(file.fileName() + QStringLiteral(": ") + file.errorString());
+            throw os::FileError(os::FileAction::Write, file);
         const QByteArray line = (txtString + QStringLiteral("\r\n")).toUtf8();
         if (file.write(line) != line.size() || !file.flush())
-            throw core::Error(file.fileName() + QStringLiteral(": ") + file.errorString());
+            throw os::FileError(os::FileAction::Write, file);
     });
 }
 

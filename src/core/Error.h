@@ -29,7 +29,9 @@ enum class Context {
 
 // The text of any caught exception (UTF-8 what(), or the program's own message).
 QString errorMessage(const std::exception& e);
-// The class name of a caught exception as the messages show it ("core::Error", "db::Error", ...).
+// The short name of a caught exception's kind as the messages show it: "Error" (the program's own
+// failures and the standard library's), "FileError" (a file not read or written), "DatabaseError"
+// (a failed SQLite call), or another class's name without its namespace; never a qualified C++ type.
 QString errorClassName(const std::exception& e);
 // The caught failure's message with the program's context added in the given shape.
 QString withContext(Context form, const std::exception& e, const QString& where);

@@ -411,7 +411,7 @@ void TFZavo::SpeedButtons1Click()
     try {
         ini::IniFile(os::ProgramFolder::file(files::SettingsIni))
             .setValue(ZobrazitSection, ValueKey, shown ? QStringLiteral("False") : QStringLiteral("True"));
-    } catch (const ini::Error& e) {
+    } catch (const std::exception& e) {
         // The panel is switched all the same; the lost choice for the next start is reported.
         dialogs::ui().exceptionBox(core::errorMessage(e));
     }

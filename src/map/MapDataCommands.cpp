@@ -21,6 +21,7 @@
 #include "platform/db/Statement.h"
 #include "platform/dialogs/Ui.h"
 #include "platform/ini/IniFile.h"
+#include "platform/os/FileErrors.h"
 #include "platform/os/ProgramFolder.h"
 
 #include <QAction>
@@ -41,6 +42,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
@@ -442,8 +444,10 @@ void MapDataCommands::saveAs(TFVGI& w)
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".bmp");
-    if (!w.bitmap().convertToFormat(QImage::Format_RGB888).save(path, "BMP"))
-        dialogs::ui().warning(QStringLiteral("Obrázok sa nepodarilo uložiť: ") + path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !w.bitmap().convertToFormat(QImage::Format_RGB888).save(&file, "BMP")
+        || !file.commit())
+        dialogs::ui().warning(os::FileError(os::FileAction::Write, file).message());
 }
 
 void MapDataCommands::configure(TFVGI& w)

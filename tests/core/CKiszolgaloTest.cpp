@@ -97,7 +97,7 @@ TEST(CKiszolgalo, MakeDirCreatesNestedFoldersBelowTheProgramFolderAndReportsFail
         CKiszolgalo::MakeDir("file/sub");
         FAIL() << "no error";
     } catch (const core::Error& e) {
-        EXPECT_TRUE(e.message().startsWith("CKiszolgalo.MakeDir core::Error - ")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith("CKiszolgalo.MakeDir Error - ")) << e.message().toStdString();
     }
 }
 
@@ -139,7 +139,8 @@ TEST(CKiszolgalo, WriteFileAppendsUtf8LinesWithCrLf)
         CKiszolgalo::WriteFile("x", "aFolder");
         FAIL() << "no error";
     } catch (const core::Error& e) {
-        EXPECT_TRUE(e.message().startsWith("CKiszolgalo.WriteFile core::Error - "));
+        EXPECT_EQ(e.message(), QStringLiteral("CKiszolgalo.WriteFile FileError - Súbor %1 sa nedá zapísať: je to "
+                                              "priečinok, nie súbor.").arg(folder.file("aFolder")));
     }
 }
 

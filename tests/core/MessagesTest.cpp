@@ -6,6 +6,7 @@
 #include "core/TFWarnMsg.h"
 #include "core/WidgetUi.h"
 #include "platform/db/Error.h"
+#include "platform/os/FileErrors.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -105,20 +106,23 @@ TEST(Messages, ContextIsAddedInEachOfTheProgramsShapes)
     const db::Error dbError(QStringLiteral("no such table: KN_PA"));
     const core::Error own(QStringLiteral("zlé"));
     EXPECT_EQ(core::withContext(core::Context::MessageFirst, dbError, QStringLiteral("CVrstvaVrstve.Init")),
-              QStringLiteral("no such table: KN_PA - db::Error >>CVrstvaVrstve.Init"));
+              QStringLiteral("no such table: KN_PA - DatabaseError >>CVrstvaVrstve.Init"));
     EXPECT_EQ(core::withContext(core::Context::ClassFirst, own, QStringLiteral("TFZavo.readMapSettings")),
-              QStringLiteral("core::Error - zlé >>TFZavo.readMapSettings"));
+              QStringLiteral("Error - zlé >>TFZavo.readMapSettings"));
     EXPECT_EQ(core::withContext(core::Context::ClassFirstTight, own, QStringLiteral("TFZavo.setFormComponents")),
-              QStringLiteral("core::Error - zlé>>TFZavo.setFormComponents"));
+              QStringLiteral("Error - zlé>>TFZavo.setFormComponents"));
     EXPECT_EQ(core::withContext(core::Context::NameFirst, std::runtime_error("x"), QStringLiteral("CKiszolgalo.WriteFile")),
-              QStringLiteral("CKiszolgalo.WriteFile std::runtime_error - x"));
+              QStringLiteral("CKiszolgalo.WriteFile Error - x"));
+    const os::FileError fileError(os::FileAction::Create, QStringLiteral("/data/v.csv"), os::FileFault::DiskFull);
+    EXPECT_EQ(core::withContext(core::Context::NameFirst, fileError, QStringLiteral("CCSV.createCSV")),
+              QStringLiteral("CCSV.createCSV FileError - Súbor /data/v.csv sa nedá vytvoriť: na disku nie je dosť miesta."));
 
     try {
         core::withErrorContext(core::Context::MessageFirst, QStringLiteral("TDM.open"),
                                [] { throw std::runtime_error("boom"); });
         FAIL() << "no exception";
     } catch (const core::Error& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("boom - std::runtime_error >>TDM.open"));
+        EXPECT_EQ(e.message(), QStringLiteral("boom - Error >>TDM.open"));
     }
     EXPECT_EQ(core::withErrorContext(core::Context::MessageFirst, QStringLiteral("x"), [] { return 7; }), 7);
 }

@@ -91,7 +91,7 @@ TEST_F(Catalogue, ChangesAreLoggedBeforeTheyRun)
         dm.adsConnExecute2(broken);
         FAIL() << "no error";
     } catch (const core::Error& e) {
-        EXPECT_TRUE(e.message().endsWith(" - db::Error TDMDefault.adsConnExecute2")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(" - DatabaseError TDMDefault.adsConnExecute2")) << e.message().toStdString();
         EXPECT_TRUE(e.message().startsWith("no such table: nowhere")) << e.message().toStdString();
     }
     EXPECT_EQ(log(), "DELETE FROM databases WHERE ID = 3\r\nUPDATE nowhere SET a = 'x''y'\r\n");

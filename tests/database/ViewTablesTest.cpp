@@ -353,7 +353,7 @@ TEST(ViewTables, FailureKeepsEarlierViewsAndLeavesTheFailingOneWithoutTable)
         FAIL() << "no error";
     } catch (const core::Error& e) {
         EXPECT_TRUE(e.message().contains("KN_BNP")) << e.message().toStdString();
-        EXPECT_TRUE(e.message().endsWith(" db::Error - TFZavo.createAdsTableByty>> ")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(" DatabaseError - TFZavo.createAdsTableByty>> ")) << e.message().toStdString();
     }
     EXPECT_EQ(builtViews(a.conn), (QList<int>{1, 3, 4, 5, 6, 7}));
 
@@ -374,7 +374,7 @@ TEST(ViewTables, FailedParcelsCopyLogsTheKeyWhereItStopped)
         CControlFields::setAdsTableParcelyE(a.conn, selectSql(ParcelyE), QStringLiteral("views.Strict"));
         ADD_FAILURE() << "no error";
     } catch (const core::Error& e) {
-        EXPECT_TRUE(e.message().endsWith(" - db::Error >>CControlFields.setAdsTableParcelyE "))
+        EXPECT_TRUE(e.message().endsWith(" - DatabaseError >>CControlFields.setAdsTableParcelyE "))
             << e.message().toStdString();
     }
     QDir::setCurrent(previous);
@@ -447,7 +447,7 @@ TEST(TFNacitajuUdaje, FailureIsShownWithCodeAndTheWindowCloses)
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown[0].code, QStringLiteral("???"));
     EXPECT_TRUE(ui.shown[0].message.endsWith(
-        " - TFZavo.createAdsTableUzivatelia>>  core::Error - TFormCreateThread.DoHandleException>> "))
+        " - TFZavo.createAdsTableUzivatelia>>  Error - TFormCreateThread.DoHandleException>> "))
         << ui.shown[0].message.toStdString();
     EXPECT_TRUE(w.hasFailed());
     EXPECT_FALSE(w.checkBox(1)->isChecked());

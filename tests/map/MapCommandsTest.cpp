@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -519,6 +520,14 @@ TEST_F(MapCommandsTest, SaveAsWritesABitmapOfTheView)
     // Cancelled: nothing.
     win.Save1->trigger();
     EXPECT_EQ(ui.shown.size(), 2);
+    // A folder in the file's place: told in Slovak, naming the file.
+    const QString folderAsFile = fx.folder.file("priecinok.bmp");
+    ASSERT_TRUE(QDir().mkpath(folderAsFile));
+    ui.fileAnswers = {folderAsFile};
+    win.Save1->trigger();
+    ASSERT_EQ(ui.shown.size(), 4);
+    EXPECT_EQ(ui.shown[3].kind, "warning");
+    EXPECT_EQ(ui.shown[3].message, QStringLiteral("Súbor %1 sa nedá zapísať: je to priečinok, nie súbor.").arg(folderAsFile));
 }
 
 TEST(MapSettings, MissingFileGivesUncheckedBoxesAndSavingWritesExactValues)

@@ -1,5 +1,7 @@
 #include "platform/ini/IniFile.h"
+#include "platform/os/FileErrors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -111,7 +113,22 @@ TEST(IniFile, WriteFailureIsReported)
     QTemporaryDir dir;
     writeAll(dir.filePath("file"), "x");
     ini::IniFile ini(dir.filePath("file/sub/a.ini"));  // a file stands where a folder is needed
-    EXPECT_THROW(ini.setValue("A", "k", "1"), ini::Error);
+    try {
+        ini.setValue("A", "k", "1");
+        ADD_FAILURE() << "no error";
+    } catch (const os::FileError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Súbor %1 sa nedá zapísať: priečinok %2 neexistuje.")
+                                   .arg(dir.filePath("file/sub/a.ini"), dir.filePath("file/sub")));
+    }
+    // A folder in the file's place.
+    QDir().mkpath(dir.filePath("Settings.ini"));
+    try {
+        ini::IniFile(dir.filePath("Settings.ini")).setValue("A", "k", "1");
+        ADD_FAILURE() << "no error";
+    } catch (const os::FileError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Súbor %1 sa nedá zapísať: je to priečinok, nie súbor.").arg(dir.filePath("Settings.ini")));
+    }
 }
 
 TEST(IniFile, BatchWriteLandsWholeOrNotAtAll)

@@ -269,7 +269,7 @@ TEST(CErrorText, FileSkipsItsHeaderAMissingFileIsEmptyAndAnUnreadableOneIsLogged
     EXPECT_THROW(CErrorText{}, core::Error);
     const QStringList log = t.toolLog(QStringLiteral("ErrorLogFile.log"));
     ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log[0].contains(QStringLiteral(" - CErrorText.readErrorTextExcel core::Error - "))) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains(QStringLiteral(" - CErrorText.readErrorTextExcel Error - "))) << log[0].toStdString();
 }
 
 TEST(CErrorText, ShippedTableLoads)

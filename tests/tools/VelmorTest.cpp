@@ -199,7 +199,7 @@ TEST(Velmor, ACatalogueThatIsNoDatabaseFailsWithBothLogsAndNoTrue)
     EXPECT_TRUE(errorTxt[0].startsWith(u'0'));
     EXPECT_TRUE(errorTxt[0].startsWith(QStringLiteral("0Katalóg databáz sa nepodarilo obnoviť: ")))
         << errorTxt[0].toStdString();
-    EXPECT_TRUE(errorTxt[0].endsWith(QStringLiteral(" - core::Error"))) << errorTxt[0].toStdString();
+    EXPECT_TRUE(errorTxt[0].endsWith(QStringLiteral(" - Error"))) << errorTxt[0].toStdString();
     const QStringList log = t.toolLog(QStringLiteral("ErrorLogFile.log"));
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].contains(QStringLiteral(" - Chyba: "))) << log[0].toStdString();

@@ -2,6 +2,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Functions.h"
 #include "platform/db/Statement.h"
+#include "platform/os/FileErrors.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -17,7 +18,8 @@ Connection::Connection(const QString& path, OpenMode mode)
     : mPath(path)
 {
     if (mode != OpenMode::Create && path != QLatin1String(":memory:") && !QFileInfo::exists(path))
-        throw Error(QStringLiteral("Databáza neexistuje: %1").arg(path), SQLITE_CANTOPEN, SQLITE_CANTOPEN);
+        throw Error(os::databaseErrorText(path, os::classifyPath(path, os::FileAction::Open)), SQLITE_CANTOPEN,
+                    SQLITE_CANTOPEN);
 
     int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     if (mode == OpenMode::ReadOnly)
@@ -29,10 +31,12 @@ Connection::Connection(const QString& path, OpenMode mode)
 
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &mDb, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = mDb ? QString::fromUtf8(sqlite3_errmsg(mDb)) : QStringLiteral("out of memory");
         const int ext = mDb ? sqlite3_extended_errcode(mDb) : rc;
         close();
-        throw Error(QStringLiteral("%1: %2").arg(msg, path), rc, ext);
+        os::FileFault fault = os::classifySqlite(ext);
+        if (fault == os::FileFault::Other)
+            fault = os::classifyPath(path, mode == OpenMode::Create ? os::FileAction::Create : os::FileAction::Open);
+        throw Error(os::databaseErrorText(path, fault), rc, ext);
     }
     sqlite3_extended_result_codes(mDb, 1);
     sqlite3_busy_timeout(mDb, kBusyTimeoutMs);
@@ -83,7 +87,7 @@ void Connection::exec(const QString& sql)
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
-        throw Error(msg, rc & 0xff, sqlite3_extended_errcode(mDb), sql);
+        throw failure(msg, rc & 0xff, sqlite3_extended_errcode(mDb), sql, mPath);
     }
 }
 

@@ -23,4 +23,9 @@ private:
     QString mSql;
 };
 
+// The error of a failed SQLite call on the database file at path. A fault of the file itself
+// (locked, disk full, not a database, no permission) is told in the program's Slovak words naming
+// the file; any other failure keeps SQLite's message.
+Error failure(const QString& sqliteMessage, int code, int extendedCode, const QString& sql, const QString& path);
+
 } // namespace db

@@ -29,7 +29,8 @@ void runScript(Connection& conn, const QString& script)
             const QString msg = QString::fromUtf8(sqlite3_errmsg(conn.handle()));
             const int ext = sqlite3_extended_errcode(conn.handle());
             sqlite3_finalize(stmt);
-            throw Error(QStringLiteral("Príkaz %1 zlyhal: %2\n%3").arg(number).arg(msg, text), rc & 0xff, ext, text);
+            const QString why = failure(msg, rc & 0xff, ext, text, conn.path()).message();
+            throw Error(QStringLiteral("Príkaz %1 zlyhal: %2\n%3").arg(number).arg(why, text), rc & 0xff, ext, text);
         }
         sqlite3_finalize(stmt);
     }

@@ -17,7 +17,7 @@ Statement::Statement(Connection& conn, const QString& sql)
         const QString msg = QString::fromUtf8(sqlite3_errmsg(conn.handle()));
         sqlite3_finalize(mStmt);
         mStmt = nullptr;
-        throw Error(msg, rc & 0xff, sqlite3_extended_errcode(conn.handle()), sql);
+        throw failure(msg, rc & 0xff, sqlite3_extended_errcode(conn.handle()), sql, conn.path());
     }
     if (!mStmt)
         throw Error(QStringLiteral("Prázdny príkaz"), SQLITE_MISUSE, SQLITE_MISUSE, sql);
@@ -38,8 +38,8 @@ Statement::Statement(Statement&& other) noexcept
 void Statement::check(int rc) const
 {
     if (rc != SQLITE_OK)
-        throw Error(QString::fromUtf8(sqlite3_errmsg(mConn->handle())), rc & 0xff,
-                    sqlite3_extended_errcode(mConn->handle()), mSql);
+        throw failure(QString::fromUtf8(sqlite3_errmsg(mConn->handle())), rc & 0xff,
+                      sqlite3_extended_errcode(mConn->handle()), mSql, mConn->path());
 }
 
 Statement& Statement::bind(int index, qint64 value)
@@ -131,7 +131,7 @@ bool Statement::step()
     const QString msg = QString::fromUtf8(sqlite3_errmsg(mConn->handle()));
     const int ext = sqlite3_extended_errcode(mConn->handle());
     sqlite3_reset(mStmt);
-    throw Error(msg, rc & 0xff, ext, mSql);
+    throw failure(msg, rc & 0xff, ext, mSql, mConn->path());
 }
 
 void Statement::exec()

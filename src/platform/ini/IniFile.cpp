@@ -1,4 +1,5 @@
 #include "platform/ini/IniFile.h"
+#include "platform/os/FileErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -260,13 +261,13 @@ void IniFile::save()
 {
     const QFileInfo info(mPath);
     if (!QDir().mkpath(info.absolutePath()))
-        throw Error(QStringLiteral("Nepodarilo sa vytvoriť priečinok %1").arg(info.absolutePath()));
+        throw os::FileError(os::FileAction::Write, mPath, os::FileFault::MissingFolder);
     QByteArray bytes;
     for (const QString& l : std::as_const(mLines))
         bytes += l.toUtf8() + "\r\n";
     QSaveFile f(mPath);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw Error(QStringLiteral("Nepodarilo sa zapísať súbor %1: %2").arg(mPath, f.errorString()));
+        throw os::FileError(os::FileAction::Write, f);
     mExists = true;
 }
 

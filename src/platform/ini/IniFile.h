@@ -7,8 +7,8 @@
 
 namespace ini {
 
-// A write to an INI file failed (folder not creatable, file not writable) or the name or value
-// cannot be stored in an INI line.
+// A name or value cannot be stored in an INI line. A write that does not reach the disk throws
+// os::FileError.
 class Error : public std::runtime_error
 {
 public:
@@ -27,8 +27,8 @@ public:
 // - every write goes to disk at once: the file is read afresh, changed and replaced (missing
 //   folders are created), so two objects on one file lose nothing of each other's writes.
 // The constructor reads the file; a missing file reads as empty. Reads never throw, writes throw
-// ini::Error. One object is used by one thread at a time; it is cheap and meant to live for one
-// read or write, as the program's callers use it.
+// ini::Error or os::FileError. One object is used by one thread at a time; it is cheap and meant
+// to live for one read or write, as the program's callers use it.
 class IniFile
 {
 public:

@@ -1,0 +1,141 @@
+#include "platform/os/FileErrors.h"
+
+#include <QDir>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace os {
+
+namespace {
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString verb(FileAction action)
+{
+    switch (action) {
+    case FileAction::Read:
+        return QStringLiteral("prečítať");
+    case FileAction::Open:
+        return QStringLiteral("otvoriť");
+    case FileAction::Create:
+        return QStringLiteral("vytvoriť");
+    case FileAction::Write:
+        return QStringLiteral("zapísať");
+    }
+    return QStringLiteral("použiť");
+}
+
+bool reads(FileAction action)
+{
+    return action == FileAction::Read || action == FileAction::Open;
+}
+
+} // namespace
+
+QString faultText(FileFault fault, const QString& path)
+{
+    switch (fault) {
+    case FileFault::IsDirectory:
+        return QStringLiteral("je to priečinok, nie súbor");
+    case FileFault::NoPermission:
+        return QStringLiteral("chýba oprávnenie na prístup");
+    case FileFault::DiskFull:
+        return QStringLiteral("na disku nie je dosť miesta");
+    case FileFault::MissingFolder:
+        return QStringLiteral("priečinok %1 neexistuje").arg(shown(QFileInfo(path).absolutePath()));
+    case FileFault::Missing:
+        return QStringLiteral("súbor neexistuje");
+    case FileFault::Locked:
+        return QStringLiteral("súbor je uzamknutý iným programom");
+    case FileFault::NotDatabase:
+        return QStringLiteral("súbor nie je databáza alebo je poškodený");
+    case FileFault::Other:
+        break;
+    }
+    return QStringLiteral("súbor nie je prístupný");
+}
+
+QString fileErrorText(FileAction action, const QString& path, FileFault fault)
+{
+    return QStringLiteral("Súbor %1 sa nedá %2: %3.").arg(shown(path), verb(action), faultText(fault, path));
+}
+
+QString databaseErrorText(const QString& path, FileFault fault)
+{
+    return QStringLiteral("Databázu %1 sa nedá použiť: %2.").arg(shown(path), faultText(fault, path));
+}
+
+FileFault classifyPath(const QString& path, FileAction action)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return FileFault::IsDirectory;
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir())
+        return FileFault::MissingFolder;
+    if (!info.exists())
+        return reads(action) ? FileFault::Missing
+                             : (folder.isWritable() ? FileFault::Other : FileFault::NoPermission);
+    if (reads(action))
+        return info.isReadable() ? FileFault::Other : FileFault::NoPermission;
+    // A file is replaced through a new file beside it: the folder must be writable too.
+    return info.isWritable() && folder.isWritable() ? FileFault::Other : FileFault::NoPermission;
+}
+
+FileFault classifyFile(const QFileDevice& file, FileAction action)
+{
+    const FileFault byPath = classifyPath(file.fileName(), action);
+    if (byPath != FileFault::Other)
+        return byPath;
+    switch (file.error()) {
+    case QFileDevice::ResourceError: // a write that found no space left
+        return FileFault::DiskFull;
+    case QFileDevice::PermissionsError:
+        return FileFault::NoPermission;
+    default:
+        return FileFault::Other;
+    }
+}
+
+FileFault classifySqlite(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return FileFault::Locked;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return FileFault::NotDatabase;
+    case SQLITE_FULL:
+        return FileFault::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return FileFault::NoPermission;
+    default:
+        return FileFault::Other;
+    }
+}
+
+FileError::FileError(FileAction action, const QString& path, FileFault fault)
+    : FileError(fileErrorText(action, path, fault), path, fault, 0)
+{
+}
+
+FileError::FileError(FileAction action, const QFileDevice& file)
+    : FileError(action, file.fileName(), classifyFile(file, action))
+{
+}
+
+FileError::FileError(const QString& message, const QString& path, FileFault fault, int)
+    : std::runtime_error(message.toStdString())
+    , mMessage(message)
+    , mPath(path)
+    , mFault(fault)
+{
+}
+
+} // namespace os
