@@ -121,13 +121,14 @@ void TFZavo::showCodeList(int index)
     if (index < 0 || index >= int(codeListGrids.size()) || !codeListGrids[index] || !DM || !DM->isConnected())
         return;
     const codelists::CodeListDef& list = codelists::codeLists()[index];
-    // The list is remembered; a settings file that cannot be written is reported and the list is
-    // shown all the same.
+    // The list is remembered first; a settings file that cannot be written is reported and the
+    // list is not shown.
     try {
         ini::IniFile(os::ProgramFolder::file(files::SettingsIni))
             .setValue(QStringLiteral("SelectedDBGrid"), QStringLiteral("Value"), QLatin1String(list.iniKey));
     } catch (const std::exception& e) {
         dialogs::ui().exceptionBox(core::errorMessage(e));
+        return;
     }
     // The rows first: a list that cannot be read leaves the window as it was. Then the open book,
     // no view button marked, the list's title and its page.

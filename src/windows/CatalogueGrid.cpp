@@ -5,8 +5,12 @@
 #include "core/TitleHeader.h"
 #include "platform/db/RowsModel.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace {
 
@@ -88,6 +92,19 @@ void CatalogueGrid::setSortField(const QString& field)
 {
     mSortField = field;
     horizontalHeader()->viewport()->update();
+}
+
+void CatalogueGrid::fitTitles()
+{
+    QHeaderView* header = horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const int height = header->sizeHint().height();
+    for (int c = 0; c < mModel->columnCount(); ++c) {
+        const QString title = mModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        // The triangle takes the cell's right end, as wide as the title row is high; a centred
+        // title keeps as much room on its left.
+        setColumnWidth(c, std::max(columnWidth(c), metrics.horizontalAdvance(title) + 2 * height + 8));
+    }
 }
 
 QString CatalogueGrid::fieldOfColumn(int column) const

@@ -27,6 +27,8 @@ public:
     // The field whose title carries the sort triangle.
     void setSortField(const QString& field);
     QString sortField() const { return mSortField; }
+    // Widens every column whose title would run under the sort triangle (narrower ones only).
+    void fitTitles();
     // The field of a shown column; "" for none.
     QString fieldOfColumn(int column) const;
 

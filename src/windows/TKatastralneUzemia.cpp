@@ -143,6 +143,7 @@ void TKatastralneUzemia::reload(qint64 currentId)
     // The widths go to the view: a width in the column list would also give the titles a height.
     for (int c = 0; c < columns.size(); ++c)
         DBGrid1->setColumnWidth(c, shown[c].width);
+    DBGrid1->fitTitles();
     DBGrid1->setSortField(mSortField);
     int current = m->rowCount() > 0 ? 0 : -1;
     for (int r = 0; r < m->rowCount(); ++r)
@@ -238,7 +239,8 @@ void TKatastralneUzemia::deleteRow()
     } catch (const std::exception& e) {
         dialogs::ui().error(core::errorMessage(e), QStringLiteral("???"));
     }
-    // Also after "No" and after a failure: the list is read again.
+    // Also after "No" and after a failure: the list is read again, sorted by the file name.
+    mSortField = QStringLiteral("CkuMenoSuboru");
     reload(id);
 }
 

@@ -46,7 +46,7 @@ TVyberKU::TVyberKU(db::Connection& catalogue, const QString& ico, QWidget* paren
     BitBtn_Vybrat->setObjectName(QStringLiteral("BitBtn_Vybrat"));
     BitBtn_Zavriet = new QPushButton(QStringLiteral("Zavrieť okno"), this);
     BitBtn_Zavriet->setObjectName(QStringLiteral("BitBtn_Zavriet"));
-    BitBtn_Pomocnik = new QPushButton(QStringLiteral("Pomocnik"), this);
+    BitBtn_Pomocnik = new QPushButton(QStringLiteral("Pomocník"), this);
     BitBtn_Pomocnik->setObjectName(QStringLiteral("BitBtn_Pomocnik"));
 
     auto* buttons = new QHBoxLayout;
@@ -72,8 +72,6 @@ TVyberKU::TVyberKU(db::Connection& catalogue, const QString& ico, QWidget* paren
     });
 
     reload();
-    for (int c = 0; c < kFields.size(); ++c)
-        DBGrid1->setColumnWidth(c, c == 1 ? 200 : 140);
 }
 
 void TVyberKU::reload()
@@ -92,6 +90,9 @@ void TVyberKU::reload()
         columns << c;
     }
     model->setColumns(columns);
+    for (int c = 0; c < kFields.size(); ++c)
+        DBGrid1->setColumnWidth(c, c == 1 ? 200 : 140);
+    DBGrid1->fitTitles();
     DBGrid1->setSortField(mSortField);
     if (model->rowCount() > 0)
         DBGrid1->setCurrentIndex(model->index(0, 0));

@@ -670,11 +670,22 @@ TEST(DataViewPanels, ASettingsFileThatCannotBeWrittenIsReportedAndKeepsTheViewIn
     w.showView(1);
     ASSERT_EQ(inst.ui.shown.size(), 1);
     EXPECT_EQ(inst.ui.shown[0].kind, "exception");
-    EXPECT_TRUE(inst.ui.shown[0].message.contains(QStringLiteral("Nepodarilo sa zapísať súbor"))) << inst.ui.shown[0].message.toStdString();
+    EXPECT_TRUE(inst.ui.shown[0].message.contains(
+        QStringLiteral("Súbor %1 sa nedá zapísať: je to priečinok, nie súbor.").arg(settings)))
+        << inst.ui.shown[0].message.toStdString();
     EXPECT_EQ(w.state().currentViewCode, "NJ");
     EXPECT_EQ(w.activePageIndex(), 0);
     EXPECT_TRUE(v.grids[1]->isHidden());
     EXPECT_EQ(v.Label_WhatSelected->text(), QStringLiteral("Užívatelia"));
+
+    // A code list is neither remembered nor shown.
+    inst.ui.shown.clear();
+    w.runCommand(navigation::codeListCommand(0));
+    ASSERT_EQ(inst.ui.shown.size(), 1);
+    EXPECT_EQ(inst.ui.shown[0].kind, "exception");
+    EXPECT_EQ(w.activePageIndex(), 0);
+    EXPECT_EQ(v.Label_WhatSelected->text(), QStringLiteral("Užívatelia"));
+    EXPECT_EQ(v.codeListGrids[0]->rowsModel()->rowCount(), 0);
 
     // "Tlačidlá" switches the panel and reports that its choice was not kept.
     inst.ui.shown.clear();

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -293,6 +294,26 @@ TEST_F(Catalogue, DeletingAnotherAreaARowAndNo)
     EXPECT_EQ(catalogueRows().size(), 2);  // the other organisation's row stays
 }
 
+TEST_F(Catalogue, AfterADeletionTheListIsSortedByTheFileNameWhateverTheAnswer)
+{
+    const struct {
+        bool yes;
+        QStringList left;
+    } answers[] = {{false, {"KU800001", "KU800002", "KU800003"}}, {true, {"KU800001", "KU800002"}}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.yes ? "Yes" : "No");
+        TKatastralneUzemia window(kIco, nullptr);
+        window.show();
+        window.sortBy("Nazov");
+        ASSERT_EQ(shown(window.DBGrid1, "CkuMenoSuboru"), (QStringList{"KU800002", "KU800003", "KU800001"}));
+        window.DBGrid1->setCurrentIndex(window.DBGrid1->rowsModel()->index(1, 0));  // Čadca, no database
+        ui.questionAnswers = {a.yes};
+        window.deleteRow();
+        EXPECT_EQ(shown(window.DBGrid1, "CkuMenoSuboru"), a.left);
+        EXPECT_EQ(window.DBGrid1->sortField(), "CkuMenoSuboru");
+    }
+}
+
 TEST_F(Catalogue, DeletingTheOpenAreaReleasesItFirst)
 {
     TDM dm;
@@ -336,4 +357,28 @@ TEST_F(Catalogue, AreaChoiceSortsAndChooses)
     closed.show();
     closed.BitBtn_Zavriet->click();
     EXPECT_EQ(closed.getSelectedCellValue(), "");
+}
+
+TEST_F(Catalogue, EveryTitleOfBothListsClearsTheSortTriangle)
+{
+    TKatastralneUzemia catalogueWindow(kIco, nullptr);
+    TVyberKU choice(catalogueModule.getAdsConnection(), kIco);
+    for (QWidget* w : {static_cast<QWidget*>(&catalogueWindow), static_cast<QWidget*>(&choice)}) {
+        w->show();
+        auto* grid = w->findChild<CatalogueGrid*>(QStringLiteral("DBGrid1"));
+        ASSERT_NE(grid, nullptr);
+        QHeaderView* header = grid->horizontalHeader();
+        const QFontMetrics metrics(header->font());
+        for (int c = 0; c < grid->rowsModel()->columnCount(); ++c) {
+            const QString title = grid->rowsModel()->headerData(c, Qt::Horizontal).toString();
+            SCOPED_TRACE(title.toStdString());
+            QTest::mousePress(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(c) + 5, header->height() / 2));
+            ASSERT_EQ(grid->sortField(), grid->fieldOfColumn(c));
+            // The centred title ends left of the triangle, which takes the cell's right end as
+            // wide as the title row is high.
+            const int width = header->sectionSize(c);
+            EXPECT_LE((width + metrics.horizontalAdvance(title)) / 2, width - header->height() - 2);
+        }
+    }
 }
