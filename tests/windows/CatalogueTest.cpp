@@ -372,7 +372,7 @@ TEST_F(Catalogue, EveryTitleOfBothListsClearsTheSortTriangle)
         for (int c = 0; c < grid->rowsModel()->columnCount(); ++c) {
             const QString title = grid->rowsModel()->headerData(c, Qt::Horizontal).toString();
             SCOPED_TRACE(title.toStdString());
-            QTest::mousePress(header->viewport(), Qt::LeftButton, {},
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                               QPoint(header->sectionViewportPosition(c) + 5, header->height() / 2));
             ASSERT_EQ(grid->sortField(), grid->fieldOfColumn(c));
             // The centred title ends left of the triangle, which takes the cell's right end as
