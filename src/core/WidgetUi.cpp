@@ -4,7 +4,12 @@
 #include "core/TFWarnMsg.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 
 namespace {
@@ -16,6 +21,60 @@ QWidget* owner()
 QString programTitle()
 {
     return QStringLiteral("Ordavin");
+}
+
+// The columns of the file dialog's list in Slovak words of ours: Qt's Slovak translation lacks
+// some of them ("Folder"), and Qt writes sizes and dates in the system's locale.
+class SlovakFileColumns : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const char* const titles[] = {"Názov", "Veľkosť", "Typ", "Dátum zmeny"};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
+            return QString::fromUtf8(titles[section]);
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() == 0)
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        const QLocale slovak(QLocale::Slovak, QLocale::Slovakia);
+        switch (index.column()) {
+        case 1:
+            return info.isDir() ? QString() : slovak.formattedDataSize(info.size());
+        case 2:
+            if (info.isDir())
+                return QStringLiteral("Priečinok");
+            return info.suffix().isEmpty() ? QStringLiteral("Súbor")
+                                           : QStringLiteral("Súbor %1").arg(info.suffix().toUpper());
+        case 3:
+            return info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+
+// Qt's own file dialog (the same on every desktop) with the Slovak columns.
+void prepare(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new SlovakFileColumns(&dialog));
+}
+
+QString chosenFile(QFileDialog& dialog, QString* selectedFilter = nullptr)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().first();
 }
 } // namespace
 
@@ -76,29 +135,35 @@ dialogs::Ui::Answer WidgetUi::confirm(const QString& title, const QString& messa
 
 QString WidgetUi::openFileName(const QString& caption, const QString& dir, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(owner(), caption, dir, filter);
+    QFileDialog dialog(owner(), caption, dir, filter);
+    prepare(dialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosenFile(dialog);
 }
 
 QString WidgetUi::saveFileName(const QString& caption, const QString& dir, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(owner(), caption, dir, filter);
+    QFileDialog dialog(owner(), caption, dir, filter);
+    prepare(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    return chosenFile(dialog);
 }
 
 QString WidgetUi::saveFileNameWithFilter(const QString& caption, const QString& dir, const QString& filters,
                                          QString* selectedFilter)
 {
     QFileDialog dialog(owner(), caption, dir);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    prepare(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters.split(QStringLiteral(";;")));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    if (selectedFilter)
-        *selectedFilter = dialog.selectedNameFilter();
-    return dialog.selectedFiles().first();
+    return chosenFile(dialog, selectedFilter);
 }
 
 QString WidgetUi::existingDirectory(const QString& caption, const QString& dir)
 {
-    return QFileDialog::getExistingDirectory(owner(), caption, dir);
+    QFileDialog dialog(owner(), caption, dir);
+    prepare(dialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return chosenFile(dialog);
 }

@@ -3,7 +3,8 @@
 #include "platform/dialogs/Ui.h"
 
 // The program's real dialog interface: errors in TFErrorMsg, notices in TFWarnMsg, questions and
-// plain messages in message boxes, file and folder choices in the file dialogs. Installed by
+// plain messages in message boxes, file and folder choices in Qt's own file dialog (the same on
+// every desktop) with its list's columns in Slovak. Installed by
 // ordvin at start-up (dialogs::setUi); GUI thread only. Each dialog is modal over the active window.
 class WidgetUi : public dialogs::Ui
 {
@@ -17,7 +18,6 @@ public:
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString existingDirectory(const QString& caption, const QString& dir) override;
-    // Qt's own (non-native) save dialog, so the chosen filter is reported the same everywhere.
     QString saveFileNameWithFilter(const QString& caption, const QString& dir, const QString& filters,
                                    QString* selectedFilter) override;
 
