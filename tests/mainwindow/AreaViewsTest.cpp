@@ -298,6 +298,23 @@ TEST(AreaOpening, TheLastViewIsRestoredAfterARestart)
     EXPECT_EQ(v.codeListGrids[5]->rowsModel()->value(1, "Druh_priestoru").toString(), "Byt");
 }
 
+TEST(AreaOpening, EachCodeListIsTitledAsWrittenOnItsOwnPage)
+{
+    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
+    viewfixture::createArea(kAreaA);
+    TFZavo w;
+    MainWindowWidgets v(w);
+    ASSERT_TRUE(w.startUp());
+    const char* const titles[] = {"Druh pozemku",        "Spôsob využívania pozemku", "Druh hránenej nehnuteľnosti",
+                                  "Právny vzťah",        "Umiestnenie pozemku",       "Druh priestoru",
+                                  "Druh nebytového priestoru"};
+    for (int i = 0; i < 7; ++i) {
+        w.runCommand(navigation::codeListCommand(i));
+        EXPECT_EQ(v.Label_WhatSelected->text(), QString::fromUtf8(titles[i]));
+        EXPECT_EQ(w.activePageIndex(), 5 + i) << titles[i];
+    }
+}
+
 TEST(AreaOpening, CommittedChangesAreInTheNextLoadAndTheBookHidesTheView)
 {
     Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -132,6 +133,28 @@ TEST_F(Shell, EveryNodeAndMenuItemReachesItsCommandOrIsDisabled)
                   w.hasCommand(std::array{Command::ShowUsers, Command::ShowOwners, Command::ShowFlats,
                                           Command::ShowParcelsC, Command::ShowParcelsE,
                                           Command::ShowAllParcels, Command::ShowBuildings}[i]));
+}
+
+TEST_F(Shell, TheSettingsAndTheAboutBoxAreReachedByTheirMenuTexts)
+{
+    recordCommands();
+    const struct {
+        const char* menu;
+        const char* item;
+        Command command;
+    } items[] = {{"Akcie", "Základné nastavenia", Command::BasicSettings}, {"Informácia", "Parametre", Command::About}};
+    for (const auto& i : items) {
+        QAction* found = nullptr;
+        for (QAction* menu : w.menuBar()->actions())
+            if (menu->menu() && menu->text() == QString::fromUtf8(i.menu))
+                for (QAction* a : menu->menu()->actions())
+                    if (a->text() == QString::fromUtf8(i.item))
+                        found = a;
+        ASSERT_NE(found, nullptr) << i.menu << " > " << i.item;
+        ran.clear();
+        found->trigger();
+        EXPECT_EQ(ran, QList<Command>{i.command}) << i.item;
+    }
 }
 
 TEST_F(Shell, CommandsOnTheAreaWaitForAnAreaOthersRunAlways)
