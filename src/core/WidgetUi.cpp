@@ -8,9 +8,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTreeView>
 
 namespace {
 QWidget* owner()
@@ -66,6 +69,13 @@ void prepare(QFileDialog& dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setProxyModel(new SlovakFileColumns(&dialog));
+    // The type and the date show whole beside a narrower name column.
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const QFontMetrics metrics = list->fontMetrics();
+        list->header()->resizeSection(0, metrics.horizontalAdvance(QLatin1Char('x')) * 26);
+        list->header()->resizeSection(2, metrics.horizontalAdvance(QStringLiteral("Súbor XLSX")) + 16);
+        list->header()->resizeSection(3, metrics.horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 16);
+    }
 }
 
 QString chosenFile(QFileDialog& dialog, QString* selectedFilter = nullptr)

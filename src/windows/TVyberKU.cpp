@@ -29,7 +29,7 @@ TVyberKU::TVyberKU(db::Connection& catalogue, const QString& ico, QWidget* paren
 {
     setObjectName(QStringLiteral("VyberKU"));
     setWindowTitle(QStringLiteral("Výber KU"));
-    resize(640, 420);
+    resize(720, 420);
 
     DBGrid1 = new CatalogueGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

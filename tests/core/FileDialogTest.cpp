@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -27,12 +28,16 @@ TEST(FileDialog, ListsFoldersAndFilesInSlovakWords)
     }
 
     QStringList titles;
+    bool typeAndDateFit = false;
     QMap<QString, QStringList> rows;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         auto* view = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
         if (view) {
             const QAbstractItemModel* model = view->model();
+            typeAndDateFit = view->header()->sectionSize(3)
+                           > view->fontMetrics().horizontalAdvance(QStringLiteral("17.12.2026 15:04"))
+                       && view->header()->sectionSize(2) > view->fontMetrics().horizontalAdvance(QStringLiteral("Priečinok"));
             QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 2; }, 5000);
             for (int c = 0; c < 4; ++c)
                 titles << model->headerData(c, Qt::Horizontal).toString();
@@ -50,6 +55,7 @@ TEST(FileDialog, ListsFoldersAndFilesInSlovakWords)
     EXPECT_EQ(ui.saveFileName(QStringLiteral("Uložiť ako"), dir.path(), QStringLiteral("CSV súbor (*.csv)")), QString());
 
     EXPECT_EQ(titles, (QStringList{"Názov", "Veľkosť", "Typ", "Dátum zmeny"}));
+    EXPECT_TRUE(typeAndDateFit);
     ASSERT_EQ(rows.size(), 2);
     const QStringList folder = rows.value(QStringLiteral("Podklady"));
     ASSERT_EQ(folder.size(), 4);
