@@ -59,9 +59,9 @@ TEST(ShippedTemplates, AllParseAndTheStartUpSetIsComplete)
     }
 }
 
-// Every heading and label of every shipped template, laid out alone in its cell's width, breaks
-// only where it has a blank or a line break: no word is cut.
-TEST(ShippedTemplates, NoHeadingWrapsInsideAWord)
+// Every heading and label of every shipped template, laid out alone in its cell's width, prints
+// its lines as they are written: no word is cut, no line wraps.
+TEST(ShippedTemplates, EveryHeadingFitsItsLines)
 {
     TempProgramFolder folder;
     const QStringList all = QDir(folder.file(files::ReportFolder)).entryList({QStringLiteral("*.pts")});
@@ -100,11 +100,10 @@ TEST(ShippedTemplates, NoHeadingWrapsInsideAWord)
                     report::Composite composite;
                     composite.add(name, report::oneRow());
                     const report::Document doc = composite.layout([&](const QString&) { return cellAlone; });
-                    QStringList printedWords;
+                    QStringList printed;
                     for (const report::TextRun& run : doc.pages.value(0).texts)
-                        printedWords += run.text.split(u' ', Qt::SkipEmptyParts);
-                    const QString text = QString(c.text).replace(QStringLiteral("\\n"), QStringLiteral(" "));
-                    EXPECT_EQ(printedWords, text.split(u' ', Qt::SkipEmptyParts))
+                        printed << run.text;
+                    EXPECT_EQ(printed, c.text.split(QStringLiteral("\\n")))
                         << name.toStdString() << " line " << item.line << ": " << c.text.toStdString();
                     ++checked;
                 }
