@@ -27,7 +27,7 @@ QString ViewTable::qualifiedName() const
     return viewtables::qualifiedName(mNumber);
 }
 
-db::Rows ViewTable::readRows() const
+db::Rows ViewTable::readRows(const std::atomic_bool* stop) const
 {
     constexpr qint64 kRowsPerPart = 8192;
     constexpr int kMaxParts = 4;
@@ -46,26 +46,77 @@ db::Rows ViewTable::readRows() const
     const qint64 span = last - first + 1;
     const int parts = int(std::clamp<qint64>((span + kRowsPerPart - 1) / kRowsPerPart, 1,
                                              std::min(kMaxParts, std::max(1, QThread::idealThreadCount()))));
-    if (parts <= 1)
+    if (span <= kRowsPerPart)
         return db::fetchAll(conn, viewtables::rowsSql(mNumber, QStringLiteral("main")));
     const QString sql = QStringLiteral("SELECT * FROM %1 WHERE rowid >= ? AND rowid < ? ORDER BY rowid").arg(table);
+    // The rows of [from, to) in steps of kRowsPerPart, stop looked at before each.
+    auto readRange = [sql, stop](db::Connection& c, qint64 from, qint64 to) {
+        db::Rows rows;
+        for (qint64 at = from; at < to; at += kRowsPerPart) {
+            if (stop && stop->load())
+                break;
+            db::Rows step = db::fetchAll(c, sql, {at, std::min(to, at + kRowsPerPart)});
+            if (rows.columns.isEmpty())
+                rows.columns = std::move(step.columns);
+            rows.rows.append(std::move(step.rows));
+        }
+        return rows;
+    };
     const qint64 step = (span + parts - 1) / parts;
     std::vector<std::future<db::Rows>> rest;
     for (int p = 1; p < parts; ++p) {
         const qint64 from = first + p * step;
         const qint64 to = std::min(last + 1, from + step);
-        rest.push_back(std::async(std::launch::async, [path, sql, from, to] {
+        rest.push_back(std::async(std::launch::async, [path, readRange, from, to] {
             db::Connection part(path, db::Connection::OpenMode::ReadOnly);
-            return db::fetchAll(part, sql, {from, to});
+            return readRange(part, from, to);
         }));
     }
-    db::Rows rows = db::fetchAll(conn, sql, {first, first + step});
+    db::Rows rows = readRange(conn, first, first + step);
     for (std::future<db::Rows>& part : rest)
         rows.rows.append(part.get().rows);
     return rows;
 }
 
-ViewTable::RecordedRows ViewTable::readRecordedRows(const QString& source) const
+std::optional<db::Rows> ViewTable::readFirstRows(const QStringList& keyFields, int count) const
+{
+    const QList<viewtables::Field> columns = viewtables::fields(mNumber);
+    QStringList names;
+    for (const QString& name : keyFields) {
+        const auto field = std::find_if(columns.begin(), columns.end(), [&](const viewtables::Field& f) {
+            return name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0;
+        });
+        if (field == columns.end())
+            return std::nullopt;
+        names << u'"' + QLatin1String(field->name) + u'"';
+    }
+    const QString table = viewtables::qualifiedName(mNumber, QStringLiteral("main"));
+    db::Connection conn(mIndexFileName, db::Connection::OpenMode::ReadOnly);
+    auto any = [&](const QString& condition) {
+        db::Statement st(conn, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(table, condition));
+        return st.step() && st.int64(0) != 0;
+    };
+    // Texts and blobs sort after every number: a column without a value >= '' holds numbers and
+    // nulls alone. Otherwise it must hold nulls and texts of digits alone (numbers sort below '',
+    // blobs from x'' up).
+    QStringList keys;
+    QStringList texts;
+    for (const QString& c : names) {
+        texts << c + QStringLiteral(" >= ''");
+        // NULLIF: an empty text sorts with the nulls, and equal to them.
+        keys << QStringLiteral("NULLIF(%1, '')").arg(c);
+    }
+    if (!names.isEmpty() && any(texts.join(QStringLiteral(" OR "))))
+        for (const QString& c : names)
+            if (any(c + QStringLiteral(" >= ''"))
+                && any(QStringLiteral("%1 < '' OR %1 >= x'' OR %1 GLOB '*[^0-9]*'").arg(c)))
+                return std::nullopt;
+    keys << QStringLiteral("rowid");
+    return db::fetchAll(conn, QStringLiteral("SELECT * FROM %1 ORDER BY %2 LIMIT ?").arg(table, keys.join(QStringLiteral(", "))),
+                        {std::max(0, count)});
+}
+
+ViewTable::RecordedRows ViewTable::readRecordedRows(const QString& source, const std::optional<FirstRows>& first) const
 {
     // No lock is held across the parts (a writer waiting for it would keep the parts out): the
     // record read again afterwards tells whether a build ran in between.
@@ -78,9 +129,13 @@ ViewTable::RecordedRows ViewTable::readRecordedRows(const QString& source) const
     // The record: the source on its first line, the seven tables' row counts on its second.
     if (before.section(u'\n', 0, 0) != source)
         return out;
-    out.rows = readRows();
-    const QString recordedCount = before.section(u'\n', 1).split(u',').value(mNumber - 1);
-    if (record() == before && recordedCount == QString::number(out.rows.rowCount()))
+    std::optional<db::Rows> part = first ? readFirstRows(first->keyFields, first->count) : std::nullopt;
+    out.whole = !part;
+    out.rows = part ? std::move(*part) : readRows();
+    const qint64 recorded = before.section(u'\n', 1).split(u',').value(mNumber - 1).toLongLong();
+    const qint64 expected = out.whole ? recorded : std::min<qint64>(recorded, std::max(0, first->count));
+    if (record() == before && !before.section(u'\n', 1).split(u',').value(mNumber - 1).isEmpty()
+        && expected == out.rows.rowCount())
         out.builtFrom = before;
     return out;
 }

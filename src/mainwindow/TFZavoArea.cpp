@@ -22,6 +22,7 @@
 #include "database/AreaInformation.h"
 #include "mainwindow/ControlGrid.h"
 #include "mainwindow/DataViews.h"
+#include "mainwindow/StartUpGeometry.h"
 #include "mainwindow/ViewSearchSort.h"
 #include "windows/TFInformacie.h"
 #include "windows/TForm3.h"
@@ -37,8 +38,11 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -221,20 +225,34 @@ void TFZavo::loadViews()
     g.setStavbyIndexFileName(views);
     g.setIniDirPath(os::ProgramFolder::file(files::IniFolder) + u'/');
 
-    // The view that the load ends by showing reads its rows while the loading window checks the
-    // scratch file; they are taken below when the file still holds the tables they were read
-    // from, else the view reads them again like the others.
+    // The view that the load ends by showing reads its first screen (all its rows when its
+    // first index cannot be followed in SQL) while the loading window checks the scratch file;
+    // they are taken below when the file still holds the tables they were read from, else the
+    // view reads them like the others. The rest of its rows come on a worker with the others.
     struct EarlyRows
     {
+        db::Rows rows;
         ViewRowsIndex index;
+        bool whole = true;
         QString builtFrom;
     };
     const int remembered = rememberedSelection();
     const int early = remembered >= 0 && remembered < 7 ? dataviews::glyphOfRestoreIndex(remembered) : -1;
     const int earlyTable = early >= 0 ? dataviews::dataViews().at(early).viewTable : 0;
+    std::optional<ViewTable::FirstRows> firstScreen;
+    if (early >= 0) {
+        // As many rows as the view's panels that the whole screen holds.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const int height = screen ? screen->geometry().height() : 1080;
+        const QString active = viewsearch::defaultIndex(early);
+        for (const viewsearch::IndexTag& tag : viewsearch::indexTags(early))
+            if (tag.name == active)
+                firstScreen = ViewTable::FirstRows{tag.fields, startup::gridRows(height, startup::GridRowPixels[early]) + 1};
+    }
     std::future<EarlyRows> earlyRows;
     if (early >= 0 && QFileInfo::exists(views))
-        earlyRows = std::async(std::launch::async, [early, table = ViewTable(earlyTable, views), area = DM->getDbPath()] {
+        earlyRows = std::async(std::launch::async, [early, firstScreen, table = ViewTable(earlyTable, views),
+                                                    area = DM->getDbPath()] {
             EarlyRows out;
             try {
                 // Tables the check will build anew are not read: the reads would only hold the
@@ -244,11 +262,15 @@ void TFZavo::loadViews()
                     db::Connection areaDb(area, db::Connection::OpenMode::ReadOnly);
                     source = viewtables::viewsSource(areaDb, area, viewtables::Order::Slovak);
                 }
-                ViewTable::RecordedRows read = table.readRecordedRows(source);
+                ViewTable::RecordedRows read = table.readRecordedRows(source, firstScreen);
                 if (read.builtFrom.isEmpty())
                     return out;
                 out.builtFrom = read.builtFrom;
-                out.index = ViewSearchSort::makeIndex(early, std::move(read.rows));
+                out.whole = read.whole;
+                if (read.whole)
+                    out.index = ViewSearchSort::makeIndex(early, std::move(read.rows));
+                else
+                    out.rows = std::move(read.rows);
             } catch (const std::exception&) {
                 out.builtFrom.clear();  // read with the others
             }
@@ -306,13 +328,16 @@ void TFZavo::loadViews()
     if (earlyRows.valid()) {
         EarlyRows read = earlyRows.get();
         if (!read.builtFrom.isEmpty() && getGlobalViewTable(earlyTable)
-            && read.builtFrom == viewtables::builtFrom(DM->getAdsConnection()))
-            searchSort->adoptIndex(early, std::move(read.index));
+            && read.builtFrom == viewtables::builtFrom(DM->getAdsConnection())) {
+            if (read.whole)
+                searchSort->adoptIndex(early, std::move(read.index));
+            else
+                searchSort->showFirstRows(early, std::move(read.rows));
+        }
     }
 
     setViewing(true);
     mSession->setOpened(mState.currentDbName, views);
-    showCaption(true);
     setBookImage();
     fillAreaPanel(true);
     const ini::IniFile ini(os::ProgramFolder::file(files::SettingsIni));
@@ -320,7 +345,12 @@ void TFZavo::loadViews()
         && !SpeedButtons1->isChecked())
         SpeedButtons1Click();
     setSelectedDBGrid();
-    // The view shown has read its rows; the others are read now on workers.
+    // The caption with the area tells that the area is open: it comes once the view shown has
+    // painted its rows.
+    if (isVisible())
+        repaint();
+    showCaption(true);
+    // The rest of the view shown and the other views are read now on workers.
     searchSort->startLoads();
 }
 

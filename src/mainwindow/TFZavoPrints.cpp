@@ -133,6 +133,8 @@ void TFZavo::registerPrints()
                 for (int k = 1; k <= 8; ++k)
                     items.append({QStringLiteral("a%1%2").arg(k).arg(2), captions.value(k - 1), [this, k, row = c.record] {
                                       CGlobalVar::instance().setpmInteger(k);
+                                      if (searchSort)
+                                          searchSort->settle(6);  // the sort in use, once the rows are all read
                                       const QString index = searchSort ? searchSort->index(6).activeIndex() : QString();
                                       showPrint(prints::printBuilding(DM->getAdsConnection(), printHeader(), k, row, index));
                                   }});

@@ -46,7 +46,9 @@ ViewRecord TFZavo::viewRecord(int k) const
 {
     if (k < 0 || k >= 7 || !grids[k] || !gridModels[k])
         return {};
-    searchSort->settle(k);
+    // First rows shown while the rest is read are the same rows as after it.
+    if (!searchSort->showsFirstRows(k))
+        searchSort->settle(k);
     const int row = grids[k]->currentIndex().row();
     const db::Rows& rows = gridModels[k]->rows();
     if (row < 0 || row >= rows.rowCount())

@@ -88,7 +88,9 @@ bool TFZavo::showDataView(int k)
         dialogs::ui().exceptionBox(core::errorMessage(e));
         return false;
     }
-    searchSort->settle(k);
+    // First rows shown while the rest is read are the view's first screen as they stand.
+    if (!searchSort->showsFirstRows(k))
+        searchSort->settle(k);
     PageControl1->setCurrentIndex(v.page);
     mState.bookToggleLock = false;
     mState.sortLabel = QLatin1String(v.firstLabel);
@@ -129,7 +131,7 @@ void TFZavo::indexView(int k)
     // load is queued: the view shown reads its rows at once, the others on workers with
     // connections of their own to the scratch file once it is shown (loadViews).
     grids[k]->setEnabled(true);
-    searchSort->loadRowsLater(k, [table] { return table->readRows(); });
+    searchSort->loadRowsLater(k, [table](const std::atomic_bool& stop) { return table->readRows(&stop); });
 }
 
 void TFZavo::indexUsersView() { indexView(0); }

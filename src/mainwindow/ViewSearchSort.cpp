@@ -46,6 +46,8 @@ ViewSearchSort::~ViewSearchSort()
     // No worker may outlive the views it fills.
     for (View& v : mViews) {
         v.queued = nullptr;
+        if (v.stop)
+            v.stop->store(true);
         v.pending.reset();
     }
     mLoadPool.waitForDone();
@@ -73,18 +75,22 @@ void ViewSearchSort::bindView(int k, db::RowsModel* model, QAbstractItemView* gr
 void ViewSearchSort::loadRows(int k, db::Rows rows)
 {
     dropPending(k);
+    mViews.at(k).firstRows = false;
     mViews.at(k).index = makeIndex(k, std::move(rows));
     showRows(k, -1);
 }
 
-void ViewSearchSort::loadRowsLater(int k, std::function<db::Rows()> fetch)
+void ViewSearchSort::loadRowsLater(int k, Fetch fetch)
 {
     dropPending(k);
     View& v = mViews.at(k);
-    auto job = [k, fetch = std::move(fetch)] {
+    v.stop = std::make_shared<std::atomic_bool>(false);
+    auto job = [k, fetch = std::move(fetch), stop = v.stop] {
         auto loaded = std::make_shared<Loaded>();
         try {
-            loaded->index = makeIndex(k, fetch());
+            db::Rows rows = fetch(*stop);
+            if (!stop->load())
+                loaded->index = makeIndex(k, std::move(rows));
         } catch (const std::exception& e) {
             loaded->error = QString::fromUtf8(e.what());
         }
@@ -104,16 +110,37 @@ void ViewSearchSort::adoptIndex(int k, ViewRowsIndex index)
 {
     dropPending(k);
     View& v = mViews.at(k);
+    // The first rows shown are the first of the whole order: the current one stays where it is.
+    const int current = v.firstRows ? currentRow(k) : -1;
+    v.firstRows = false;
     v.index = std::move(index);
     if (v.grid)
         v.grid->setEnabled(true);
     showRows(k, -1);
+    if (current > 0 && current < v.index.rowCount() && v.grid && v.model)
+        v.grid->setCurrentIndex(v.model->index(current, 0));
+}
+
+void ViewSearchSort::showFirstRows(int k, db::Rows rows)
+{
+    View& v = mViews.at(k);
+    v.index.clear();
+    v.firstRows = true;
+    if (v.grid)
+        v.grid->setEnabled(true);
+    if (!v.model)
+        return;
+    v.model->setRows(std::move(rows));
+    if (v.model->rowCount() > 0)
+        moveTo(k, 0);
 }
 
 void ViewSearchSort::dropPending(int k)
 {
     View& v = mViews.at(k);
     v.queued = nullptr;
+    if (v.pending && v.stop)
+        v.stop->store(true);
     takePending(k);
 }
 
@@ -167,6 +194,7 @@ void ViewSearchSort::clearRows(int k)
 {
     dropPending(k);
     View& v = mViews.at(k);
+    v.firstRows = false;
     v.index.clear();
     if (v.model)
         v.model->clear();
@@ -225,6 +253,8 @@ QString ViewSearchSort::sortButtonName(int k)
 
 bool ViewSearchSort::emptyTable(int v)
 {
+    if (v >= 0)
+        settle(v);
     if (v >= 0 && mViews.at(v).index.rowCount() > 0)
         return false;
     dialogs::ui().warning(getWarnText(10));

@@ -9,6 +9,7 @@
 #include <QThreadPool>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -59,14 +60,22 @@ public:
     // Queues the load of view k: fetch reads its rows, and the same job makes the view's search
     // keys and first index. startLoads() runs the queued loads on workers, and their rows are
     // shown as they arrive; settle(k) runs or waits for view k's own at once. A load queued or
-    // under way for view k is dropped first (one under way is waited for).
-    void loadRowsLater(int k, std::function<db::Rows()> fetch);
+    // under way for view k is dropped first: one under way is told to stop (fetch gets the flag;
+    // what it returns once the flag is set is thrown away) and waited for.
+    using Fetch = std::function<db::Rows(const std::atomic_bool& stop)>;
+    void loadRowsLater(int k, Fetch fetch);
     void startLoads();
     // The index of view k over rows, as a load makes it (any thread).
     static ViewRowsIndex makeIndex(int k, db::Rows rows);
     // Shows view k from an index made elsewhere; a load queued for it is dropped unread, one
     // under way is waited for and dropped.
     void adoptIndex(int k, ViewRowsIndex index);
+    // Shows the first rows of view k, in the order its load's first index gives them, while
+    // that load is queued or under way; the load's rows take their place with the same current
+    // row. Search, sort and the empty-view check wait for the load (settle).
+    void showFirstRows(int k, db::Rows rows);
+    // View k shows first rows while the rest is read.
+    bool showsFirstRows(int k) const { return mViews.at(k).firstRows; }
     // Runs view k's queued load, or waits for the one under way, and shows its rows. A load
     // that failed leaves the view empty and shows its error.
     void settle(int k);
@@ -134,6 +143,8 @@ private:
         ViewRowsIndex index;
         std::function<std::shared_ptr<Loaded>()> queued;  // the load not started yet
         std::unique_ptr<LoadWatcher> pending;              // the load under way
+        std::shared_ptr<std::atomic_bool> stop;            // set to stop the load under way
+        bool firstRows = false;                            // the model holds first rows only
     };
     // Takes view v's load off: runs a queued one here, waits for one under way; its result, or
     // null when there was none.

@@ -189,6 +189,77 @@ TEST(AreaOpening, TheViewsNotShownFillThemselvesInTheBackground)
         EXPECT_TRUE(QTest::qWaitFor([&] { return v.gridModels[k]->rowCount() == expected[k]; }, 5000)) << k;
 }
 
+TEST(AreaOpening, TheViewShownComesFirstWithItsFirstScreenAndSearchAndSortWaitForTheRest)
+{
+    // The remembered view shows its first screen before the rest of its rows are read: the
+    // first rows of the whole read, in its order, and the caption with the area comes with them.
+    // A search and a sort made before the rest arrived find and order what they do after it.
+    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
+    const QString area = viewfixture::createArea(kAreaA);
+    {
+        // More owners than a screen holds, their sheets out of order and repeated.
+        db::Connection conn(area);
+        conn.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+            "INSERT INTO KN_VL (ID_PK, CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZC, PVZR) "
+            "SELECT 100 + i, (i * 37) % 97 + 1, 1, 1, 1, 'Vlastník ' || ((i * 53) % 300), '0', '0', 0, 0 FROM n"));
+    }
+    ini::IniFile(inst.folder.file("INI/Settings.ini")).setValue("SelectedDBGrid", "Value", "vlastnici");
+    auto text = [](const db::RowsModel* m, int row) {
+        QStringList cells;
+        for (const QVariant& value : m->rows().rows.at(row))
+            cells << value.toString();
+        return cells.join(u'|');
+    };
+    auto all = [&](const db::RowsModel* m) {
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << text(m, r);
+        return out;
+    };
+    auto search = [&](MainWindowWidgets& v) {
+        v.Edit_hladat->setText(QStringLiteral("vlastník 29"));
+        return text(v.gridModels[1], v.grids[1]->currentIndex().row());
+    };
+    auto sortByName = [&](MainWindowWidgets& v) {
+        v.searchSort->sortOwnersView(2);
+        return all(v.gridModels[1]);
+    };
+    QStringList whole;
+    QString found;
+    QStringList sorted;
+    {
+        TFZavo w;  // builds the view tables; then everything is read
+        MainWindowWidgets v(w);
+        ASSERT_TRUE(w.startUp());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !v.searchSort->showsFirstRows(1); }, 5000));
+        whole = all(v.gridModels[1]);
+        ASSERT_EQ(whole.size(), 305);
+        found = search(v);
+        sorted = sortByName(v);
+    }
+    EXPECT_TRUE(found.section(u'|', 2, 2).startsWith(QStringLiteral("Vlastník 29"))) << found.toStdString();
+    for (int step = 0; step < 2; ++step) {
+        TFZavo w;
+        MainWindowWidgets v(w);
+        ASSERT_TRUE(w.startUp());
+        ASSERT_TRUE(inst.ui.shown.isEmpty());
+        // Nothing has let the workers' rows in yet.
+        ASSERT_TRUE(v.searchSort->showsFirstRows(1));
+        const QStringList first = all(v.gridModels[1]);
+        EXPECT_GT(first.size(), 0);
+        EXPECT_LT(first.size(), whole.size());
+        EXPECT_EQ(first, whole.mid(0, first.size()));
+        EXPECT_EQ(v.grids[1]->currentIndex().row(), 0);
+        EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("_Kataster:Testovo")));
+        if (step == 0)
+            EXPECT_EQ(search(v), found);
+        else
+            EXPECT_EQ(sortByName(v), sorted);
+        EXPECT_FALSE(v.searchSort->showsFirstRows(1));
+    }
+}
+
 TEST(AreaOpening, SwitchingThroughTheAreaChoiceRebindsEverything)
 {
     Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}, {kAreaB, "KU654321-052023", "Druhovo", 0}});

@@ -2,10 +2,13 @@
 
 #include "core/CGlobalVar.h"
 #include "core/MessageTexts.h"
+#include "database/ViewTable.h"
+#include "database/ViewTables.h"
 #include "mainwindow/TFZavo.h"
 #include "mainwindow/ViewRowsIndex.h"
 #include "mainwindow/ViewSearchSort.h"
 #include "mainwindow/ViewSearchTables.h"
+#include "platform/db/Connection.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
 #include "support/TempProgramFolder.h"
@@ -168,6 +171,51 @@ TEST(ViewRowsIndex, TextsOfDigitsSortAsTheSlovakCollationSortsThem)
             got.append(r[0].toString());
         EXPECT_EQ(got, c.sorted) << c.values.join(u',').toStdString();
     }
+}
+
+TEST(ViewRowsIndex, FirstRowsReadAheadAreTheFirstRowsOfTheWholeReadsOrder)
+{
+    // The first screen that the database orders for a view before the rest is read: the same
+    // rows, in the same order, as the first ones of the view's first index over all its rows:
+    // sheet numbers kept as texts (with empty texts and nulls, which sort together and in table
+    // order), and parcel numbers of three fields with nulls, repeats and a part with decimals.
+    TempProgramFolder folder;
+    const QString path = folder.file(QStringLiteral("views.db"));
+    db::Connection conn(path, db::Connection::OpenMode::Create);
+    const QString main = QStringLiteral("main");
+    conn.exec(viewtables::createTableSql(viewtables::Vlastnici, main));
+    conn.exec(viewtables::createTableSql(viewtables::ParcelyC, main));
+    conn.exec(QStringLiteral(
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                  "INSERT INTO %1 (ID_PK, CLV, VLA) SELECT i, CASE i % 7 WHEN 0 THEN NULL WHEN 1 THEN '' "
+                  "WHEN 2 THEN '007' WHEN 3 THEN '10' ELSE CAST((i * 13) % 11 AS TEXT) END, 'Meno ' || i FROM n")
+                  .arg(viewtables::qualifiedName(viewtables::Vlastnici, main)));
+    conn.exec(QStringLiteral(
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                  "INSERT INTO %1 (IDEP, CPA_Kmen, CPA_Podl, CPA_Diel) SELECT i, CASE WHEN i % 9 = 0 THEN NULL "
+                  "ELSE (i * 7) % 5 END, (i * 3) % 4, CASE WHEN i % 6 = 0 THEN 0.5 ELSE i % 2 END FROM n")
+                  .arg(viewtables::qualifiedName(viewtables::ParcelyC, main)));
+    for (const int k : {1, 3}) {
+        const ViewTable table(k == 1 ? viewtables::Vlastnici : viewtables::ParcelyC, path);
+        const db::Rows whole = ViewSearchSort::makeIndex(k, table.readRows()).orderedRows();
+        QStringList keys;
+        for (const IndexTag& tag : indexTags(k))
+            if (tag.name == defaultIndex(k))
+                keys = tag.fields;
+        for (const int count : {0, 1, 9, 40, 60}) {
+            const std::optional<db::Rows> first = table.readFirstRows(keys, count);
+            ASSERT_TRUE(first) << k;
+            EXPECT_EQ(first->columns, whole.columns);
+            ASSERT_EQ(first->rowCount(), std::min(count, whole.rowCount())) << k;
+            EXPECT_TRUE(first->rows == whole.rows.mid(0, count)) << k << " " << count;
+        }
+    }
+    // Where the index orders by the collation (a letter among the sheet numbers), or by a field
+    // the view does not have, the database is not asked.
+    const ViewTable owners(viewtables::Vlastnici, path);
+    conn.exec(QStringLiteral("UPDATE %1 SET CLV = '1a' WHERE rowid = 5").arg(viewtables::qualifiedName(viewtables::Vlastnici, main)));
+    EXPECT_FALSE(owners.readFirstRows({QStringLiteral("CLV")}, 5));
+    EXPECT_FALSE(owners.readFirstRows({QStringLiteral("NIE")}, 5));
 }
 
 TEST(ViewRowsIndex, LocatesEveryKindOfValueByItsFoldedText)

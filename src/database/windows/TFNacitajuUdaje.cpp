@@ -64,7 +64,7 @@ TFNacitajuUdaje::TFNacitajuUdaje(const QString& areaDatabasePath, const QString&
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
     Timer2 = new QTimer(this);
-    Timer2->setInterval(100);
+    Timer2->setInterval(0);
 
     mThread = new TFormCreateThread(areaDatabasePath, viewsFilePath, this);
 

@@ -16,7 +16,8 @@ class TFormCreateThread;
 // GUI thread; created, shown with exec() and freed by its caller.
 //
 // 1. FormCreate: the worker is created, not started; both timers run.
-// 2. The first Timer2 tick (100 ms) starts the worker.
+// 2. The first Timer2 tick starts the worker, as soon as the window is up: the main window waits
+//    for nothing but the work itself.
 // 3. Timer1 moves ProgressBar1 as an activity indicator (one round per ten seconds).
 // 4. A failure is shown with code "???" (DoHandleException); the window then closes.
 class TFNacitajuUdaje : public QDialog
