@@ -2,26 +2,27 @@
 # How long ordvin takes to show an area with its data, against a bare Qt main window.
 #   bench/startup.sh [N=50000]
 # Lays out a program folder (a copy of build/Ordavin with a fresh catalogue) holding one area of N
-# parcels imported from a generated FPU file, starts ordvin once under Xvfb so that it builds the
-# view tables, then three times more, each time measuring from outside with xdotool the seconds
-# from launch until a visible window's caption holds "_Kataster:"; the same for bench/hello_window
-# until its window is mapped. Prints both medians and "ratio=ordvin/hello_window" (goal: at most 3
-# at 50,000 parcels). Fails only when a step fails, never on a figure. BUILD names the build
-# folder (default: build).
+# parcels imported from a generated FPU file and starts ordvin once under Xvfb so that it builds
+# the view tables. Then, for each remembered view (the owners, then all parcels), it starts ordvin
+# and bench/hello_window in turn, PAIRS times each (default 7): x_title_wait, a listener on the X
+# connection, gives the seconds from launch until the X server shows a window whose title holds
+# "_Kataster:" (ordvin) or "hello_window". Prints each view's median of ordvin's times, of
+# hello_window's, and of the pairs' ratios; "ratio=" last, the owners view's median paired ratio
+# (goal: at most 3 at 50,000 parcels, for both views). Fails only when a step fails, never on a
+# figure. BUILD names the build folder (default: build).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD:-$ROOT/build}"
 N="${1:-50000}"
 # shellcheck source=bench/median.sh
 . "$ROOT/bench/median.sh"
-for tool in Xvfb xdotool sqlite3; do
+for tool in Xvfb sqlite3; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 2; }
 done
+WAIT="$BUILD/bench/x_title_wait"
 WORK="$(mktemp -d)"
 XPID=""
-APP=""
 cleanup() {
-  if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; fi
   if [ -n "$XPID" ]; then kill "$XPID" 2>/dev/null || true; fi
   rm -rf "$WORK"
 }
@@ -40,7 +41,9 @@ mkdir -p "$PROG/Database/$DB"
 sqlite3 "$PROG/Database/Default/Default.add" \
   "INSERT INTO databases (CkuMenoSuboru, Rok, Mesiac, CKU, Nazov, selected, dbName, dbObec, dbOkres)
    VALUES ('KU123456', '2024', '01', 'KU123456-01-2024', 'Bench', 1, '$DB', 'Obec', 'Okres');"
-printf '[Organizacia]\r\nICO=12345678\r\nNazov=Bench\r\n[SelectedDBGrid]\r\nValue=vlastnici\r\n' > "$PROG/INI/Settings.ini"
+remember() {
+  printf '[Organizacia]\r\nICO=12345678\r\nNazov=Bench\r\n[SelectedDBGrid]\r\nValue=%s\r\n' "$1" > "$PROG/INI/Settings.ini"
+}
 
 # A display of our own.
 exec 3<> "$WORK/display"
@@ -49,34 +52,32 @@ XPID=$!
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$WORK/display")"
 
-# Seconds from launching "$@" until a visible window named like $1st argument shows.
+# Seconds from launching "$@" until a shown window's title holds $1. Each run has a runtime folder
+# of its own, so no run waits for the single-copy lock of the one before.
 time_until() {
-  local title="$1"; shift
-  local runtime start end
+  local title="$1" runtime out; shift
   runtime="$(mktemp -d -p "$WORK")"
-  start="$(date +%s.%N)"
-  XDG_RUNTIME_DIR="$runtime" "$@" > /dev/null 2>&1 &
-  APP=$!
-  for _ in $(seq 6000); do
-    if xdotool search --onlyvisible --name "$title" > /dev/null 2>&1; then break; fi
-    kill -0 "$APP" 2>/dev/null || { echo "$* ended before its window showed" >&2; exit 1; }
-    sleep 0.01
-  done
-  end="$(date +%s.%N)"
-  kill "$APP" 2>/dev/null || true
-  wait "$APP" 2>/dev/null || true
-  APP=""
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
+  out="$(XDG_RUNTIME_DIR="$runtime" "$WAIT" "$title" 120 -- "$@" 2> "$WORK/wait.err")" \
+    || { cat "$WORK/wait.err" >&2; exit 1; }
+  sed -n 's/^seconds=//p' <<< "$out"
 }
 
+remember vlastnici
 first="$(time_until "_Kataster:" "$PROG/ordvin")"
 echo "first_start_seconds=$first (builds the view tables)"
-ordvin=() hello=()
-for _ in 1 2 3; do
-  ordvin+=("$(time_until "_Kataster:" "$PROG/ordvin")")
-  hello+=("$(time_until "hello_window" "$BUILD/bench/hello_window")")
+for view in vlastnici vsetkyParcely; do
+  remember "$view"
+  time_until "_Kataster:" "$PROG/ordvin" > /dev/null  # the view read once before the pairs
+  ordvin=() hello=() ratios=()
+  for _ in $(seq "$PAIRS"); do
+    o="$(time_until "_Kataster:" "$PROG/ordvin")"
+    h="$(time_until "hello_window" "$BUILD/bench/hello_window")"
+    ordvin+=("$o") hello+=("$h")
+    ratios+=("$(ratio "$o" "$h")")
+  done
+  echo "view=$view parcels=$N ordvin_seconds=$(median "${ordvin[@]}") (${ordvin[*]})" \
+       "hello_window_seconds=$(median "${hello[@]}") (${hello[*]}) paired_ratios=(${ratios[*]})"
+  echo "view=$view ratio=$(median "${ratios[@]}")"
+  [ "$view" = vlastnici ] && owners="$(median "${ratios[@]}")"
 done
-o="$(median "${ordvin[@]}")"
-h="$(median "${hello[@]}")"
-echo "parcels=$N ordvin_seconds=$o (${ordvin[*]}) hello_window_seconds=$h (${hello[*]})"
-echo "ratio=$(awk -v a="$o" -v b="$h" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }')"
+echo "ratio=$owners"

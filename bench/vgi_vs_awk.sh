@@ -2,8 +2,9 @@
 # The map reader against mawk on the VGI map of a generated area.
 #   bench/vgi_vs_awk.sh [N] [--areas]          (default N: 50000)
 # Generates an area of N parcels and times mawk counting the fields of its VGI file against
-# bench_vgi_parse reading the same file into the whole map model, both as whole processes, best of
-# three, and prints "ratio=parse_seconds/mawk_seconds". With --areas the reader also looks up every
+# bench_vgi_parse reading the same file into the whole map model, both as whole processes, the two
+# run in turn, PAIRS times each (default 7), and prints both medians and "ratio=" the median of the
+# pairs' parse_seconds/mawk_seconds. With --areas the reader also looks up every
 # parcel's area, the real path of a map with an area database: the area's FPU file is imported
 # once, and each run gets a fresh program folder (a copy of one with the area database and the
 # catalogue row of the map, with no cache files of ours); goal: at most 2.0. Then one more run
@@ -13,6 +14,8 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD:-$ROOT/build}"
+# shellcheck source=bench/median.sh
+. "$ROOT/bench/median.sh"
 N=50000
 AREAS=""
 for a in "$@"; do
@@ -49,25 +52,20 @@ fresh() {
   fi
 }
 
-best() {  # the best of three runs, in seconds; the reader gets a fresh program folder each time
-  local best=""
-  for _ in 1 2 3; do
-    local s e t args=("$@")
-    if [ "$1" = "$BUILD/bench/bench_vgi_parse" ]; then fresh; args+=("${FOLDER[@]}"); fi
-    s=$(date +%s.%N); "${args[@]}" >/dev/null; e=$(date +%s.%N)
-    t=$(echo "$e - $s" | bc -l)
-    if [ -z "$best" ] || (( $(echo "$t < $best" | bc -l) )); then best=$t; fi
-  done
-  echo "$best"
-}
-
-AWK=$(best mawk '{n+=NF} END{print n}' "$FILE")
-PARSE=$(best "$BUILD/bench/bench_vgi_parse" "$FILE")
+awks=() parses=() ratios=()
+for _ in $(seq "$PAIRS"); do
+  a="$(seconds_of mawk '{n+=NF} END{print n}' "$FILE")"
+  fresh
+  p="$(seconds_of "$BUILD/bench/bench_vgi_parse" "$FILE" "${FOLDER[@]}")"
+  awks+=("$a") parses+=("$p") ratios+=("$(ratio "$p" "$a")")
+done
+AWK="$(median "${awks[@]}")"
+PARSE="$(median "${parses[@]}")"
 fresh
 /usr/bin/time -f 'peak_kb=%M' -o "$WORK/time.txt" "$BUILD/bench/bench_vgi_parse" "$FILE" "${FOLDER[@]}"
 KB="$(sed -n 's/^peak_kb=//p' "$WORK/time.txt")"
 BYTES="$(stat -c %s "$FILE")"
 printf 'parcels=%s areas=%s file=%s bytes=%s peak_bytes=%s memory_ratio=%.2f\n' "$N" "$([ -n "$AREAS" ] && echo yes || echo no)" "$FILE" "$BYTES" \
   "$((KB * 1024))" "$(echo "$KB * 1024 / $BYTES" | bc -l)"
-printf 'mawk_seconds=%.3f parse_seconds=%.3f ratio=%.2f (goal with --areas: at most 2.0)\n' "$AWK" "$PARSE" \
-  "$(echo "$PARSE / $AWK" | bc -l)"
+echo "mawk_seconds=$AWK (${awks[*]}) parse_seconds=$PARSE (${parses[*]}) paired_ratios=(${ratios[*]})"
+echo "ratio=$(median "${ratios[@]}") (goal with --areas: at most 2.0)"

@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev sqlite3 libshp-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core mawk
-          qt6-translations-l10n xvfb xdotool libboost-dev poppler-utils clang libclang-rt-14-dev time)
+          qt6-translations-l10n xvfb xdotool libboost-dev poppler-utils clang libclang-rt-14-dev time libxcb1-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -17,15 +17,15 @@ fresh "$ROOT/build/bench/bench_dbf_import" "$SMOKE/dbf" > /dev/null
 fresh "$ROOT/build/bench/bench_view_tables" "$SMOKE/KU123456.FPU" > /dev/null
 fresh "$ROOT/build/bench/bench_vgi_parse" "$SMOKE/KN123456.vgi" > /dev/null
 fresh "$ROOT/build/bench/bench_owner_change" 300 > /dev/null
-BUILD="$ROOT/build" "$ROOT/bench/owner_change_scaling.sh" 100 200 > /dev/null 2>&1
+PAIRS=1 BUILD="$ROOT/build" "$ROOT/bench/owner_change_scaling.sh" 100 200 > /dev/null 2>&1
 fresh "$ROOT/build/bench/bench_map_render" "$SMOKE/KN123456.vgi" 400 300 --bare > /dev/null
-BUILD="$ROOT/build" "$ROOT/bench/import_vs_sqlite.sh" 300 > /dev/null
+PAIRS=1 BUILD="$ROOT/build" "$ROOT/bench/import_vs_sqlite.sh" 300 > /dev/null
 BUILD="$ROOT/build" "$ROOT/bench/fpu_continuation.sh" 2000 > /dev/null
-BUILD="$ROOT/build" "$ROOT/bench/views_scaling.sh" 300 > /dev/null
-BUILD="$ROOT/build" "$ROOT/bench/startup.sh" 300 > /dev/null
+PAIRS=1 BUILD="$ROOT/build" "$ROOT/bench/views_scaling.sh" 300 > /dev/null
+PAIRS=1 BUILD="$ROOT/build" "$ROOT/bench/startup.sh" 300 > /dev/null
 fresh "$ROOT/build/bench/bench_print" "$SMOKE/KU123456.FPU" --bare > /dev/null
 BUILD="$ROOT/build" "$ROOT/bench/print_vs_qpainter.sh" 300 > /dev/null
-BUILD="$ROOT/build" "$ROOT/bench/vgi_vs_awk.sh" 300 --areas > /dev/null
+PAIRS=1 BUILD="$ROOT/build" "$ROOT/bench/vgi_vs_awk.sh" 300 --areas > /dev/null
 echo "Benchmark smoke runs passed."
 
 cd "$ROOT/build"
