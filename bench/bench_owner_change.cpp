@@ -1,12 +1,18 @@
 // The owner change between two periods of a generated area, through the real worker.
 //
-//   bench_owner_change [N=50000]
+//   bench_owner_change [N=50000] [--dump FILE]
+//   bench_owner_change --prepare FOLDER N
+//   bench_owner_change --folder FOLDER [--dump FILE]
 //
-// Generates both periods of an area of N parcels (gen_area beside this program, periods 1 and 2),
-// imports each into an area database of a temporary program folder, runs the comparison of the
-// later period with the earlier one on the owner-change worker and prints
-// "older_rows=... newer_rows=... changed=... seconds=..." (seconds: the worker's run, from its
-// start to its result). Exits non-zero with the error text on any failure.
+// Generates both periods of an area of N parcels (gen_area beside this program, periods 1 and 2)
+// and imports each into an area database of a program folder: with --prepare into FOLDER, which
+// it makes, and nothing else; otherwise into a temporary folder, in a child process of its own,
+// so that this process holds nothing of the import. Then it runs the comparison of the later
+// period with the earlier one (of FOLDER with --folder) on the owner-change worker and prints
+// "older_rows=... newer_rows=... changed=... seconds=... peak_kb=..." (seconds: the worker's run,
+// from its start to its result; peak_kb: this process's peak memory, the comparison's own).
+// --dump writes the result's rows to FILE, one a line, the values separated by tabs, so two
+// builds' results can be compared. Exits non-zero with the error text on any failure.
 
 #include "database/AreaPaths.h"
 #include "database/TDM.h"
@@ -22,6 +28,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QFile>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
 #include <cstdio>
 
 namespace {
@@ -33,9 +44,9 @@ int fail(const QString& message)
 }
 
 // Generates a period of the area and imports it into Database/<dbName>; "" or the error text.
-QString preparePeriod(const QTemporaryDir& dir, int n, int period, const QString& dbName)
+QString preparePeriod(const QString& dir, int n, int period, const QString& dbName)
 {
-    const QString out = dir.filePath(QStringLiteral("gen%1").arg(period));
+    const QString out = QDir(dir).filePath(QStringLiteral("gen%1").arg(period));
     QProcess gen;
     gen.start(QCoreApplication::applicationDirPath() + QStringLiteral("/gen_area"),
               {out, QString::number(n), QStringLiteral("123456"), QString::number(period)});
@@ -49,6 +60,7 @@ QString preparePeriod(const QTemporaryDir& dir, int n, int period, const QString
     const importing::ImportResult result = importing::importFpu(conn, {out + QStringLiteral("/KU123456.FPU"), true}, progress);
     if (result.status != importing::ImportStatus::Ok)
         return QStringLiteral("import failed: ") + result.message;
+    QDir(out).removeRecursively();
     return {};
 }
 
@@ -57,19 +69,43 @@ QString preparePeriod(const QTemporaryDir& dir, int n, int period, const QString
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int n = argc > 1 ? std::atoi(argv[1]) : 50000;
-    if (n < 1)
+    QStringList args = QCoreApplication::arguments().mid(1);
+    auto option = [&args](const char* name) {
+        const qsizetype i = args.indexOf(QLatin1String(name));
+        if (i < 0 || i + 1 >= args.size())
+            return QString();
+        const QString value = args[i + 1];
+        args.remove(i, 2);
+        return value;
+    };
+    const QString prepare = option("--prepare");
+    const QString folder = option("--folder");
+    const QString dump = option("--dump");
+    const int n = !args.isEmpty() ? args[0].toInt() : 50000;
+    if (folder.isEmpty() && n < 1)
         return fail(QStringLiteral("N must be positive"));
-    QTemporaryDir dir;
-    QDir().mkpath(dir.filePath(QStringLiteral("Database/Default")));
-    if (!QFile::copy(QStringLiteral(ORDAVIN_SHIPPED_DIR "/Database/Default/CreateTables.sql"),
-                     dir.filePath(QStringLiteral("Database/Default/CreateTables.sql"))))
-        return fail(QStringLiteral("cannot copy the schema script"));
-    os::ProgramFolder::set(dir.path());
+    QTemporaryDir temporary;
+    const QString dir = !prepare.isEmpty() ? prepare : !folder.isEmpty() ? folder : temporary.path();
     try {
-        for (const auto& [period, name] : {std::pair{1, "BENCHOLD"}, std::pair{2, "BENCHNEW"}})
-            if (const QString error = preparePeriod(dir, n, period, QLatin1String(name)); !error.isEmpty())
-                return fail(error);
+        if (folder.isEmpty() && prepare.isEmpty()) {
+            // The periods made by a child: the import's memory is not this process's.
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--prepare"), dir, QString::number(n)});
+            if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+                return fail(QStringLiteral("preparing the periods failed"));
+        }
+        os::ProgramFolder::set(dir);
+        if (!prepare.isEmpty()) {
+            QDir().mkpath(QDir(dir).filePath(QStringLiteral("Database/Default")));
+            if (!QFile::copy(QStringLiteral(ORDAVIN_SHIPPED_DIR "/Database/Default/CreateTables.sql"),
+                             QDir(dir).filePath(QStringLiteral("Database/Default/CreateTables.sql"))))
+                return fail(QStringLiteral("cannot copy the schema script"));
+            for (const auto& [period, name] : {std::pair{1, "BENCHOLD"}, std::pair{2, "BENCHNEW"}})
+                if (const QString error = preparePeriod(dir, n, period, QLatin1String(name)); !error.isEmpty())
+                    return fail(error);
+            return 0;
+        }
 
         const zmena::YearRange years = zmena::yearRange(QDate(2025, 6, 20), QDate(2015, 1, 15));
         ZmenaVlastnikov::TMyThread worker(QStringLiteral("BENCHNEW"), QStringLiteral("BENCHOLD"), years);
@@ -86,8 +122,22 @@ int main(int argc, char** argv)
         const double seconds = timer.nsecsElapsed() / 1e9;
         if (!failure.isEmpty())
             return fail(failure);
-        std::printf("older_rows=%d newer_rows=%d changed=%d seconds=%.3f\n", worker.counts().older, worker.counts().newer,
-                    rows.rowCount(), seconds);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("older_rows=%d newer_rows=%d changed=%d seconds=%.3f peak_kb=%ld\n", worker.counts().older,
+                    worker.counts().newer, rows.rowCount(), seconds, long(usage.ru_maxrss));
+        if (!dump.isEmpty()) {
+            QFile file(dump);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return fail(QStringLiteral("cannot write ") + dump);
+            QTextStream out(&file);
+            for (const QVariantList& row : rows.rows) {
+                QStringList values;
+                for (const QVariant& v : row)
+                    values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+                out << values.join(u'\t') << u'\n';
+            }
+        }
         return 0;
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));

@@ -118,20 +118,22 @@ SqlCommand areasByLandKind(Owner owner, const QString& a, const QString& b)
 
 enum class Years { All, Range, RangeAcrossCentury };
 
-QString ownerChangePart(const QString& schema, const QString& parcels, const QString& letter, Years years)
+QString ownerChangePart(const QString& schema, const QString& parcels, const QString& letter, Years years,
+                        bool distinct)
 {
     return QStringLiteral(
-               "SELECT DISTINCT %1 AS CisloParcely, pr.CPA_Kmen, pr.CPA_Podl, pr.CPA_Diel, '%2' AS parcela,"
+               "SELECT %6%1 AS CisloParcely, pr.CPA_Kmen, pr.CPA_Podl, pr.CPA_Diel, '%2' AS parcela,"
                " vl.CIT, vl.MEN, vl.RCI, pr.VYM, vl.VLA, pr.CLV, vl.PRI, vl.MNO, vl.ICO"
                " FROM %3.KN_VL AS vl, %3.%4 AS pr"
                " WHERE vl.CLV = pr.CLV%5")
         .arg(numberLeavingOutNullParts(QStringLiteral("pr")), letter, schema, parcels,
              years == Years::All     ? QString()
              : years == Years::Range ? QStringLiteral(" AND vl.PVZR <= :yearFrom AND vl.PVZR > :yearTo")
-                                     : QStringLiteral(" AND (vl.PVZR <= :yearFrom OR vl.PVZR > :yearTo)"));
+                                     : QStringLiteral(" AND (vl.PVZR <= :yearFrom OR vl.PVZR > :yearTo)"),
+             distinct ? QStringLiteral("DISTINCT ") : QString());
 }
 
-QString ownerChange(const QString& schema, Years years)
+QString ownerChange(const QString& schema, Years years, bool distinct)
 {
     const QString s = attachedSchema(schema);
     // Each part is distinct and the parts differ in parcela, so their union needs no DISTINCT. The
@@ -139,8 +141,8 @@ QString ownerChange(const QString& schema, Years years)
     return QStringLiteral("SELECT * FROM (%1 UNION ALL %2) AS d"
                           " ORDER BY CAST(CPA_Kmen AS INTEGER), CAST(CPA_Podl AS INTEGER), CAST(CPA_Diel AS INTEGER),"
                           " CPA_Kmen, CPA_Podl, CPA_Diel, parcela, CLV, VLA, ICO, RCI, CIT, MEN, PRI, MNO, VYM, CisloParcely")
-        .arg(ownerChangePart(s, QStringLiteral("KN_PA"), QStringLiteral("C"), years),
-             ownerChangePart(s, QStringLiteral("KN_EP"), QStringLiteral("E"), years));
+        .arg(ownerChangePart(s, QStringLiteral("KN_PA"), QStringLiteral("C"), years, distinct),
+             ownerChangePart(s, QStringLiteral("KN_EP"), QStringLiteral("E"), years, distinct));
 }
 
 QVariant selectedValue(const QString& selected)
@@ -215,17 +217,18 @@ SqlCommand CSQLCommand::detachAreaDatabase(const QString& schema)
     return SqlCommand{QStringLiteral("DETACH DATABASE %1").arg(attachedSchema(schema)), {}};
 }
 
-SqlCommand CSQLCommand::getZmenaFromVlastnikov(const QString& schema, int yearFrom, int yearTo)
+SqlCommand CSQLCommand::getZmenaFromVlastnikov(const QString& schema, int yearFrom, int yearTo, Rows rows)
 {
-    SqlCommand c{ownerChange(schema, yearFrom < yearTo ? Years::RangeAcrossCentury : Years::Range), {}};
+    SqlCommand c{ownerChange(schema, yearFrom < yearTo ? Years::RangeAcrossCentury : Years::Range, rows == Rows::Distinct),
+                 {}};
     c.bind(QStringLiteral(":yearFrom"), qint64(yearFrom));
     c.bind(QStringLiteral(":yearTo"), qint64(yearTo));
     return c;
 }
 
-SqlCommand CSQLCommand::getZmenaToVlastnikov(const QString& schema)
+SqlCommand CSQLCommand::getZmenaToVlastnikov(const QString& schema, Rows rows)
 {
-    return SqlCommand{ownerChange(schema, Years::All), {}};
+    return SqlCommand{ownerChange(schema, Years::All, rows == Rows::Distinct), {}};
 }
 
 SqlCommand CSQLCommand::getInsertIntoDatabases(const DatabasesRow& row, bool rowExists)

@@ -61,9 +61,14 @@ public:
     // The years are two-digit (PVZR has two digits): yearFrom is the newer data's, yearTo the
     // older data's. When the range crosses a century (yearFrom below yearTo, as 98 to 03) it is
     // PVZR after yearTo or not after yearFrom; equal years give no rows.
-    static SqlCommand getZmenaFromVlastnikov(const QString& schema, int yearFrom, int yearTo);
+    // Rows::Repeated leaves out the DISTINCT: a row that DISTINCT drops then follows its equal
+    // at once (every column is a sort key), for a reader that skips it itself without the
+    // database's temporary table.
+    enum class Rows { Distinct, Repeated };
+    static SqlCommand getZmenaFromVlastnikov(const QString& schema, int yearFrom, int yearTo,
+                                             Rows rows = Rows::Distinct);
     // All owners and their parcels of the area database attached as schema; same columns.
-    static SqlCommand getZmenaToVlastnikov(const QString& schema);
+    static SqlCommand getZmenaToVlastnikov(const QString& schema, Rows rows = Rows::Distinct);
 
     // The catalogue upsert: an insert of the non-empty fields when the row does not exist yet
     // (the ID comes from the insert), else an update that sets every field, empty ones to null.

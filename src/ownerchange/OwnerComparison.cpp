@@ -68,15 +68,19 @@ QString asciiUpper(const QString& s)
     return out;
 }
 
+} // namespace
+
 // Column positions of the builders' result, resolved once by name.
-struct Source
+struct OwnerComparer::Columns
 {
     int CisloParcely, CPA_Kmen, CPA_Podl, CPA_Diel, parcela, CIT, MEN, RCI, VYM, VLA, CLV, PRI, MNO, ICO;
 
-    explicit Source(const db::Rows& rows)
+    explicit Columns(const QStringList& names)
     {
+        db::Rows lookup;
+        lookup.columns = names;
         auto at = [&](const char* name) {
-            const int i = rows.columnIndex(QLatin1String(name));
+            const int i = lookup.columnIndex(QLatin1String(name));
             if (i < 0)
                 throw db::Error(QStringLiteral("Chýba stĺpec %1 vo výsledku porovnania.").arg(QLatin1String(name)));
             return i;
@@ -98,26 +102,34 @@ struct Source
     }
 };
 
+namespace {
+
 QString text(const QVariantList& row, int column)
 {
     return valueText(row.at(column));
 }
 
-QString parcelKey(const QVariantList& row, const Source& s)
+template <class Columns>
+QString parcelKey(const QVariantList& row, const Columns& s)
 {
     return text(row, s.CPA_Kmen) + u'/' + text(row, s.CPA_Podl) + u'/' + text(row, s.CPA_Diel);
 }
 
-bool sameShare(const QVariantList& n, const Source& ns, const QVariantList& o, const Source& os)
+// The texts two shares are compared by: register, area, numerator, denominator, birth number
+// (trimmed), owner name (trimmed, a to z upper-cased) and sheet, each behind its length, so that
+// two shares give one text exactly when every one of their texts is equal.
+template <class Columns>
+QString comparedTexts(const QVariantList& row, const Columns& s)
 {
-    return text(n, ns.parcela) == text(o, os.parcela) && text(n, ns.VYM) == text(o, os.VYM)
-        && text(n, ns.CIT) == text(o, os.CIT) && text(n, ns.MEN) == text(o, os.MEN)
-        && text(n, ns.RCI).trimmed() == text(o, os.RCI).trimmed()
-        && asciiUpper(text(n, ns.VLA).trimmed()) == asciiUpper(text(o, os.VLA).trimmed())
-        && text(n, ns.CLV) == text(o, os.CLV);
+    QString out;
+    for (const QString& t : {text(row, s.parcela), text(row, s.VYM), text(row, s.CIT), text(row, s.MEN),
+                             text(row, s.RCI).trimmed(), asciiUpper(text(row, s.VLA).trimmed()), text(row, s.CLV)})
+        out += QString::number(t.size()) + u':' + t;
+    return out;
 }
 
-QString ownerLine(const QVariantList& o, const Source& s)
+template <class Columns>
+QString ownerLine(const QVariantList& o, const Columns& s)
 {
     const QString pri = text(o, s.PRI);
     const QString mno = text(o, s.MNO);
@@ -128,54 +140,73 @@ QString ownerLine(const QVariantList& o, const Source& s)
 
 } // namespace
 
+OwnerComparer::OwnerComparer(const QStringList& newerColumns, const QStringList& olderColumns)
+    : mNewer(std::make_unique<Columns>(newerColumns)), mOlder(std::make_unique<Columns>(olderColumns))
+{
+}
+
+OwnerComparer::~OwnerComparer() = default;
+
+void OwnerComparer::addOlder(const QVariantList& row)
+{
+    const QString compared = comparedTexts(row, *mOlder);
+    const int at = int(mShares.size());
+    mShares.push_back(OlderShare{compared + ownerLine(row, *mOlder), int(compared.size()), -1});
+    mShares.back().texts.squeeze();
+    const QString key = parcelKey(row, *mOlder);
+    const auto it = mByParcel.find(key);
+    if (it == mByParcel.end()) {
+        mByParcel.insert(key, {at, at});
+    } else {
+        mShares[size_t(it->second)].next = at;
+        it->second = at;
+    }
+}
+
+void OwnerComparer::compareNewer(const QVariantList& n, db::Rows& result) const
+{
+    const Columns& ns = *mNewer;
+    const auto it = mByParcel.constFind(parcelKey(n, ns));
+    QString collected;
+    if (it != mByParcel.cend()) {
+        const QString compared = comparedTexts(n, ns);
+        for (int o = it->first; o >= 0; o = mShares[size_t(o)].next) {
+            const OlderShare& old = mShares[size_t(o)];
+            const QStringView texts(old.texts);
+            if (texts.left(old.comparedSize) == compared)
+                return;  // unchanged
+            collected += texts.mid(old.comparedSize);
+        }
+    }
+    QVariantList row(ColumnCount);
+    row[CisloParcely] = text(n, ns.CisloParcely).trimmed();
+    row[Parcela] = n.at(ns.parcela);
+    row[VYM] = n.at(ns.VYM);
+    row[CIT] = n.at(ns.CIT);
+    row[MEN] = n.at(ns.MEN);
+    row[CLV] = n.at(ns.CLV);
+    row[VLA] = n.at(ns.VLA);
+    row[VLA_1] = collected;
+    row[RCI] = n.at(ns.RCI);
+    row[CPA_Kmen] = n.at(ns.CPA_Kmen);
+    row[CPA_Podl] = n.at(ns.CPA_Podl);
+    row[CPA_Diel] = n.at(ns.CPA_Diel);
+    result.rows.append(std::move(row));
+}
+
 db::Rows compareOwners(const db::Rows& newer, const db::Rows& older, const std::function<bool()>& cancelled)
 {
     db::Rows result;
     result.columns = columnNames();
     if (newer.isEmpty())
         return result;
-    const Source ns(newer);
-    const Source os(older);
-
-    // The older shares of each parcel, in their order.
-    QHash<QString, QList<int>> byParcel;
-    byParcel.reserve(older.rowCount());
-    for (int i = 0; i < older.rowCount(); ++i)
-        byParcel[parcelKey(older.rows.at(i), os)].append(i);
-
-    const QList<int> none;
+    OwnerComparer comparer(newer.columns, older.columns);
+    for (const QVariantList& o : older.rows)
+        comparer.addOlder(o);
     for (int r = 0; r < newer.rowCount(); ++r) {
         if (cancelled && (r & 255) == 0 && cancelled())
             break;
-        const QVariantList& n = newer.rows.at(r);
-        const auto it = byParcel.constFind(parcelKey(n, ns));
-        const QList<int>& group = it == byParcel.cend() ? none : *it;
-        QString collected;
-        bool unchanged = false;
-        for (int o : group) {
-            const QVariantList& old = older.rows.at(o);
-            if (sameShare(n, ns, old, os)) {
-                unchanged = true;
-                break;
-            }
-            collected += ownerLine(old, os);
-        }
-        if (unchanged)
-            continue;
-        QVariantList row(ColumnCount);
-        row[CisloParcely] = text(n, ns.CisloParcely).trimmed();
-        row[Parcela] = n.at(ns.parcela);
-        row[VYM] = n.at(ns.VYM);
-        row[CIT] = n.at(ns.CIT);
-        row[MEN] = n.at(ns.MEN);
-        row[CLV] = n.at(ns.CLV);
-        row[VLA] = n.at(ns.VLA);
-        row[VLA_1] = collected;
-        row[RCI] = n.at(ns.RCI);
-        row[CPA_Kmen] = n.at(ns.CPA_Kmen);
-        row[CPA_Podl] = n.at(ns.CPA_Podl);
-        row[CPA_Diel] = n.at(ns.CPA_Diel);
-        result.rows.append(std::move(row));
+        comparer.compareNewer(newer.rows.at(r), result);
     }
     return result;
 }

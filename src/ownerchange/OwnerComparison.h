@@ -6,8 +6,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
+#include <QList>
+
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // The owner change between two data periods of one cadastral area, without windows: the data
 // dates and their years, and the comparison of the owner shares of the newer period with those
@@ -52,5 +58,35 @@ QString valueText(const QVariant& value);
 // between rows; when it says true the comparison stops and returns what it has.
 db::Rows compareOwners(const db::Rows& newer, const db::Rows& older,
                        const std::function<bool()>& cancelled = {});
+
+// compareOwners fed one row at a time, so that neither period is held whole: first every older
+// row (addOlder), then each newer row as it comes (compareNewer). Of the older rows only what the
+// comparison reads is kept, grouped by parcel: the texts compared and the owner line of VLA_1.
+// The columns are resolved by name once (db::Error when one is missing). One thread.
+class OwnerComparer
+{
+public:
+    OwnerComparer(const QStringList& newerColumns, const QStringList& olderColumns);
+    ~OwnerComparer();
+    OwnerComparer(const OwnerComparer&) = delete;
+    OwnerComparer& operator=(const OwnerComparer&) = delete;
+
+    void addOlder(const QVariantList& row);
+    // Appends the newer row's result row to result (columnNames()) when its share is changed.
+    void compareNewer(const QVariantList& row, db::Rows& result) const;
+
+private:
+    struct Columns;
+    struct OlderShare
+    {
+        QString texts;      // the compared texts, each behind its length, then the line of VLA_1
+        int comparedSize;   // where the line begins
+        int next;           // the next share of the parcel; -1 after the last
+    };
+    std::unique_ptr<Columns> mNewer;
+    std::unique_ptr<Columns> mOlder;
+    std::vector<OlderShare> mShares;                  // in the order they came
+    QHash<QString, std::pair<int, int>> mByParcel;    // parcel -> its first and last share
+};
 
 } // namespace zmena

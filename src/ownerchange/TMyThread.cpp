@@ -16,23 +16,60 @@ namespace {
 const QString kNewer = QStringLiteral("zmenaNew");
 const QString kOlder = QStringLiteral("zmenaOld");
 
-// Copies the rows of a statement, asking cancelled now and then.
-db::Rows fetch(db::Statement& st, const std::function<bool()>& cancelled)
+// Equal as DISTINCT holds two values equal: both null, numbers of equal value, equal texts or
+// equal bytes.
+bool sameValue(const QVariant& a, const QVariant& b)
 {
-    db::Rows rows;
-    rows.columns = st.columnNames();
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    const int ta = a.typeId();
+    const int tb = b.typeId();
+    if (ta == QMetaType::LongLong && tb == QMetaType::LongLong)
+        return a.toLongLong() == b.toLongLong();
+    const bool numberA = ta == QMetaType::LongLong || ta == QMetaType::Double;
+    const bool numberB = tb == QMetaType::LongLong || tb == QMetaType::Double;
+    if (numberA || numberB) {
+        if (!(numberA && numberB))
+            return false;
+        if (ta == QMetaType::Double && tb == QMetaType::Double)
+            return a.toDouble() == b.toDouble();
+        // An integer and a real: equal when the real is that whole number.
+        const qint64 i = ta == QMetaType::LongLong ? a.toLongLong() : b.toLongLong();
+        const double d = ta == QMetaType::Double ? a.toDouble() : b.toDouble();
+        return d >= -9.2e18 && d <= 9.2e18 && d == double(qint64(d)) && qint64(d) == i;
+    }
+    if (ta != tb)
+        return false;
+    return ta == QMetaType::QByteArray ? a.toByteArray() == b.toByteArray() : a.toString() == b.toString();
+}
+
+// Steps a statement of rows that repeat only one after another (the owner-change statements
+// without their DISTINCT) to its end, handing each row once to take, asking cancelled now and
+// then; the number of rows handed.
+int eachDistinctRow(db::Statement& st, const std::function<bool()>& cancelled,
+                    const std::function<void(const QVariantList&)>& take)
+{
     const int n = st.columnCount();
+    QVariantList row(n);
+    QVariantList previous;
+    int count = 0;
+    int stepped = 0;
     while (st.step()) {
-        if (cancelled && (rows.rowCount() & 1023) == 0 && cancelled())
+        if (cancelled && (stepped++ & 1023) == 0 && cancelled())
             break;
-        QVariantList row;
-        row.reserve(n);
         for (int c = 0; c < n; ++c)
-            row.append(st.value(c));
-        rows.rows.append(std::move(row));
+            row[c] = st.value(c);
+        bool repeated = !previous.isEmpty();
+        for (int c = 0; repeated && c < n; ++c)
+            repeated = sameValue(row.at(c), previous.at(c));
+        if (repeated)
+            continue;
+        take(row);
+        previous = row;
+        ++count;
     }
     st.reset();
-    return rows;
+    return count;
 }
 
 } // namespace
@@ -78,30 +115,35 @@ db::Rows TMyThread::compare(db::Connection& conn, const QString& dbNameNewer, co
     CSQLCommand::attachAreaDatabaseByName(dbNameOlder, kOlder).exec(conn);
     Detach detachOlder{conn, kOlder};
 
-    db::Rows newer, older;
-    {
-        db::Statement st = CSQLCommand::getZmenaFromVlastnikov(kNewer, years.yearFrom, years.yearTo).prepare(conn);
-        newer = fetch(st, cancelled);
-    }
+    // The older shares first, kept as the comparison needs them; then the newer ones compared
+    // as they come: neither list is held whole.
+    // The database's DISTINCT would keep every row in a temporary table of its own: the rows
+    // come sorted instead, and a repeat is skipped as it follows its equal.
+    using Rows = CSQLCommand::Rows;
+    db::Statement olderSt = CSQLCommand::getZmenaToVlastnikov(kOlder, Rows::Repeated).prepare(conn);
+    db::Statement newerSt =
+        CSQLCommand::getZmenaFromVlastnikov(kNewer, years.yearFrom, years.yearTo, Rows::Repeated).prepare(conn);
+    zmena::OwnerComparer comparer(newerSt.columnNames(), olderSt.columnNames());
+    const int older = eachDistinctRow(olderSt, cancelled, [&comparer](const QVariantList& row) { comparer.addOlder(row); });
     if (cancelled && cancelled())
         return {};
-    {
-        db::Statement st = CSQLCommand::getZmenaToVlastnikov(kOlder).prepare(conn);
-        older = fetch(st, cancelled);
-    }
+    db::Rows result;
+    result.columns = zmena::columnNames();
+    const int newer = eachDistinctRow(newerSt, cancelled, [&](const QVariantList& row) { comparer.compareNewer(row, result); });
     if (cancelled && cancelled())
         return {};
     if (counts)
-        *counts = {newer.rowCount(), older.rowCount()};
-    return zmena::compareOwners(newer, older, cancelled);
+        *counts = {newer, older};
+    return result;
 }
 
 void TMyThread::run()
 {
     try {
         db::Connection conn(QStringLiteral(":memory:"));
-        // The two sorted owner lists are sorted in memory, not in temporary files.
-        conn.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+        // The two owner lists are sorted in runs of 16 MB that go to temporary files: memory
+        // stays bounded however large the area, and a few runs merge in one pass.
+        conn.exec(QStringLiteral("PRAGMA cache_size=-16384"));
         const db::Interrupter::Scope published(mInterrupter, conn);
         if (mStop)
             return;

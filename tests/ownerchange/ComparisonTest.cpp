@@ -1,5 +1,6 @@
 #include "ZmenaFixture.h"
 
+#include "database/AreaPaths.h"
 #include "ownerchange/OwnerComparison.h"
 #include "ownerchange/TMyThread.h"
 #include "platform/db/Connection.h"
@@ -112,6 +113,26 @@ TEST(OwnerComparison, TwoPeriodsOfOneAreaThroughTheWorkersStatements)
     // A stop asked for ends the comparison without rows, and the databases are detached again.
     EXPECT_TRUE(ZmenaVlastnikov::TMyThread::compare(conn, f.newer, f.older, {17, 15}, [] { return true; }).isEmpty());
     EXPECT_NO_THROW(conn.exec("ATTACH ':memory:' AS zmenaOld; DETACH zmenaOld"));
+}
+
+TEST(OwnerComparison, SharesThatRepeatInAPeriodCountOnce)
+{
+    // An owner row recorded twice, and a parcel recorded twice on its sheet, give the same
+    // shares twice: the comparison lists and quotes each once, as with a single record.
+    ZmenaFixture f;
+    db::Connection conn(":memory:");
+    const QStringList single = describe(ZmenaVlastnikov::TMyThread::compare(conn, f.newer, f.older, {17, 15}));
+    {
+        db::Connection newer(area::databaseFile(f.newer));
+        newer.exec("INSERT INTO KN_VL (CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZR, PRI, MNO) "
+                   "SELECT CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZR, PRI, MNO FROM KN_VL WHERE VLA = 'Baláž Ivan'");
+        newer.exec("INSERT INTO KN_PA (CPA_Kmen, CPA_Podl, CPA_Diel, CLV, VYM, PVZR) VALUES (12, 0, 0, 7, 60, 17)");
+        db::Connection older(area::databaseFile(f.older));
+        older.exec("INSERT INTO KN_VL (CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZR, PRI, MNO) "
+                   "SELECT CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZR, PRI, MNO FROM KN_VL WHERE VLA = 'Horváth Eva'");
+    }
+    EXPECT_EQ(describe(ZmenaVlastnikov::TMyThread::compare(conn, f.newer, f.older, {17, 15})), single);
+    EXPECT_EQ(single.size(), 5);
 }
 
 TEST(OwnerComparison, RangeAcrossACentury)
