@@ -187,16 +187,44 @@ private:
     std::vector<qsizetype> mStarts{0};  // where each field begins
 };
 
-// Whether a line may hold a keyword: all of them contain "..", ".ZACIATOK" or ".DATUM".
-bool mayBeKeyword(QByteArrayView line)
+// The line from its first character that is not a blank: a keyword line begins with its keyword
+// after optional blanks, and the keyword's character positions count from there.
+QByteArrayView keywordPart(QByteArrayView line)
 {
-    return line.contains('.');
+    qsizetype i = 0;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
+    return line.sliced(i);
+}
+
+// Whether a line begins, after optional blanks, with keyword. Text of a data row that only holds a
+// keyword somewhere inside is no keyword line.
+bool startsWithKeyword(QByteArrayView line, QByteArrayView keyword)
+{
+    return keywordPart(line).startsWith(keyword);
+}
+
+// Whether a line is one of the format's keyword or header lines: after optional blanks one of
+// its keywords, followed by a blank or the line's end. Only such a line ends a broken data row;
+// a continuation line may well begin with "." (the rest of a date, a decimal part).
+bool isKeywordLine(QByteArrayView line)
+{
+    static const QByteArrayView keywords[] = {".DATUM", ".CAS", ".KATASTRALNE_UZEMIE", ".ZACIATOK",
+                                              "..SKUPINA", "..POCET", "..POLOZKY", "..KONTROLA"};
+    const QByteArrayView part = keywordPart(line);
+    if (!part.startsWith('.'))
+        return false;
+    for (QByteArrayView keyword : keywords)
+        if (part.startsWith(keyword) && (part.size() == keyword.size() || part[keyword.size()] == ' '))
+            return true;
+    return false;
 }
 
 // The count of a "..POCET" line: characters 9 to the end as a whole number from 0 to 2^31 - 1;
 // -1 when they are anything else.
 qint64 pocetOf(QByteArrayView line)
 {
+    line = keywordPart(line);
     const QVariant n = line.size() > 8 ? parseNumber(asRead(line.sliced(8))) : QVariant();
     if (n.typeId() != QMetaType::LongLong)
         return -1;
@@ -252,11 +280,9 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
     qint64 total = 0;
     bool anyGroup = false;
     for (QByteArrayView line : lines) {
-        if (!mayBeKeyword(line))
-            continue;
-        if (line.contains(QByteArrayView("..POCET")))
+        if (startsWithKeyword(line, "..POCET"))
             total += qMax<qint64>(0, pocetOf(line));
-        anyGroup = anyGroup || line.contains(QByteArrayView("..SKUPINA "));
+        anyGroup = anyGroup || startsWithKeyword(line, "..SKUPINA ");
     }
     progress.total(total);
     if (!anyGroup) {
@@ -297,14 +323,15 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
         for (size_t i = 0; i < lines.size(); ++i) {
             const QByteArrayView line = lines[i];
             const qsizetype lineNo = qsizetype(i) + 1;
-            const bool keywords = mayBeKeyword(line);
-            if (keywords && line.contains(QByteArrayView("..SKUPINA "))) {
+            // The character positions count from the keyword.
+            const QByteArrayView keyword = keywordPart(line);
+            if (keyword.startsWith("..SKUPINA ")) {
                 endGroup(lineNo);
                 groupOpen = true;
                 groupLine = lineNo;
                 groupPocet = -1;
                 groupRows = 0;
-                skupina = asRead(line.sliced(qMin<qsizetype>(10, line.size())));
+                skupina = asRead(keyword.sliced(10));
                 polozkytagWas = false;
                 items.clear();
                 writer = nullptr;
@@ -312,11 +339,11 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
                 if (!caption.isEmpty())
                     labelText = caption;
                 progress.caption(QStringLiteral("Načitanie tabulku:") + labelText);
-            } else if (keywords && line.contains(QByteArrayView("..POLOZKY "))) {
+            } else if (keyword.startsWith("..POLOZKY ")) {
                 if (!groupOpen)
                     continue;  // an item line outside any group
                 polozkytagWas = true;
-                textconv::splitAtSeparator(QChar(';'), asRead(line.sliced(qMin<qsizetype>(10, line.size()))), &items);
+                textconv::splitAtSeparator(QChar(';'), asRead(keyword.sliced(10)), &items);
                 const int m = mappingOf(skupina);
                 writer = nullptr;
                 if (m >= 0) {
@@ -332,18 +359,18 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
                             .arg(QLatin1String(c.field), skupina);
                     });
                 }
-            } else if (keywords && line.contains(QByteArrayView("..KONTROLA "))) {
+            } else if (keyword.startsWith("..KONTROLA ")) {
                 endGroup(lineNo);
                 skupina.clear();
                 polozkytagWas = false;
                 items.clear();
                 writer = nullptr;
-            } else if (keywords && line.contains(QByteArrayView(".ZACIATOK Katastr"))) {
-                insertKatUdaje(conn, cku, asRead(line.sliced(qMin<qsizetype>(29, line.size()))), datum);
-            } else if (keywords && line.contains(QByteArrayView(".DATUM "))) {
-                datum = asRead(line.sliced(qMin<qsizetype>(7, line.size())));
+            } else if (keyword.startsWith(".ZACIATOK Katastr")) {
+                insertKatUdaje(conn, cku, asRead(keyword.sliced(qMin<qsizetype>(29, keyword.size()))), datum);
+            } else if (keyword.startsWith(".DATUM ")) {
+                datum = asRead(keyword.sliced(7));
             } else if (groupOpen && !polozkytagWas) {
-                if (keywords && line.contains(QByteArrayView("..POCET"))) {
+                if (keyword.startsWith("..POCET")) {
                     const qint64 n = pocetOf(line);
                     if (n >= 0)
                         groupPocet = qMax<qint64>(groupPocet, 0) + n;
@@ -358,7 +385,7 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
                             "riadok skupiny %1 má viac polí (%2) ako položiek (%3).")
                             .arg(skupina).arg(row.fieldCount()).arg(itemCount)));
                     ++i;
-                    if (i >= lines.size() || lines[i].startsWith('.'))
+                    if (i >= lines.size() || isKeywordLine(lines[i]))
                         throw ImportError(atLine(lineNo, QStringLiteral(
                             "riadok skupiny %1 je neúplný: má %2 polí, položiek je %3.")
                             .arg(skupina).arg(row.fieldCount()).arg(itemCount)));

@@ -292,6 +292,46 @@ TEST_F(FpuImportTest, ContinuationJoinsAsTheWholeRow)
               "1000010 0 1/15 7, 1000020 0 0/0 8, 1000030 45 2/15 9, 1000040 0 1/15 6");
 }
 
+// A broken row goes on over lines that begin with "." when they are no keyword line: the rest of a
+// date in a note, the decimal part of a number.
+TEST_F(FpuImportTest, BrokenRowsContinueOnLinesBeginningWithADot)
+{
+    Recorder progress;
+    const QString path = fpu("..SKUPINA KN-PA\n..POLOZKY KN-CPA;KN-VYM;KN-PVZ;KN-CLV\n"
+                             "1000010;12\n.5;115;7\n"
+                             "..KONTROLA 1\n"
+                             "..SKUPINA KN-PV\n..POLOZKY KN-CLV;KN-PCS;KN-POZ;KN-PVZ\n"
+                             "3;1;Vklad V 12/2020 zo dna 1\n.1.2020 - kupna zmluva;12324\n"
+                             "4;2;Zmluva\n...;12421\n"
+                             "..KONTROLA 2\n");
+    const ImportResult r = importFpu(*conn, {path, true}, progress);
+    ASSERT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
+    EXPECT_EQ(text("SELECT CPA_PK||' '||VYM||' '||PVZC||'/'||PVZR||' '||CLV FROM KN_PA"), "1000010 12.5 1/15 7");
+    EXPECT_EQ(text("SELECT group_concat(CLV||'|'||POZ||'|'||PVZC||'/'||PVZR, ', ') FROM (SELECT * FROM KN_PV ORDER BY CLV)"),
+              "3|Vklad V 12/2020 zo dna 1.1.2020 - kupna zmluva|123/24, 4|Zmluva...|124/21");
+}
+
+// Only a line that begins with its keyword (after optional blanks) is a keyword line: a row whose
+// text holds ".DATUM ", "..KONTROLA " or ".ZACIATOK Katastr" is stored as a row, in a group without
+// a "..POCET" as well, and adds no KN_KatUdaje row.
+TEST_F(FpuImportTest, KeywordsInsideARowAreItsText)
+{
+    Recorder progress;
+    const QString path = fpu(".DATUM 15.01.2015\n.ZACIATOK Katastralne uzemie Hronec\n"
+                             "  ..SKUPINA KN-PV\n..POLOZKY KN-CLV;KN-PCS;KN-POZ;KN-PVZ\n"
+                             "3;1;Ziadost ..KONTROLA 5 zo dna .DATUM 2.2.2021;12421\n"
+                             "4;2;Zapis .ZACIATOK Katastr Iny;12521\n"
+                             "5;3;..SKUPINA KN-PA ..POCET 9;12621\n"
+                             " ..KONTROLA 3\n");
+    const ImportResult r = importFpu(*conn, {path, true}, progress);
+    ASSERT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
+    EXPECT_EQ(progress.totalCount, 0);
+    EXPECT_EQ(text("SELECT group_concat(CLV||'|'||POZ, ', ') FROM (SELECT * FROM KN_PV ORDER BY CLV)"),
+              "3|Ziadost ..KONTROLA 5 zo dna .DATUM 2.2.2021, 4|Zapis .ZACIATOK Katastr Iny, 5|..SKUPINA KN-PA ..POCET 9");
+    EXPECT_EQ(text("SELECT group_concat(KatNazov||'|'||FileCreateDatum) FROM KN_KatUdaje"), "Hronec|15.01.2015");
+    EXPECT_EQ(count("KN_PA"), 0);
+}
+
 // A row that never completes over 40,000 lines fails at the end of the file; a cancel before it
 // stops the import. Either way the area keeps its previous rows.
 TEST_F(FpuImportTest, LongContinuationFailsOrIsCancelled)
