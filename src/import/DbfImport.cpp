@@ -1,6 +1,8 @@
 #include "import/DbfImport.h"
 
 #include "import/DbfFolder.h"
+#include "import/DbfReader.h"
+#include "import/MemoFile.h"
 
 #include "core/Error.h"
 #include "platform/db/Connection.h"
@@ -161,20 +163,26 @@ void readTable(db::Connection& conn, const DbfTable& table, const DbfImportInput
     const TableMapping& mapping = table.mapping;
 
     std::vector<int> indexes;
+    bool anyMemo = false;
     for (const Column& c : mapping.columns) {
         const int idx = dbf.fieldIndex(c.field);
         if (idx < 0 && c.required)
             throw core::Error(QStringLiteral("V tabuľke %1 chýba povinné pole %2.")
                                   .arg(dbf.fileName(), QLatin1String(c.field)));
+        if (idx >= 0) {
+            const DbfReader::Field& f = dbf.fields()[size_t(idx)];
+            // A value of a type the reader does not know would come out as a wrong number or text.
+            if (!DbfReader::isReadableType(f.type))
+                throw core::Error(QStringLiteral("Pole %1 tabuľky %2 je typu \"%3\", ktorý import nevie prečítať.")
+                                      .arg(QString::fromLatin1(f.name), dbf.fileName(), QString(QLatin1Char(f.type))));
+            anyMemo = anyMemo || f.type == 'M';
+        }
         indexes.push_back(idx);
     }
 
-    // The rights table keeps POZ in its memo file (a memo field); a character field is read as such.
-    int pozIndex = mapping.table == QLatin1String("KN_PV") ? dbf.fieldIndex("POZ") : -1;
-    if (pozIndex >= 0 && dbf.fields()[size_t(pozIndex)].type != 'M')
-        pozIndex = -1;
+    // Memo fields keep their texts in the memo file beside the table.
     std::unique_ptr<MemoFile> memo;
-    if (pozIndex >= 0) {
+    if (anyMemo) {
         const QString memoPath = findMemoFile(path);
         if (memoPath.isEmpty())
             throw core::Error(QStringLiteral("K tabuľke %1 sa nenašiel súbor poznámok .FPT.").arg(dbf.fileName()));
@@ -184,8 +192,9 @@ void readTable(db::Connection& conn, const DbfTable& table, const DbfImportInput
     RowWriter writer(conn, mapping, input.latin2, false);
     writer.setFieldIndexes(indexes);
     qint64 record = 0;
+    QByteArray bytes;
     auto value = [&](int idx, QString& storage) -> QStringView {
-        if (idx == pozIndex) {
+        if (dbf.fields()[size_t(idx)].type == 'M') {
             const QByteArrayView pointer = dbf.raw(idx);
             QByteArray memoText;
             try {
@@ -196,7 +205,7 @@ void readTable(db::Connection& conn, const DbfTable& table, const DbfImportInput
             }
             storage = text::decodeWindows1250(memoText);
         } else {
-            storage = text::decodeWindows1250(dbf.text(idx));
+            storage = text::decodeWindows1250(dbf.text(idx, bytes));
         }
         return storage;
     };

@@ -2,6 +2,7 @@
 
 #include "import/DbfFolder.h"
 #include "import/DbfImport.h"
+#include "import/MemoFile.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -60,24 +61,26 @@ void appendBe(QByteArray& b, quint32 v)
         b.append(char((v >> (8 * i)) & 0xFF));
 }
 
-// A field as the header describes it: type 'C', 'N' or 'M'; a character field wider than 255
-// keeps the high byte of its width in the decimal-count byte.
+// A field as the header describes it: its type letter and width; a character field wider than
+// 255 keeps the high byte of its width in the decimal-count byte.
 struct RawField { QByteArray name; char type; int width; };
 
-// A DBF table byte by byte: values are justified to their widths (texts left, numbers and memo
-// pointers right); a record whose first value is "*" is flagged deleted. recordLength overrides
-// the header's record length.
+// A DBF table byte by byte: values are justified to their widths (texts left, numbers, dates and
+// memo pointers right; the binary types B, I and Y as given); a record whose first value is "*" is
+// flagged deleted. recordLength overrides the header's record length. A Visual FoxPro table
+// (version 0x30) has the 263 bytes of its database link after the field descriptors.
 void writeRawTable(const QString& path, const std::vector<RawField>& fields, const std::vector<Record>& records,
                    char version = 0x03, int recordLength = -1)
 {
     int sum = 1;
     for (const RawField& f : fields)
         sum += f.width;
+    const int backlink = version == 0x30 ? 263 : 0;
     QByteArray dbf;
     dbf.append(version);
     dbf.append(char(124)).append(char(1)).append(char(15));
     appendLe(dbf, quint32(records.size()), 4);
-    appendLe(dbf, quint32(32 + 32 * fields.size() + 1), 2);
+    appendLe(dbf, quint32(32 + 32 * fields.size() + 1 + backlink), 2);
     appendLe(dbf, quint32(recordLength < 0 ? sum : recordLength), 2);
     dbf.append(QByteArray(20, '\0'));
     for (const RawField& f : fields) {
@@ -90,13 +93,16 @@ void writeRawTable(const QString& path, const std::vector<RawField>& fields, con
         dbf.append(d);
     }
     dbf.append(char(0x0D));
+    dbf.append(QByteArray(backlink, '\0'));
     for (const Record& r : records) {
         const bool deleted = !r.empty() && r[0] == "*";
         dbf.append(deleted ? '*' : ' ');
         for (size_t i = 0; i < fields.size(); ++i) {
             const QByteArray v = r.at(i + (deleted ? 1 : 0));
-            dbf.append(fields[i].type == 'C' ? v.leftJustified(fields[i].width, ' ', true)
-                                             : v.rightJustified(fields[i].width, ' ', true));
+            const char type = fields[i].type;
+            dbf.append(QByteArrayView("BIY").contains(type) ? v.leftJustified(fields[i].width, '\0', true)
+                       : type == 'C'                         ? v.leftJustified(fields[i].width, ' ', true)
+                                                             : v.rightJustified(fields[i].width, ' ', true));
         }
     }
     dbf.append(char(0x1A));
@@ -384,6 +390,57 @@ TEST_F(DbfImportTest, OwnersChangeNumberIsAWholeNumberOrZero)
     for (const auto& [pvz, expected] : cases)
         EXPECT_EQ(text(QStringLiteral("SELECT typeof(PVZC)||' '||PVZC||'/'||PVZR FROM KN_VL WHERE CLV=%1").arg(++clv)),
                   QStringLiteral("integer ") + expected) << pvz;
+}
+
+// Fields are read by their type, in the rights table of Visual FoxPro as well: a character field
+// keeps its leading blanks (a DBF pads on the right), numbers, dates and logical values give their
+// values; a binary Double, Integer or Currency fails the import with the table's and the field's
+// names, and the area keeps its previous rows.
+TEST_F(DbfImportTest, FieldsAreReadByTheirType)
+{
+    auto le = [](auto v) {
+        QByteArray b(sizeof(v), '\0');
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    const std::vector<RawField> keys = {{"CLV", 'N', 5}, {"PVZ", 'C', 8}};
+    const Record key = {"7", "12315"};
+    struct Case {
+        const char* name;
+        std::vector<RawField> fields;
+        Record values;
+        const char* stored;  // CDE|DRF|IDN|IDU of the row, or the failing field
+    };
+    const Case cases[] = {
+        {"character field", {{"IDU", 'C', 10}}, {"  Meno  "}, "0|0|0|  Meno"},
+        {"numbers", {{"CDE", 'N', 6}, {"DRF", 'F', 8}}, {"  3", " 2.5"}, "3|2.5|0|"},
+        {"logical and date", {{"IDN", 'L', 1}, {"IDU", 'D', 8}}, {"T", "20200115"}, "0|0|1|15.01.2020"},
+        {"unknown logical, blank date", {{"IDN", 'L', 1}, {"IDU", 'D', 8}}, {"?", ""}, "0|0|0|"},
+        {"binary Double", {{"DRF", 'B', 8}}, {le(2.0)}, "DRF"},
+        {"binary Integer", {{"CDE", 'I', 4}}, {le(qint32(3))}, "CDE"},
+        {"Currency", {{"DRF", 'Y', 8}}, {le(qint64(25000))}, "DRF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn->exec("DELETE FROM KN_PV; DELETE FROM KN_PA; INSERT INTO KN_PA (CLV) VALUES (4242)");
+        std::vector<RawField> fields = keys;
+        fields.insert(fields.end(), c.fields.begin(), c.fields.end());
+        Record record = key;
+        record.insert(record.end(), c.values.begin(), c.values.end());
+        QFile::remove(dir + "/pv123456.fpt");
+        writeRawTable(dir + "/PV123456.DBF", fields, {record}, 0x30);
+        const ImportResult r = run(true);
+        if (QByteArray(c.stored).contains('|')) {
+            ASSERT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
+            EXPECT_EQ(text("SELECT CDE||'|'||DRF||'|'||IDN||'|'||IDU FROM KN_PV"), QString::fromUtf8(c.stored));
+        } else {
+            EXPECT_EQ(r.status, ImportStatus::Failed);
+            EXPECT_TRUE(r.message.contains(QStringLiteral("PV123456.DBF"))) << r.message.toStdString();
+            EXPECT_TRUE(r.message.contains(QStringLiteral("Pole %1 ").arg(c.stored))) << r.message.toStdString();
+            EXPECT_EQ(scalar("SELECT group_concat(CLV) FROM KN_PA").toString(), "4242");
+            EXPECT_EQ(count("KN_PV"), 0);
+        }
+    }
 }
 
 TEST_F(DbfImportTest, CancelKeepsThePreviousRows)
