@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class RecordingSink : public dravek::CopySink
@@ -84,8 +86,11 @@ TEST(Dravek, MissingOptionalItemsKeepTheInstalledOnesAndMissingRequiredOnesFail)
             EXPECT_EQ(sink.notes.size(), c.missing.size());
             EXPECT_EQ(sink.barValues.last(), QPoint(1, 8));
         } else {
+            // Refused before the first step: nothing of the installation changed.
+            const QStringList before = t.snapshot();
             EXPECT_THROW(dravek::copyProgramFiles(t.folder(), sink), core::Error);
-            EXPECT_EQ(t.result(), QString());
+            EXPECT_EQ(t.snapshot().join(u'\n').toStdString(), before.join(u'\n').toStdString());
+            EXPECT_TRUE(sink.labelPairs.isEmpty());
         }
         for (const char* item : kItems) {
             const QString rel = QLatin1String(item);
@@ -111,6 +116,65 @@ TEST(Dravek, ALinkInTheInstalledHelpToAFolderOutsideIsRemovedAsALinkOnly)
     EXPECT_EQ(t.read(QStringLiteral("Help/Ordvin.html")), QByteArray("new Help/Ordvin.html"));
 }
 
+// Whatever the run would stop at is found before it changes anything: a staged item that is a
+// link (never followed), a target reached through a link that leads outside the install folder, a
+// folder that cannot be written, a result file that is a link. The reason names the entry.
+TEST(Dravek, ARunThatCannotCompleteIsRefusedBeforeAnyChange)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const ToolInstall&)> spoil;
+        const char* named;  // below the root, in the reason
+    };
+    const auto linkTo = [](const QString& target, const QString& link) {
+        QDir(link).removeRecursively();
+        QFile::remove(link);
+        QFile::link(target, link);
+    };
+    const Case cases[] = {
+        {"staged program is a link",
+         [&](const ToolInstall& t) { linkTo(t.file("tempDir/velmor"), t.file("tempDir/ordvin")); }, "inst/tempDir/ordvin"},
+        {"staged program is a dangling link",
+         [&](const ToolInstall& t) { linkTo(t.root() + "/gone", t.file("tempDir/ordvin")); }, "inst/tempDir/ordvin"},
+        {"staged folder is a link",
+         [&](const ToolInstall& t) { linkTo(t.file("Help"), t.file("tempDir/Help")); }, "inst/tempDir/Help"},
+        {"Database linked outside",
+         [&](const ToolInstall& t) {
+             QDir().mkpath(t.root() + "/data/Default");
+             linkTo(t.root() + "/data", t.file("Database"));
+         },
+         "inst/Database"},
+        {"target folder read-only",
+         [](const ToolInstall& t) {
+             QFile(t.file("Database/Default")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+         },
+         "inst/Database/Default"},
+        {"result file is a link",
+         [&](const ToolInstall& t) {
+             QDir().mkpath(t.file("tempDir/UpdateDB"));
+             linkTo(t.file("ordvin"), t.file("tempDir/UpdateDB/InstallPath.ini"));
+         },
+         "inst/tempDir/UpdateDB/InstallPath.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolInstall t;
+        makeInstallation(t);
+        c.spoil(t);
+        const QStringList before = t.snapshot();
+        RecordingSink sink;
+        try {
+            dravek::copyProgramFiles(t.folder(), sink);
+            ADD_FAILURE() << "the run was not refused";
+        } catch (const core::Error& e) {
+            EXPECT_TRUE(e.message().contains(t.root() + u'/' + QLatin1String(c.named))) << e.message().toStdString();
+        }
+        QFile(t.file("Database/Default")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(t.snapshot().join(u'\n').toStdString(), before.join(u'\n').toStdString());
+        EXPECT_TRUE(sink.labelPairs.isEmpty());
+    }
+}
+
 TEST(Dravek, WindowShowsTheStepsAndClosesWithTheExitCode)
 {
     for (bool ok : {true, false}) {
@@ -124,7 +188,7 @@ TEST(Dravek, WindowShowsTheStepsAndClosesWithTheExitCode)
         EXPECT_EQ(w.size(), QSize(434, 149));
         EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
         EXPECT_EQ(w.ProgressBar_reszletes->maximum(), 1);
-        EXPECT_EQ(w.ProgressBar_teljes->maximum(), 8);
+        EXPECT_EQ(w.ProgressBar_teljes->maximum(), 10);
         ASSERT_TRUE(finished.wait(10000));
         EXPECT_FALSE(w.isVisible());
         if (ok) {

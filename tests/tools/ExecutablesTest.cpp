@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct ToolRun {
@@ -111,4 +113,92 @@ TEST(ToolExecutables, BothToolsRefuseAnInstallPathThatIsNoInstallationAndTouchNo
             EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/Database/Default/Default.add")));
         }
     }
+}
+
+// Run as an installer runs them: a run that cannot complete ends with exit code 1, its reason in
+// the log (and on standard error, the message and the code each on a line), no "True", and every
+// file of the installation as it was apart from the result file and the logs.
+TEST(ToolExecutables, ARunThatCannotCompleteChangesNothingButTheResultAndTheLogs)
+{
+    struct Case {
+        const char* name;
+        const char* tool;
+        std::function<void(const ToolInstall&)> setUp;
+        const char* named;  // below the install folder, in the reason
+    };
+    const auto installed = [](const ToolInstall& t) {
+        t.write(QStringLiteral("ordvin"), "old program");
+        t.write(QStringLiteral("Help/index.html"), "old help");
+        t.write(QStringLiteral("Database/Default/CreateTables.sql"), "old tables");
+        t.write(QStringLiteral("tempDir/ordvin"), "new program");
+        t.write(QStringLiteral("tempDir/Help/index.html"), "new help");
+        t.write(QStringLiteral("tempDir/Database/Default/CreateTables.sql"), "new tables");
+        makeOldCatalogue(t.file(QStringLiteral("Database/Default/Default.add")),
+                         {{QStringLiteral("KU111111"), QStringLiteral("A")}, {QStringLiteral("KU222222"), QStringLiteral("B")}});
+        makeArea(t.file(QStringLiteral("Database/A/A.add")));
+        makeArea(t.file(QStringLiteral("Database/B/B.add")));
+    };
+    const Case cases[] = {
+        {"missing staged table script", "dravek",
+         [](const ToolInstall& t) { QFile::remove(t.file(QStringLiteral("tempDir/Database/Default/CreateTables.sql"))); },
+         "tempDir/Database/Default/CreateTables.sql"},
+        {"dangling staged link", "dravek",
+         [](const ToolInstall& t) {
+             QFile::remove(t.file(QStringLiteral("tempDir/ordvin")));
+             QFile::link(t.root() + QStringLiteral("/gone"), t.file(QStringLiteral("tempDir/ordvin")));
+         },
+         "tempDir/ordvin"},
+        {"read-only area database", "velmor",
+         [](const ToolInstall& t) { QFile(t.file(QStringLiteral("Database/B/B.add"))).setPermissions(QFile::ReadOwner); },
+         "Database/B/B.add"},
+        {"dangling area link", "velmor",
+         [](const ToolInstall& t) {
+             QFile::remove(t.file(QStringLiteral("Database/B/B.add")));
+             QFile::link(t.root() + QStringLiteral("/gone.add"), t.file(QStringLiteral("Database/B/B.add")));
+         },
+         "Database/B/B.add"},
+    };
+    const QStringList changeable = {QStringLiteral("inst/tempDir/UpdateDB"), QStringLiteral("inst/tempDir/UpdateDB/InstallPath.ini"),
+                                    QStringLiteral("tool/Error.txt"), QStringLiteral("tool/ErrorLogFile.log")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolInstall t;
+        installed(t);
+        c.setUp(t);
+        const QString tool = QLatin1String(c.tool);
+        QFile::copy(qEnvironmentVariable("ORDAVIN_BUILD_DIR") + QStringLiteral("/Ordavin/") + tool, t.tool() + u'/' + tool);
+        const QStringList before = t.snapshot(changeable);
+
+        const ToolRun run = runTool(t, tool);
+        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+        EXPECT_EQ(t.snapshot(changeable).join(u'\n').toStdString(), before.join(u'\n').toStdString());
+        EXPECT_NE(t.result(), QStringLiteral("True"));
+        const QStringList log = t.toolLog(QStringLiteral("ErrorLogFile.log"));
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_TRUE(log[0].contains(t.file(QLatin1String(c.named)))) << log[0].toStdString();
+        const QStringList lines = run.errors.split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_TRUE(lines.contains(QStringLiteral("Kód riešenia:???"))) << run.errors.toStdString();
+        EXPECT_TRUE(lines.filter(t.file(QLatin1String(c.named))).size() == 1) << run.errors.toStdString();
+    }
+}
+
+// velmor through a Database folder that the administrator linked to another disk: the catalogue
+// and the areas there are migrated, an area never imported is skipped, and the run succeeds.
+TEST(ToolExecutables, VelmorMigratesALinkedDatabaseFolderAndSkipsAnAreaWithoutDatabase)
+{
+    ToolInstall t;
+    t.write(QStringLiteral("ordvin"), "program");
+    const QString data = t.root() + QStringLiteral("/data");
+    makeOldCatalogue(data + QStringLiteral("/Default/Default.add"),
+                     {{QStringLiteral("KU111111"), QStringLiteral("A")}, {QStringLiteral("KU222222"), QStringLiteral("B")}});
+    makeArea(data + QStringLiteral("/A/A.add"));
+    QFile::link(data, t.file(QStringLiteral("Database")));
+    const ToolRun run = runTool(t, QStringLiteral("velmor"));
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(t.result(), QStringLiteral("True"));
+    EXPECT_EQ(queryText(data + QStringLiteral("/A/A.add"), QStringLiteral("SELECT CKU FROM KN_KatUdaje")), QStringLiteral("KU111111"));
+    EXPECT_EQ(queryText(data + QStringLiteral("/Default/Default.add"), QStringLiteral("SELECT group_concat(CkuMenoSuboru) FROM databases")),
+              QStringLiteral("KU111111,KU222222"));
+    EXPECT_TRUE(QFileInfo(t.file(QStringLiteral("Database"))).isSymLink());
+    EXPECT_EQ(t.toolLog(QStringLiteral("ErrorLogFile.log")).filter(QStringLiteral("Database/B/B.add")).size(), 1);
 }

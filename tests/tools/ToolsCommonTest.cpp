@@ -97,18 +97,15 @@ TEST(ToolsCommon, TargetsMustLieInsideTheInstallFolderAfterResolvingLinks)
         EXPECT_EQ(!tools::insideFolder(root, c.path).isEmpty(), c.inside) << c.path.toStdString();
     EXPECT_THROW(tools::checkedInside(root, t.file(QStringLiteral("Help/x"))), core::Error);
 
-    // Written through: a link must point inside as well.
-    QFile::link(t.file(QStringLiteral("ordvin")), t.file(QStringLiteral("inside-link")));
-    QFile::link(t.root() + QStringLiteral("/outside/result.ini"), t.file(QStringLiteral("outside-link")));
-    EXPECT_EQ(tools::checkedInsideThrough(root, t.file(QStringLiteral("inside-link"))), t.file(QStringLiteral("inside-link")));
-    EXPECT_EQ(tools::checkedInsideThrough(root, t.file(QStringLiteral("ordvin"))), t.file(QStringLiteral("ordvin")));
-    EXPECT_THROW(tools::checkedInsideThrough(root, t.file(QStringLiteral("outside-link"))), core::Error);
-
-    // The result file linked outside is not written through.
+    // The result file is never written through a link, whether it leads outside or inside.
     QDir().mkpath(t.file(QStringLiteral("tempDir/UpdateDB")));
     QFile::link(t.root() + QStringLiteral("/outside/result.ini"), t.file(QStringLiteral("tempDir/UpdateDB/InstallPath.ini")));
     EXPECT_THROW(t.folder().writeResult(QStringLiteral("True")), core::Error);
     EXPECT_FALSE(QFileInfo::exists(t.root() + QStringLiteral("/outside/result.ini")));
+    QFile::remove(t.file(QStringLiteral("tempDir/UpdateDB/InstallPath.ini")));
+    QFile::link(t.file(QStringLiteral("ordvin")), t.file(QStringLiteral("tempDir/UpdateDB/InstallPath.ini")));
+    EXPECT_THROW(t.folder().writeResult(QStringLiteral("True")), core::Error);
+    EXPECT_EQ(t.read(QStringLiteral("ordvin")), QByteArray("old"));
 }
 
 TEST(ToolsCommon, AFileIsReplacedByRenameWhileItsOldCopyRunsAndIsOpen)

@@ -1,6 +1,7 @@
 #include "ToolFixtures.h"
 
 #include "core/Error.h"
+#include "platform/db/Connection.h"
 #include "platform/dialogs/Ui.h"
 #include "tools/common/ToolUi.h"
 #include "tools/velmor/TFUpdate.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -206,17 +209,96 @@ TEST(Velmor, ACatalogueThatIsNoDatabaseFailsWithBothLogsAndNoTrue)
     EXPECT_TRUE(log[0].endsWith(QStringLiteral(" - ThreadIamWorking.DoHandleException>> ")));
 }
 
-TEST(Velmor, ACatalogueLinkedToADatabaseOutsideIsNotWrittenThrough)
+// Links that stand in the installation (the Database folder, an area folder, an area database,
+// the catalogue) are followed, also outside the install folder, and the databases are migrated
+// where they stand; the links stay links.
+TEST(Velmor, LinkedDatabasesAreMigratedWhereTheyStand)
 {
     ToolInstall t;
     t.write(QStringLiteral("ordvin"), "program");
-    const QString outside = t.root() + QStringLiteral("/outside.add");
-    makeOldCatalogue(outside, {{QStringLiteral("KU123456"), QStringLiteral("A")}});
-    QDir().mkpath(t.file(QStringLiteral("Database/Default")));
-    QFile::link(outside, t.file(QStringLiteral("Database/Default/Default.add")));
-    const QString before = dump(outside);
+    const QString data = t.root() + QStringLiteral("/data");  // another disk
+    makeOldCatalogue(data + QStringLiteral("/Default/Default.add"),
+                     {{QStringLiteral("KU111111"), QStringLiteral("A")}, {QStringLiteral("KU222222"), QStringLiteral("B")},
+                      {QStringLiteral("KU333333"), QStringLiteral("C")}, {QStringLiteral("KU444444"), QStringLiteral("D")}});
+    makeArea(data + QStringLiteral("/A/A.add"));
+    makeArea(t.root() + QStringLiteral("/elsewhere/B"));                    // a linked area folder's database
+    QFile::link(t.root() + QStringLiteral("/elsewhere"), data + QStringLiteral("/B"));
+    QFile::rename(t.root() + QStringLiteral("/elsewhere/B"), t.root() + QStringLiteral("/elsewhere/B.add"));
+    QDir().mkpath(data + QStringLiteral("/C"));
+    makeArea(t.root() + QStringLiteral("/C-file.add"));                     // a linked area database
+    QFile::link(t.root() + QStringLiteral("/C-file.add"), data + QStringLiteral("/C/C.add"));
+    QFile::link(data, t.file(QStringLiteral("Database")));                  // the Database folder linked
     RecordingSink sink;
-    EXPECT_THROW(velmor::updateInstallation(t.folder(), sink), core::Error);
-    EXPECT_EQ(dump(outside), before);
-    EXPECT_EQ(t.result(), QString());
+    velmor::updateInstallation(t.folder(), sink);
+
+    EXPECT_EQ(t.result(), QStringLiteral("True"));
+    EXPECT_EQ(queryText(data + QStringLiteral("/Default/Default.add"), QStringLiteral("SELECT group_concat(CKU) FROM databases")),
+              QStringLiteral("KU111111-012015,KU222222-012015,KU333333-012015,KU444444-012015"));
+    const QString selectCku = QStringLiteral("SELECT CKU FROM KN_KatUdaje");
+    EXPECT_EQ(queryText(data + QStringLiteral("/A/A.add"), selectCku), QStringLiteral("KU111111"));
+    EXPECT_EQ(queryText(t.root() + QStringLiteral("/elsewhere/B.add"), selectCku), QStringLiteral("KU222222"));
+    EXPECT_EQ(queryText(t.root() + QStringLiteral("/C-file.add"), selectCku), QStringLiteral("KU333333"));
+    for (const QString& link : {t.file(QStringLiteral("Database")), data + QStringLiteral("/B"), data + QStringLiteral("/C/C.add")})
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+    // D was never imported: skipped and noted.
+    ASSERT_EQ(sink.notes.size(), 1);
+    EXPECT_TRUE(sink.notes[0].contains(QStringLiteral("Database/D/D.add"))) << sink.notes[0].toStdString();
+}
+
+// Every area database is checked before anything changes: one that cannot be migrated, or a link
+// that leads nowhere, refuses the run with the path named, and every file stays as it was.
+TEST(Velmor, AnAreaThatCannotBeMigratedRefusesTheRunBeforeAnyChange)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const ToolInstall&)> spoil;  // spoils area B
+        const char* named;                              // below the install folder, in the reason
+    };
+    const auto replaceByLink = [](const ToolInstall& t, const QString& relative, const QString& to) {
+        QDir(t.file(relative)).removeRecursively();
+        QFile::remove(t.file(relative));
+        QFile::link(to, t.file(relative));
+    };
+    const Case cases[] = {
+        {"read-only database", [](const ToolInstall& t) { QFile(t.file(area("B"))).setPermissions(QFile::ReadOwner); },
+         "Database/B/B.add"},
+        {"read-only folder",
+         [](const ToolInstall& t) {
+             QFile(t.file("Database/B")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+         },
+         "Database/B"},
+        {"no database", [](const ToolInstall& t) { t.write(area("B"), QByteArray("no database ").repeated(100)); },
+         "Database/B/B.add"},
+        {"no KN_KatUdaje",
+         [](const ToolInstall& t) { db::Connection(t.file(area("B"))).exec("DROP TABLE KN_KatUdaje"); },
+         "Database/B/B.add"},
+        {"dangling database link",
+         [&](const ToolInstall& t) { replaceByLink(t, area("B"), t.root() + QStringLiteral("/gone.add")); },
+         "Database/B/B.add"},
+        {"dangling folder link",
+         [&](const ToolInstall& t) { replaceByLink(t, QStringLiteral("Database/B"), t.root() + QStringLiteral("/gone")); },
+         "Database/B"},
+        {"link loop", [&](const ToolInstall& t) { replaceByLink(t, area("B"), t.file(area("B"))); }, "Database/B/B.add"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolInstall t;
+        t.write(QStringLiteral("ordvin"), "program");
+        makeOldCatalogue(t.file(QStringLiteral("Database/Default/Default.add")),
+                         {{QStringLiteral("KU111111"), QStringLiteral("A")}, {QStringLiteral("KU222222"), QStringLiteral("B")}});
+        makeArea(t.file(area("A")));
+        makeArea(t.file(area("B")));
+        c.spoil(t);
+        const QStringList before = t.snapshot();
+        RecordingSink sink;
+        try {
+            velmor::updateInstallation(t.folder(), sink);
+            ADD_FAILURE() << "the run was not refused";
+        } catch (const core::Error& e) {
+            EXPECT_TRUE(e.message().contains(t.file(QLatin1String(c.named)))) << e.message().toStdString();
+        }
+        QFile(t.file("Database/B")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(t.snapshot().join(u'\n').toStdString(), before.join(u'\n').toStdString());
+        EXPECT_TRUE(sink.texts.isEmpty());
+    }
 }

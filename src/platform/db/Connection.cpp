@@ -5,6 +5,7 @@
 #include "platform/os/FileErrors.h"
 
 #include <QFileInfo>
+#include <QUrl>
 #include <sqlite3.h>
 #include <utility>
 
@@ -22,14 +23,18 @@ Connection::Connection(const QString& path, OpenMode mode)
                     SQLITE_CANTOPEN);
 
     int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
-    if (mode == OpenMode::ReadOnly)
+    if (mode == OpenMode::ReadOnly || mode == OpenMode::Inspect)
         flags |= SQLITE_OPEN_READONLY;
     else
         flags |= SQLITE_OPEN_READWRITE;
     if (mode == OpenMode::Create)
         flags |= SQLITE_OPEN_CREATE;
 
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &mDb, flags, nullptr);
+    QByteArray name = path.toUtf8();
+    if (mode == OpenMode::Inspect && !QFileInfo::exists(path + QStringLiteral("-wal"))
+        && !QFileInfo::exists(path + QStringLiteral("-journal")))
+        name = "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?immutable=1";
+    const int rc = sqlite3_open_v2(name.constData(), &mDb, flags, nullptr);
     if (rc != SQLITE_OK) {
         const int ext = mDb ? sqlite3_extended_errcode(mDb) : rc;
         close();
@@ -42,7 +47,7 @@ Connection::Connection(const QString& path, OpenMode mode)
     sqlite3_busy_timeout(mDb, kBusyTimeoutMs);
     try {
         registerFunctions(mDb);
-        if (mode != OpenMode::ReadOnly && path != QLatin1String(":memory:"))
+        if (mode != OpenMode::ReadOnly && mode != OpenMode::Inspect && path != QLatin1String(":memory:"))
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     } catch (...) {

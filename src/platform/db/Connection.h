@@ -18,6 +18,9 @@ public:
         ExistingOnly,  // fails when the file does not exist
         Create,        // creates the file when missing
         ReadOnly,      // existing file, no writes
+        Inspect,       // existing file read as it stands, without locks or journal files beside
+                       // it (SQLite's immutable file), so the file and its folder stay untouched;
+                       // when a journal or WAL file is there already, it is read as ReadOnly is
     };
 
     explicit Connection(const QString& path, OpenMode mode = OpenMode::ExistingOnly);

@@ -39,10 +39,15 @@ InstallFolder InstallFolder::validate(const QString& value)
     const QString canonical = info.canonicalFilePath();
     if (canonical.isEmpty() || canonical == QLatin1String("/"))
         throw core::Error(QStringLiteral("Priečinok inštalácie nesmie byť koreňový priečinok: ") + given);
-    if (!isRealFolder(canonical + u'/' + kTempDir))
+    const QString tempDir = canonical + u'/' + kTempDir;
+    if (isLink(tempDir))
+        throw core::Error(QStringLiteral("Priečinok tempDir v priečinku inštalácie je odkaz; odkazy v tempDir sa "
+                                         "nesledujú: ") + tempDir);
+    if (!isRealFolder(tempDir))
         throw core::Error(QStringLiteral("V priečinku inštalácie chýba priečinok tempDir: ") + canonical);
+    // A Database folder linked elsewhere by the administrator counts as well.
     const bool looksInstalled = QFileInfo::exists(canonical + u'/' + kOrdvin)
-                                || isRealFolder(canonical + u'/' + files::DatabaseFolder)
+                                || QFileInfo(canonical + u'/' + files::DatabaseFolder).isDir()
                                 || QFileInfo::exists(canonical + u'/' + kTempDir + u'/' + kOrdvin);
     if (!looksInstalled)
         throw core::Error(QStringLiteral("Priečinok nevyzerá ako inštalácia programu (chýba ordvin, "
@@ -66,14 +71,26 @@ QString InstallFolder::target(const QString& relative) const
     return checkedInside(mPath, file(relative));
 }
 
-QString InstallFolder::targetThrough(const QString& relative) const
+QString InstallFolder::resultFile() const
 {
-    return checkedInsideThrough(mPath, file(relative));
+    // A link inside tempDir is never followed: neither the result file nor its folder may be one.
+    if (const QString link = firstLink(file(kTempDir), files::TempDirInstallPathIni.mid(kTempDir.size() + 1));
+        !link.isEmpty())
+        throw core::Error(QStringLiteral("Výsledok inštalácie sa nezapíše cez odkaz: ") + link);
+    return target(files::TempDirInstallPathIni);
+}
+
+void InstallFolder::checkResult() const
+{
+    const QString path = resultFile();
+    const QString existing = nearestExisting(path);
+    if (existing.isEmpty() || !isWritable(existing))
+        throw core::Error(QStringLiteral("Výsledok inštalácie sa nedá zapísať: ") + path);
 }
 
 void InstallFolder::writeResult(const QString& value) const
 {
-    const QString path = targetThrough(files::TempDirInstallPathIni);
+    const QString path = resultFile();
     try {
         ini::IniFile(path).setValue(kResultSection, kValue, value);
     } catch (const std::exception& e) {
@@ -88,7 +105,7 @@ QString InstallFolder::readResult() const
 
 void InstallFolder::clearStaleSuccess() const
 {
-    const QString path = targetThrough(files::TempDirInstallPathIni);
+    const QString path = resultFile();
     ini::IniFile result(path);
     if (result.value(kResultSection, kValue) == QLatin1String("True"))
         result.removeKey(kResultSection, kValue);

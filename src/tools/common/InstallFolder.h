@@ -13,8 +13,8 @@ enum ExitCode : int {
 
 // The install folder named by InstallPath.ini beside a tool ([Path] Value), checked before a
 // tool touches anything: it must be an absolute path of an existing folder other than "/", hold
-// tempDir (the installer's staging folder) and look like an installation (ordvin, Database or
-// tempDir/ordvin present, so a first installation passes). Every path the tools write below it
+// tempDir (the installer's staging folder, a real folder and no link) and look like an
+// installation (ordvin, Database or tempDir/ordvin present, so a first installation passes). Every path the tools write below it
 // goes through target(), which checks that it lies inside. A value type; any thread.
 class InstallFolder
 {
@@ -37,12 +37,13 @@ public:
     // The same, checked to lie inside the folder (for writing and deleting): a symbolic link
     // itself may point anywhere, since only the link is replaced or removed.
     QString target(const QString& relative) const;
-    // The same for a file that is written through (a database, an INI file): a link must point
-    // inside as well.
-    QString targetThrough(const QString& relative) const;
 
-    // Writes [InstallResult] Value of tempDir/UpdateDB/InstallPath.ini (folders created when
-    // missing).
+    // The result file tempDir/UpdateDB/InstallPath.ini; raises core::Error when it or its folder
+    // is a symbolic link (links inside tempDir are never followed).
+    QString resultFile() const;
+    // Raises core::Error unless the result can be written (no link, a writable folder).
+    void checkResult() const;
+    // Writes [InstallResult] Value of the result file (folders created when missing).
     void writeResult(const QString& value) const;
     // The value written there, "" when none.
     QString readResult() const;

@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace tools {
@@ -129,25 +132,6 @@ QString checkedInside(const QString& root, const QString& path)
     return inside;
 }
 
-QString checkedInsideThrough(const QString& root, const QString& path)
-{
-    const QString inside = checkedInside(root, path);
-    // Follows the chain of links by hand: a link whose target does not exist yet would be
-    // written through as well.
-    fs::path p = toFs(inside);
-    std::error_code ec;
-    for (int hops = 0; fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
-        const fs::path link = fs::read_symlink(p, ec);
-        if (ec || hops == 40)
-            fail(QStringLiteral("Odkaz sa nedá sledovať"), path, ec);
-        p = link.is_absolute() ? link : p.parent_path() / link;
-        if (insideFolder(root, fromFs(p.lexically_normal())).isEmpty())
-            fail(QStringLiteral("Odkaz vedie mimo priečinka inštalácie ") + root, path);
-        p = p.lexically_normal();
-    }
-    return inside;
-}
-
 bool isRegularFile(const QString& path)
 {
     return fs::is_regular_file(entryStatus(path));
@@ -156,6 +140,82 @@ bool isRegularFile(const QString& path)
 bool isRealFolder(const QString& path)
 {
     return fs::is_directory(entryStatus(path));
+}
+
+bool isLink(const QString& path)
+{
+    return fs::is_symlink(entryStatus(path));
+}
+
+LinkedPath followLinks(const QString& root, const QString& relative)
+{
+    LinkedPath result;
+    QString path = QDir::cleanPath(root);
+    for (const QString& part : relative.split(u'/', Qt::SkipEmptyParts)) {
+        path += u'/' + part;
+        const fs::file_status entry = entryStatus(path);
+        if (fs::is_symlink(entry)) {
+            std::error_code ec;
+            const fs::file_status through = fs::status(toFs(path), ec);  // ELOOP for a loop
+            if (ec || !fs::exists(through)) {
+                result.state = LinkedPath::State::BrokenLink;
+                result.brokenLink = path;
+                return result;
+            }
+        } else if (!fs::exists(entry)) {
+            return result;  // Missing
+        }
+    }
+    std::error_code ec;
+    const fs::path canonical = fs::canonical(toFs(path), ec);
+    if (ec) {
+        // Changed while it was looked at, or a folder on the way cannot be searched.
+        result.state = LinkedPath::State::BrokenLink;
+        result.brokenLink = path;
+        return result;
+    }
+    result.state = LinkedPath::State::Found;
+    result.path = fromFs(canonical);
+    return result;
+}
+
+QString firstLink(const QString& base, const QString& relative)
+{
+    QString path = QDir::cleanPath(base);
+    for (const QString& part : relative.split(u'/', Qt::SkipEmptyParts)) {
+        path += u'/' + part;
+        const fs::file_status entry = entryStatus(path);
+        if (fs::is_symlink(entry))
+            return path;
+        if (!fs::exists(entry))
+            return {};
+    }
+    return {};
+}
+
+bool isWritable(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(name.constData(), W_OK) == 0;
+}
+
+QString nearestExisting(const QString& path)
+{
+    QString p = QDir::cleanPath(path);
+    while (!p.isEmpty()) {
+        if (QFileInfo::exists(p))
+            return p;
+        const qsizetype slash = p.lastIndexOf(u'/');
+        if (slash < 0)
+            return {};
+        p = slash == 0 ? QStringLiteral("/") : p.left(slash);
+        if (p == QLatin1String("/"))
+            return QFileInfo::exists(p) ? p : QString();
+    }
+    return {};
 }
 
 void replaceFile(const QString& source, const QString& target, const QString& root)

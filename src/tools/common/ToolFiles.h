@@ -13,13 +13,34 @@ namespace tools {
 QString insideFolder(const QString& root, const QString& path);
 // insideFolder, raising core::Error when the path lies outside root.
 QString checkedInside(const QString& root, const QString& path);
-// checkedInside for a file that is written through (a database, an INI file): when the entry is a
-// symbolic link, where it points must lie inside root as well.
-QString checkedInsideThrough(const QString& root, const QString& path);
 
 // True for a regular file or a real folder (a symbolic link is neither).
 bool isRegularFile(const QString& path);
 bool isRealFolder(const QString& path);
+// True for a symbolic link, whether or not it leads anywhere.
+bool isLink(const QString& path);
+
+// Where relative (below root, split at '/') leads when the links along it are followed: the links
+// that stand in the installation itself (a linked Database folder, an area folder, an area
+// database) are followed also when they lead outside root.
+struct LinkedPath
+{
+    enum class State { Found, Missing, BrokenLink };
+    State state = State::Missing;
+    QString path;        // Found: the canonical path of the entry
+    QString brokenLink;  // BrokenLink: the first link on the way that leads nowhere or into a loop
+};
+LinkedPath followLinks(const QString& root, const QString& relative);
+// The first entry of relative below base (base itself not included) that is a symbolic link;
+// "" when none. Entries after a missing one are not looked at.
+QString firstLink(const QString& base, const QString& relative);
+
+// Whether the file or folder at path may be written by this process: the system allows it and
+// its permissions give someone write access, so that an entry marked read-only counts as
+// read-only for the superuser as well. A missing entry is not writable.
+bool isWritable(const QString& path);
+// The nearest entry of path and its parent folders that exists (links followed); "" when none.
+QString nearestExisting(const QString& path);
 
 // Replaces target with a copy of the regular file source: the copy is written to a temporary
 // file beside target and renamed over it, so a program that runs from target keeps its old file

@@ -33,10 +33,13 @@ void ToolUi::error(const QString& message, const QString& code)
 {
     TFErrorMsg FErrorMsg(QApplication::activeWindow());
     FErrorMsg.setLabelErrorMsg(message, code);
-    if (isHeadless())
-        printError(FErrorMsg.Label_ErrorMsg->text());
-    else
+    if (isHeadless()) {
+        // The window runs the code on after the message; a terminal gets a line for each.
+        printError(message);
+        printError(TFErrorMsg::composeMessage(QString(), code));
+    } else {
         FErrorMsg.exec();
+    }
 }
 
 void ToolUi::exceptionBox(const QString& message)

@@ -12,7 +12,7 @@ bool isHeadless();
 
 // The tools' dialog interface: errors go to the tools' TFErrorMsg (logged for "???"); on a
 // headless platform errors and exception texts are printed to standard error instead of waiting
-// on a modal window. Installed by each tool's main(); GUI thread only.
+// on a modal window, an error's message and its code each on a line of its own. Installed by each tool's main(); GUI thread only.
 class ToolUi : public WidgetUi
 {
 public:

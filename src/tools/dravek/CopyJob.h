@@ -15,7 +15,7 @@ public:
     virtual ~CopySink() = default;
     // The source and the target of the step just done.
     virtual void labels(const QString& od, const QString& to) = 0;
-    // The step bar (0 to 1) and the whole-run bar (0 to kStepCount).
+    // The step bar (0 to 1) and the whole-run bar (0 to kWholeRunRange, one unit per step).
     virtual void bars(int reszletes, int teljes) = 0;
     // An optional item the staging folder lacks, worth a line in the tool's log.
     virtual void note(const QString& text) = 0;
@@ -42,9 +42,18 @@ inline constexpr CopyStep kCopyList[] = {
     {"DefReporty", CopyStep::Kind::Folder, false},
 };
 inline constexpr int kStepCount = int(std::size(kCopyList));
+// The whole-run bar's range: it advances once per step of the copy list and ends short of it.
+inline constexpr int kWholeRunRange = 10;
 
-// Runs the copy list on a checked install folder, then writes the result "True". A missing
-// required item or any failed copy raises core::Error at once (the caller writes "false").
+// Checks everything the copy list needs before anything changes, raising core::Error with the
+// reason: every required item staged, no link among the staged items (a link inside tempDir is
+// never followed), every target of a staged item inside the install folder (not through a link
+// that leads outside) in a folder that may be written, and the result file writable.
+void checkCopyList(const tools::InstallFolder& folder);
+
+// Runs the copy list on a checked install folder after checkCopyList, then writes the result
+// "True". A refused check or any failed copy raises core::Error at once (the caller writes
+// "false").
 void copyProgramFiles(const tools::InstallFolder& folder, CopySink& sink);
 
 } // namespace dravek

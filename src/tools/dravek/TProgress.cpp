@@ -47,7 +47,7 @@ TProgress::TProgress(const tools::InstallFolder& folder, int endPauseMs, QWidget
     Label_od = makeLabel(this, "Label_od", QStringLiteral("Od:"), {8, 40}, 418);
     Label_Do = makeLabel(this, "Label_Do", QStringLiteral("Do:"), {8, 59}, 418);
     ProgressBar_reszletes = makeBar(this, "ProgressBar_reszletes", 82, 1);
-    ProgressBar_teljes = makeBar(this, "ProgressBar_teljes", 105, dravek::kStepCount);
+    ProgressBar_teljes = makeBar(this, "ProgressBar_teljes", 105, dravek::kWholeRunRange);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

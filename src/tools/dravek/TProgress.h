@@ -13,9 +13,9 @@ class TMyThread;
 
 // The copy tool's only window: borderless, the source and target of the current step in Label_od
 // and Label_Do, the step in ProgressBar_reszletes (0 to 1) and the whole run in
-// ProgressBar_teljes (one unit per item of the copy list). Creation starts the worker; a failure
-// is shown with the code "???"; the window closes itself when the worker has ended and emits
-// finished() with the tool's exit code. GUI thread only.
+// ProgressBar_teljes (0 to 10, one unit per item of the copy list). Creation starts the worker;
+// a failure is shown with the code "???"; the window closes itself when the worker has ended and
+// emits finished() with the tool's exit code. GUI thread only.
 class TProgress : public QWidget
 {
     Q_OBJECT

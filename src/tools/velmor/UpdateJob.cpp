@@ -112,58 +112,158 @@ void onDatabase(const QString& what, const QString& path, F&& f)
     }
 }
 
-void updateExisting(const tools::InstallFolder& folder, const QString& catalogue, UpdateSink& sink)
+const QString kFailedCatalogue = QStringLiteral("Katalóg databáz sa nepodarilo obnoviť: ");
+const QString kFailedArea = QStringLiteral("Databázu územia sa nepodarilo obnoviť: ");
+
+[[noreturn]] void refuse(const QString& reason)
 {
+    throw core::Error(reason + QStringLiteral(" Inštalácia sa nezmenila."));
+}
+
+QString brokenLinkText(const QString& link)
+{
+    return QStringLiteral("Odkaz %1 nevedie k existujúcemu súboru ani priečinku (alebo tvorí slučku).").arg(link);
+}
+
+// A database the run migrates where it stands (links followed): it must be a regular file that
+// this process may read and write, in a folder it may write (the journal lies beside it), and
+// it must open as a database holding the table the run changes. what names it in the reason;
+// failed begins the reason of a database that does not open.
+void checkDatabase(const QString& what, const QString& failed, const QString& path, const QString& table)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        refuse(QStringLiteral("%1 %2 nie je súbor.").arg(what, path));
+    if (!info.isReadable() || !tools::isWritable(path))
+        refuse(QStringLiteral("%1 %2 sa nedá čítať alebo zapisovať.").arg(what, path));
+    if (!tools::isWritable(info.path()))
+        refuse(QStringLiteral("%1 %2: do jej priečinka sa nedá zapisovať.").arg(what, path));
+    bool hasTable = false;
+    onDatabase(failed, path, [&] {
+        db::Connection conn(path, db::Connection::OpenMode::Inspect);
+        db::Statement st(conn, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                              "COLLATE NOCASE"));
+        hasTable = st.bind(1, table).step();
+    });
+    if (!hasTable)
+        refuse(QStringLiteral("%1 %2: chýba v nej tabuľka %3.").arg(what, path, table));
+}
+
+// What the run will do, found before it changes anything.
+struct Plan {
+    QString catalogue;  // the catalogue where it stands; "" for a first installation
+    struct Area {
+        CatalogueRow row;
+        QString path;     // the area database where it stands; "" when the row is skipped
+        QString skipped;  // why the row is skipped, for the log
+    };
+    std::vector<Area> areas;
+};
+
+// Checks everything the run needs and refuses (core::Error) before any change: the catalogue and
+// every area database it names readable, writable and databases (links in the installation
+// followed, a link that leads nowhere refused), or for a first installation the staged catalogue
+// and a place for it inside the install folder; and the result file.
+Plan checkInstallation(const tools::InstallFolder& folder)
+{
+    Plan plan;
+    const tools::LinkedPath catalogue = tools::followLinks(folder.path(), files::DefaultCatalogue);
+    if (catalogue.state == tools::LinkedPath::State::BrokenLink)
+        refuse(brokenLinkText(catalogue.brokenLink));
+    if (catalogue.state == tools::LinkedPath::State::Found) {
+        plan.catalogue = catalogue.path;
+        checkDatabase(QStringLiteral("Katalóg databáz"), kFailedCatalogue, plan.catalogue, QStringLiteral("databases"));
+        std::vector<CatalogueRow> rows;
+        onDatabase(kFailedCatalogue, plan.catalogue, [&] {
+            db::Connection conn(plan.catalogue, db::Connection::OpenMode::Inspect);
+            rows = catalogueRows(conn);
+        });
+        const QString root = tools::CGlobalVar::getRootDBFolderName();
+        for (const CatalogueRow& row : rows) {
+            Plan::Area area{row, {}, {}};
+            if (!isValidDbName(row.dbName)) {
+                area.skipped = QStringLiteral("Katalóg: názov databázy \"%1\" nie je platný názov priečinka, územie "
+                                              "vynechané.")
+                                   .arg(row.dbName);
+            } else {
+                const QString relative = root + u'/' + row.dbName + u'/' + row.dbName + files::DictionaryExtension;
+                const tools::LinkedPath db = tools::followLinks(folder.path(), relative);
+                if (db.state == tools::LinkedPath::State::BrokenLink)
+                    refuse(brokenLinkText(db.brokenLink));
+                if (db.state == tools::LinkedPath::State::Missing) {
+                    // An area that was never imported has no database yet.
+                    area.skipped = QStringLiteral("Databáza územia ešte neexistuje, územie vynechané: ")
+                                   + folder.file(relative);
+                } else {
+                    checkDatabase(QStringLiteral("Databáza územia"), kFailedArea, db.path, QStringLiteral("KN_KatUdaje"));
+                    area.path = db.path;
+                }
+            }
+            plan.areas.push_back(std::move(area));
+        }
+    } else {
+        // A first installation: the staged catalogue is copied into Database/Default, which must
+        // lie inside the install folder.
+        const QString defaultFolder = tools::CGlobalVar::getLocalFileToDatabase();
+        if (const QString link = tools::firstLink(folder.file(QStringLiteral("tempDir")), defaultFolder); !link.isEmpty())
+            refuse(QStringLiteral("Pripravený priečinok je odkaz; odkazy v tempDir sa nesledujú: ") + link);
+        if (!tools::isRegularFile(folder.file(QStringLiteral("tempDir/") + files::DefaultCatalogue)))
+            refuse(QStringLiteral("Inštalácia neobsahuje katalóg databáz: ")
+                   + folder.file(QStringLiteral("tempDir/") + files::DefaultCatalogue));
+        const QString target = folder.file(defaultFolder);
+        if (tools::insideFolder(folder.path(), target + QStringLiteral("/") + tools::CGlobalVar::getDefaultDbName()).isEmpty()) {
+            const QString link = tools::firstLink(folder.path(), defaultFolder);
+            refuse(QStringLiteral("Priečinok %1 leží mimo priečinka inštalácie (odkaz %2); katalóg sa doň nezapíše.")
+                       .arg(target, link.isEmpty() ? target : link));
+        }
+        const QString existing = tools::nearestExisting(target);
+        if (existing.isEmpty() || !tools::isWritable(existing))
+            refuse(QStringLiteral("Do priečinka %1 sa nedá zapisovať.").arg(existing.isEmpty() ? target : existing));
+    }
+    folder.checkResult();
+    return plan;
+}
+
+void updateExisting(const Plan& plan, UpdateSink& sink)
+{
+    const QString& catalogue = plan.catalogue;
     sink.show(QString(), Pause::None);
     sink.show(QStringLiteral("Pripojenie ku databázu"), Pause::Step);
-    const QString failedCatalogue = QStringLiteral("Katalóg databáz sa nepodarilo obnoviť: ");
     std::optional<db::Connection> conn;
-    onDatabase(failedCatalogue, catalogue, [&] { conn.emplace(catalogue); });
+    onDatabase(kFailedCatalogue, catalogue, [&] { conn.emplace(catalogue); });
     sink.connected(true);
 
     sink.show(QStringLiteral("Vytvorenie stĺpca: 'Rok','Mesiac' "), Pause::Step);
     std::optional<db::Transaction> tx;
-    onDatabase(failedCatalogue, catalogue, [&] {
+    onDatabase(kFailedCatalogue, catalogue, [&] {
         tx.emplace(*conn);
         addCatalogueColumns(*conn);
     });
     sink.show(QStringLiteral("Implicitne nastavené '2015' "), Pause::Step);
-    onDatabase(failedCatalogue, catalogue, [&] {
+    onDatabase(kFailedCatalogue, catalogue, [&] {
         fillCatalogueColumns(*conn, sink);
         tx->commit();
     });
 
     qint64 n = 0;
-    std::vector<CatalogueRow> rows;
-    onDatabase(failedCatalogue, catalogue, [&] {
-        n = countRows(*conn);
-        rows = catalogueRows(*conn);
-    });
+    onDatabase(kFailedCatalogue, catalogue, [&] { n = countRows(*conn); });
     sink.show(QStringLiteral("Updated 0 / %1").arg(n), Pause::Step);
-    const QString root = tools::CGlobalVar::getRootDBFolderName();
     qint64 i = 0;
-    for (const CatalogueRow& row : rows) {
+    for (const Plan::Area& area : plan.areas) {
         ++i;
-        if (!isValidDbName(row.dbName)) {
-            sink.note(QStringLiteral("Katalóg: názov databázy \"%1\" nie je platný názov priečinka, územie "
-                                     "vynechané.")
-                          .arg(row.dbName));
+        if (area.path.isEmpty()) {
+            sink.note(area.skipped);
         } else {
-            const QString relative = root + u'/' + row.dbName + u'/' + row.dbName + files::DictionaryExtension;
-            if (!tools::isRegularFile(folder.file(relative))) {
-                sink.note(QStringLiteral("Databáza územia sa nenašla, územie vynechané: ") + folder.file(relative));
-            } else {
-                onDatabase(QStringLiteral("Databázu územia sa nepodarilo obnoviť: "), folder.file(relative),
-                           [&] { updateArea(folder.target(relative), row.code); });
-            }
+            onDatabase(kFailedArea, area.path,
+                       [&] { updateArea(area.path, area.row.code); });
         }
-        sink.show(QStringLiteral("Updated db: ") + row.dbName + QStringLiteral(" - ( %1 / %2 )").arg(i).arg(n),
+        sink.show(QStringLiteral("Updated db: ") + area.row.dbName + QStringLiteral(" - ( %1 / %2 )").arg(i).arg(n),
                   Pause::Step);
     }
     sink.connected(false);
 }
 
-void placeDefaultCatalogue(const tools::InstallFolder& folder, const QString& catalogue)
+void placeDefaultCatalogue(const tools::InstallFolder& folder)
 {
     const QString defaultFolder = tools::CGlobalVar::getLocalFileToDatabase();
     if (!QDir().mkpath(folder.target(tools::CGlobalVar::getRootDBFolderName()))
@@ -171,9 +271,6 @@ void placeDefaultCatalogue(const tools::InstallFolder& folder, const QString& ca
         throw core::Error(QStringLiteral("Priečinok sa nepodarilo vytvoriť: ") + folder.file(defaultFolder));
     tools::CopyDir(folder.file(QStringLiteral("tempDir/") + defaultFolder), folder.target(defaultFolder),
                    folder.path());
-    if (!tools::isRegularFile(catalogue))
-        throw core::Error(QStringLiteral("Inštalácia neobsahuje katalóg databáz: ")
-                          + folder.file(QStringLiteral("tempDir/") + files::DefaultCatalogue));
 }
 
 } // namespace
@@ -190,11 +287,11 @@ bool isValidDbName(const QString& dbName)
 
 void updateInstallation(const tools::InstallFolder& folder, UpdateSink& sink)
 {
-    const QString catalogue = folder.file(files::DefaultCatalogue);
-    if (QFileInfo::exists(catalogue) || QFileInfo(catalogue).isSymLink())
-        updateExisting(folder, folder.targetThrough(files::DefaultCatalogue), sink);
+    const Plan plan = checkInstallation(folder);
+    if (!plan.catalogue.isEmpty())
+        updateExisting(plan, sink);
     else
-        placeDefaultCatalogue(folder, catalogue);
+        placeDefaultCatalogue(folder);
     folder.writeResult(QStringLiteral("True"));
     sink.show(QStringLiteral("Koniec"), Pause::End);
 }

@@ -27,13 +27,20 @@ public:
 bool isValidDbName(const QString& dbName);
 
 // The update tool's run on a checked install folder:
+// 0. everything the run needs is checked before anything changes: the catalogue and every area
+//    database it names must be readable, writable and open as databases; links that stand in the
+//    installation (a linked Database folder, an area folder, an area database) are followed, also
+//    outside the install folder, and a link that leads nowhere or into a loop refuses the run.
+//    A first installation needs the staged catalogue (no link in tempDir is followed) and a
+//    Database/Default inside the install folder. The result file must be writable.
 // 1. an existing installation (Database/Default/Default.add present): the catalogue gets the
 //    columns Rok, Mesiac and CkuMenoSuboru when missing and its old 8-character area codes the
 //    period "-012015" (one transaction); then every catalogue row's area database gets the CKU
 //    column of KN_KatUdaje, filled with the row's area code, when it lacks it (one transaction
-//    each). Rows with an unusable dbName or without their database are skipped and noted.
+//    each), where it stands. Rows with an unusable dbName or without a database (an area never
+//    imported) are skipped and noted.
 // 2. a first installation: Database/Default is made and the staged tempDir/Database/Default is
-//    copied into it; the run fails when that leaves no catalogue.
+//    copied into it.
 // 3. the result "True" is written.
 // A second run changes nothing. Failures raise (core::Error, db::Error) and write no result.
 void updateInstallation(const tools::InstallFolder& folder, UpdateSink& sink);
