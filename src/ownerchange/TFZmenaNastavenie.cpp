@@ -77,7 +77,12 @@ void TFZmenaNastavenie::setCombobox()
 {
     const CGlobalVar& g = CGlobalVar::instance();
     mKey = zmenanastavenie::rememberedKey(mCatalogue, g.getdbNameFromDBDefault());
-    mDates = zmenanastavenie::dataDates(mCatalogue, g.getkufileName().left(8), g.getTxtIco());
+    const zmenanastavenie::AreaPeriods periods =
+        zmenanastavenie::dataDates(mCatalogue, g.getkufileName().left(8), g.getTxtIco());
+    mDates = periods.dates;
+    // A period whose database cannot be read is named; the others stay choosable.
+    if (!periods.damaged.isEmpty())
+        dialogs::ui().error(periods.damaged.join(u'\n'), QStringLiteral("???"));
     for (const TDBudaje& d : mDates)
         ComboBox_Rok1->addItem(d.headerMeno);
     // A list box selects its first item when filled; nothing is chosen until the remembered
@@ -135,6 +140,15 @@ void TFZmenaNastavenie::BitBtn_ZobrazitClick()
     }
     const TDBudaje& newer = mDates.at(first);
     const TDBudaje& older = mDates.at(first + 1 + second);
+    // A period whose data date is no date is listed (sorted as now) but cannot be compared.
+    for (const TDBudaje* period : {&newer, &older}) {
+        if (!zmena::parseDataDate(period->headerMeno)) {
+            dialogs::ui().error(zmenanastavenie::periodText(QStringLiteral("'%1'").arg(period->headerMeno), period->dbName)
+                                    + QStringLiteral(" nemá dátum údajov v tvare dd.mm.rrrr, nedá sa porovnať."),
+                                QStringLiteral("???"));
+            return;
+        }
+    }
     const QDateTime now = QDateTime::currentDateTime();
     if (!(zmenanastavenie::sortDate(older.headerMeno, now) < zmenanastavenie::sortDate(newer.headerMeno, now))) {
         dialogs::ui().error(QStringLiteral("Druhý rok (%1) musí byť starší ako prvý (%2).").arg(older.headerMeno, newer.headerMeno),

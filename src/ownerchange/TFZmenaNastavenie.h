@@ -15,9 +15,10 @@ class Connection;
 // The year choice "Nastavenie": the data dates of the open area's periods, newest first, in two
 // lists without typing; the second lists the dates older than the first's choice. The last choice
 // of an area is remembered in INI/Settings.ini [PorovRok] under the area row's CKU and year
-// ("Large", "Small") and chosen again when both dates still exist. "Zobraziť" takes the pair when
-// both are chosen and the second is older, writes both keys and closes; otherwise the error
-// dialog says why and the window stays. The area comes from CGlobalVar (the open dbName, its area
+// ("Large", "Small") and chosen again when both dates still exist. A period whose database
+// cannot be read is not listed: the error dialog names it when the window opens. "Zobraziť" takes
+// the pair when both are chosen, both dates are dates and the second is older, writes both keys
+// and closes; otherwise the error dialog says why, nothing is written and the window stays. The area comes from CGlobalVar (the open dbName, its area
 // code and ICO). GUI thread; created, shown modally and freed by the owner-change window.
 class TFZmenaNastavenie : public QDialog
 {

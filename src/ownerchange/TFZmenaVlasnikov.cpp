@@ -272,7 +272,18 @@ void TFZmenaVlasnikov::DoHandleException(const QString& message)
         mThread = nullptr;
     }
     setRunning(false);
-    dialogs::ui().error(getErrorText(8) + message + QStringLiteral(" "), QStringLiteral("008"));
+    // A period whose database the comparison cannot read is named, with what it lacks.
+    QString text = message;
+    const std::pair<QString, QString> periods[] = {{mChoice.headerMeno1, mChoice.dbName1},
+                                                   {mChoice.headerMeno2, mChoice.dbName2}};
+    for (const auto& [date, dbName] : periods) {
+        const QString problem = zmenanastavenie::periodProblem(dbName);
+        if (!problem.isEmpty()) {
+            text = zmenanastavenie::periodText(date, dbName) + QStringLiteral(": ") + problem;
+            break;
+        }
+    }
+    dialogs::ui().error(getErrorText(8) + text + QStringLiteral(" "), QStringLiteral("008"));
     close();
 }
 

@@ -3,6 +3,7 @@
 #include "database/AreaPaths.h"
 #include "ownerchange/OwnerComparison.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Statement.h"
 
@@ -19,7 +20,7 @@ SqlCommand catalogueRowOf(const QString& dbName)
 
 SqlCommand rowsOfArea(const QString& areaCode, const QString& ico)
 {
-    SqlCommand c{QStringLiteral("SELECT dbName FROM databases WHERE CKU LIKE :code ESCAPE '\\'"
+    SqlCommand c{QStringLiteral("SELECT dbName, Mesiac, Rok FROM databases WHERE CKU LIKE :code ESCAPE '\\'"
                                 " AND dbName LIKE :ico ESCAPE '\\' ORDER BY ID"),
                  {}};
     c.bind(QStringLiteral(":code"), escapeLike(areaCode.left(8)) + u'%');
@@ -45,24 +46,83 @@ void insertNewestFirst(QList<TDBudaje>& list, const TDBudaje& entry, const QDate
     list.append(entry);
 }
 
-QList<TDBudaje> dataDates(db::Connection& catalogue, const QString& areaCode, const QString& ico, const QDateTime& now)
+namespace {
+
+// The tables of names that db lacks.
+QStringList missingTables(db::Connection& db, const QStringList& names)
 {
-    QStringList names;
+    QStringList missing;
+    db::Statement st(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    for (const QString& name : names) {
+        st.bind(1, name);
+        if (!st.step())
+            missing << name;
+        st.reset();
+    }
+    return missing;
+}
+
+QString missingTablesText(const QStringList& missing)
+{
+    return missing.size() == 1 ? QStringLiteral("v databáze chýba tabuľka %1").arg(missing.first())
+                               : QStringLiteral("v databáze chýbajú tabuľky %1").arg(missing.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+AreaPeriods dataDates(db::Connection& catalogue, const QString& areaCode, const QString& ico, const QDateTime& now)
+{
+    struct Row {
+        QString dbName;
+        QString period;  // month/year of the catalogue row
+    };
+    QList<Row> rows;
     {
         db::Statement st = rowsOfArea(areaCode, ico).prepare(catalogue);
         while (st.step())
-            names << st.text(0);
+            rows.append({st.text(0), st.text(1).trimmed() + u'/' + st.text(2).trimmed()});
     }
-    QList<TDBudaje> list;
-    for (const QString& name : names) {
-        if (!area::isValidDbName(name) || !QFileInfo::exists(area::databaseFile(name)))
+    AreaPeriods periods;
+    for (const Row& row : rows) {
+        if (!area::isValidDbName(row.dbName) || !QFileInfo::exists(area::databaseFile(row.dbName)))
             continue;
-        db::Connection conn(area::databaseFile(name), db::Connection::OpenMode::ReadOnly);
-        db::Statement st(conn, QStringLiteral("SELECT FileCreateDatum FROM KN_KatUdaje LIMIT 1"));
-        const QString date = st.step() ? st.text(0) : QString();
-        insertNewestFirst(list, {date, name}, now);
+        QString reason;
+        try {
+            db::Connection conn(area::databaseFile(row.dbName), db::Connection::OpenMode::ReadOnly);
+            const QStringList missing = missingTables(conn, {QStringLiteral("KN_KatUdaje")});
+            if (missing.isEmpty()) {
+                db::Statement st(conn, QStringLiteral("SELECT FileCreateDatum FROM KN_KatUdaje LIMIT 1"));
+                const QString date = st.step() ? st.text(0) : QString();
+                insertNewestFirst(periods.dates, {date, row.dbName}, now);
+                continue;
+            }
+            reason = missingTablesText(missing);
+        } catch (const db::Error& e) {
+            reason = e.message();
+        }
+        periods.damaged << periodText(row.period, row.dbName) + QStringLiteral(" sa nedá ponúknuť: ") + reason;
     }
-    return list;
+    return periods;
+}
+
+QString periodText(const QString& date, const QString& dbName)
+{
+    return QStringLiteral("Obdobie %1 (súbor %2)").arg(date, area::databaseFile(dbName));
+}
+
+QString periodProblem(const QString& dbName)
+{
+    if (!area::isValidDbName(dbName) || !QFileInfo::exists(area::databaseFile(dbName)))
+        return QStringLiteral("súbor databázy chýba");
+    try {
+        db::Connection conn(area::databaseFile(dbName), db::Connection::OpenMode::ReadOnly);
+        // The tables the comparison reads.
+        const QStringList missing =
+            missingTables(conn, {QStringLiteral("KN_VL"), QStringLiteral("KN_PA"), QStringLiteral("KN_EP")});
+        return missing.isEmpty() ? QString() : missingTablesText(missing);
+    } catch (const db::Error& e) {
+        return e.message();
+    }
 }
 
 QString rememberedKey(db::Connection& catalogue, const QString& dbName)

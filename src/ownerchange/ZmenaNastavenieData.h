@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -43,10 +44,25 @@ QDateTime sortDate(const QString& headerMeno, const QDateTime& now);
 // Inserts the entry before the first entry whose date is earlier than its own, else appends it.
 void insertNewestFirst(QList<TDBudaje>& list, const TDBudaje& entry, const QDateTime& now);
 
+// The periods of an area that can be offered, and those that cannot.
+struct AreaPeriods
+{
+    QList<TDBudaje> dates;  // newest first
+    QStringList damaged;    // one text per period whose database cannot be read, naming it
+};
+
 // The data dates of the area's periods, newest first. Rows whose database file is missing, or
-// whose dbName is not a valid area name, are skipped; a database that cannot be read is an error.
-QList<TDBudaje> dataDates(db::Connection& catalogue, const QString& areaCode, const QString& ico,
-                          const QDateTime& now = QDateTime::currentDateTime());
+// whose dbName is not a valid area name, are skipped. A period whose database cannot be read (no
+// database, no KN_KatUdaje) is not offered either: its text in damaged names it by the catalogue
+// row's month and year and its file, with the reason.
+AreaPeriods dataDates(db::Connection& catalogue, const QString& areaCode, const QString& ico,
+                      const QDateTime& now = QDateTime::currentDateTime());
+
+// A period as the messages name it: "Obdobie <date> (súbor <database file>)".
+QString periodText(const QString& date, const QString& dbName);
+// Why the comparison cannot read a period's database, in words the user reads: the file is
+// missing, it is no database, or tables the comparison reads are missing; "" when none of these.
+QString periodProblem(const QString& dbName);
 
 // The [PorovRok] keys of the open area's catalogue row: CKU + Rok; "" without the row.
 QString rememberedKey(db::Connection& catalogue, const QString& dbName);

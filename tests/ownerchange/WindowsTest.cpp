@@ -180,6 +180,19 @@ TEST_F(OwnerChangeWindow, FailuresAndUnreadableDatesAreReported)
         EXPECT_TRUE(ui.shown.at(0).message.contains("'2015'"));
     }
     {
+        // A period whose database lacks a table the comparison reads: named with what it lacks.
+        ui.shown.clear();
+        db::Connection(area::databaseFile(f.older)).exec("DROP TABLE KN_EP");
+        TFZmenaVlasnikov w(catalogue);
+        w.show();
+        ASSERT_TRUE(w.startComparison({"20.06.2017", f.newer, "15.01.2015", f.older}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 20000));
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown.at(0).code, "008");
+        EXPECT_EQ(ui.shown.at(0).message, getErrorText(8) + "Obdobie 15.01.2015 (súbor " + area::databaseFile(f.older)
+                                              + "): v databáze chýba tabuľka KN_EP ");
+    }
+    {
         // The worker fails (the older period's file is gone): error text 8 with code 008, then the
         // window closes.
         ui.shown.clear();
@@ -272,6 +285,50 @@ TEST_F(YearChoice, ListsTheAreasDatesNewestFirstAndRemembersTheChoice)
         EXPECT_EQ(settings().value("PorovRok", "KU123456-0620172017Small"), "15.01.2015");
     }
     EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+// A period whose database cannot be read is named (its catalogue month and year and its file,
+// with the reason) when the window opens; the other periods stay choosable.
+TEST_F(YearChoice, DamagedPeriodsAreNamedAndTheOthersStayChoosable)
+{
+    const QString noDatabase = f.addArea("1234567805051001012016", "10.01.2016", "KU123456-012016", "");
+    const QString noTable = f.addArea("1234567806061001012018", "10.01.2018", "KU123456-012018", "DROP TABLE KN_KatUdaje;");
+    {
+        QFile file(area::databaseFile(noDatabase));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("no database here ").repeated(100));
+    }
+    TFZmenaNastavenie d(catalogue);
+    ASSERT_EQ(ui.shown.size(), 1);
+    const QString message = ui.shown.at(0).message;
+    EXPECT_TRUE(message.contains("Obdobie 01/2016 (súbor " + area::databaseFile(noDatabase) + ") sa nedá ponúknuť: "))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("Obdobie 01/2018 (súbor " + area::databaseFile(noTable)
+                                 + ") sa nedá ponúknuť: v databáze chýba tabuľka KN_KatUdaje"))
+        << message.toStdString();
+    EXPECT_EQ(items(d.ComboBox_Rok1), (QStringList{"20.06.2017", "15.01.2015"}));
+    choose(d, 0, 0);
+    d.BitBtn_Zobrazit->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(TFZmenaNastavenie::getDBGridudaje().dbName2, f.older);
+}
+
+// A period whose data date is no date is offered, but choosing it is refused in the window with
+// the period named, before anything is written to Settings.ini.
+TEST_F(YearChoice, APeriodWithoutADateIsRefusedBeforeTheChoiceIsWritten)
+{
+    const QString undated = f.addArea("1234567808081001012020", "bez dátumu", "KU123456-012020", "");
+    TFZmenaNastavenie d(catalogue);
+    choose(d, 0, 0);
+    EXPECT_EQ(d.ComboBox_Rok1->currentText(), "bez dátumu");
+    ASSERT_TRUE(d.BitBtn_Zobrazit->isEnabled());
+    d.BitBtn_Zobrazit->click();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown.at(0).message.startsWith("Obdobie 'bez dátumu' (súbor " + area::databaseFile(undated) + ")"))
+        << ui.shown.at(0).message.toStdString();
+    EXPECT_TRUE(settings().value("PorovRok", "KU123456-0620172017Large").isEmpty());
+    EXPECT_TRUE(TFZmenaNastavenie::getDBGridudaje().dbName1.isEmpty());
 }
 
 TEST_F(YearChoice, RefusesAnIncompleteOrNotOlderChoice)
