@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 namespace zmenanastavenie {
 
 SqlCommand catalogueRowOf(const QString& dbName)
@@ -62,6 +64,19 @@ QStringList missingTables(db::Connection& db, const QStringList& names)
     return missing;
 }
 
+// Why a period's database cannot be read, by the kind of the failure.
+QString databaseProblem(const db::Error& e)
+{
+    switch (e.code()) {
+    case SQLITE_NOTADB: return QStringLiteral("súbor nie je databáza");
+    case SQLITE_CORRUPT: return QStringLiteral("databáza je poškodená");
+    case SQLITE_CANTOPEN: return QStringLiteral("súbor sa nedá otvoriť");
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return QStringLiteral("k súboru nie je prístup");
+    default: return e.message();
+    }
+}
+
 QString missingTablesText(const QStringList& missing)
 {
     return missing.size() == 1 ? QStringLiteral("v databáze chýba tabuľka %1").arg(missing.first())
@@ -98,7 +113,7 @@ AreaPeriods dataDates(db::Connection& catalogue, const QString& areaCode, const 
             }
             reason = missingTablesText(missing);
         } catch (const db::Error& e) {
-            reason = e.message();
+            reason = databaseProblem(e);
         }
         periods.damaged << periodText(row.period, row.dbName) + QStringLiteral(" sa nedá ponúknuť: ") + reason;
     }
@@ -121,7 +136,7 @@ QString periodProblem(const QString& dbName)
             missingTables(conn, {QStringLiteral("KN_VL"), QStringLiteral("KN_PA"), QStringLiteral("KN_EP")});
         return missing.isEmpty() ? QString() : missingTablesText(missing);
     } catch (const db::Error& e) {
-        return e.message();
+        return databaseProblem(e);
     }
 }
 

@@ -301,7 +301,8 @@ TEST_F(YearChoice, DamagedPeriodsAreNamedAndTheOthersStayChoosable)
     TFZmenaNastavenie d(catalogue);
     ASSERT_EQ(ui.shown.size(), 1);
     const QString message = ui.shown.at(0).message;
-    EXPECT_TRUE(message.contains("Obdobie 01/2016 (súbor " + area::databaseFile(noDatabase) + ") sa nedá ponúknuť: "))
+    EXPECT_TRUE(message.contains("Obdobie 01/2016 (súbor " + area::databaseFile(noDatabase)
+                                 + ") sa nedá ponúknuť: súbor nie je databáza"))
         << message.toStdString();
     EXPECT_TRUE(message.contains("Obdobie 01/2018 (súbor " + area::databaseFile(noTable)
                                  + ") sa nedá ponúknuť: v databáze chýba tabuľka KN_KatUdaje"))
