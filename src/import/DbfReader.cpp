@@ -1,6 +1,7 @@
 #include "import/DbfReader.h"
 
 #include "core/Error.h"
+#include "platform/os/FileErrors.h"
 
 #include <QFileInfo>
 
@@ -25,7 +26,7 @@ DbfReader::DbfReader(const QString& path)
     , mName(QFileInfo(path).fileName())
 {
     if (!mFile.open(QIODevice::ReadOnly))
-        throw core::Error(QStringLiteral("Tabuľka %1 sa nedá otvoriť: %2").arg(mName, mFile.errorString()));
+        throw os::FileError(os::FileAction::Open, mFile);
     const auto damaged = [this] {
         return core::Error(QStringLiteral("Tabuľka %1 má poškodenú hlavičku.").arg(mName));
     };
@@ -79,11 +80,11 @@ void DbfReader::read(qint64 record)
         mBlock.resize(wanted * mRecordLength);
         if (!mFile.seek(mHeaderLength + record * mRecordLength))
             throw core::Error(QStringLiteral("Záznam %1 tabuľky %2 sa nedá prečítať: %3")
-                                  .arg(record + 1).arg(mName, mFile.errorString()));
+                                  .arg(record + 1).arg(mName, os::faultText(os::classifyFile(mFile, os::FileAction::Read), mFile.fileName())));
         const qint64 got = mFile.read(mBlock.data(), mBlock.size());
         if (got < 0)
             throw core::Error(QStringLiteral("Záznam %1 tabuľky %2 sa nedá prečítať: %3")
-                                  .arg(record + 1).arg(mName, mFile.errorString()));
+                                  .arg(record + 1).arg(mName, os::faultText(os::classifyFile(mFile, os::FileAction::Read), mFile.fileName())));
         if (got < mRecordLength)
             throw core::Error(QStringLiteral("Tabuľka %1 končí pred svojím záznamom %2 (hlavička udáva %3 záznamov).")
                                   .arg(mName).arg(record + 1).arg(mRecordCount));

@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/os/FileErrors.h"
 #include "platform/text/CodePages.h"
 
 #include <QFile>
@@ -265,12 +266,12 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
 
     QFile file(input.filePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        failed.message = QStringLiteral("Súbor %1 sa nedá otvoriť: %2").arg(input.filePath, file.errorString());
+        failed.message = os::FileError(os::FileAction::Open, file).message();
         return failed;
     }
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        failed.message = QStringLiteral("Súbor %1 sa nedá prečítať: %2").arg(input.filePath, file.errorString());
+        failed.message = os::FileError(os::FileAction::Read, file).message();
         return failed;
     }
     file.close();

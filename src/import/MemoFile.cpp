@@ -1,6 +1,7 @@
 #include "import/MemoFile.h"
 
 #include "core/Error.h"
+#include "platform/os/FileErrors.h"
 
 namespace importing {
 
@@ -8,7 +9,7 @@ MemoFile::MemoFile(const QString& path)
     : mFile(path)
 {
     if (!mFile.open(QIODevice::ReadOnly))
-        throw core::Error(QStringLiteral("Súbor %1 sa nedá otvoriť: %2").arg(path, mFile.errorString()));
+        throw os::FileError(os::FileAction::Open, mFile);
     const QByteArray header = mFile.read(512);
     if (header.size() < 8)
         throw core::Error(QStringLiteral("Súbor %1 nemá platnú hlavičku.").arg(path));

@@ -6,10 +6,9 @@
 #include "platform/db/Error.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Statement.h"
+#include "platform/os/FileErrors.h"
 
 #include <QFileInfo>
-
-#include <sqlite3.h>
 
 namespace zmenanastavenie {
 
@@ -65,16 +64,10 @@ QStringList missingTables(db::Connection& db, const QStringList& names)
 }
 
 // Why a period's database cannot be read, by the kind of the failure.
-QString databaseProblem(const db::Error& e)
+QString databaseProblem(const db::Error& e, const QString& path)
 {
-    switch (e.code()) {
-    case SQLITE_NOTADB: return QStringLiteral("súbor nie je databáza");
-    case SQLITE_CORRUPT: return QStringLiteral("databáza je poškodená");
-    case SQLITE_CANTOPEN: return QStringLiteral("súbor sa nedá otvoriť");
-    case SQLITE_PERM:
-    case SQLITE_AUTH: return QStringLiteral("k súboru nie je prístup");
-    default: return e.message();
-    }
+    const os::FileFault fault = os::classifySqlite(e.extendedCode());
+    return fault == os::FileFault::Other ? e.message() : os::faultText(fault, path);
 }
 
 QString missingTablesText(const QStringList& missing)
@@ -113,7 +106,7 @@ AreaPeriods dataDates(db::Connection& catalogue, const QString& areaCode, const 
             }
             reason = missingTablesText(missing);
         } catch (const db::Error& e) {
-            reason = databaseProblem(e);
+            reason = databaseProblem(e, area::databaseFile(row.dbName));
         }
         periods.damaged << periodText(row.period, row.dbName) + QStringLiteral(" sa nedá ponúknuť: ") + reason;
     }
@@ -136,7 +129,7 @@ QString periodProblem(const QString& dbName)
             missingTables(conn, {QStringLiteral("KN_VL"), QStringLiteral("KN_PA"), QStringLiteral("KN_EP")});
         return missing.isEmpty() ? QString() : missingTablesText(missing);
     } catch (const db::Error& e) {
-        return databaseProblem(e);
+        return databaseProblem(e, area::databaseFile(dbName));
     }
 }
 

@@ -266,7 +266,9 @@ TEST(CErrorText, FileSkipsItsHeaderAMissingFileIsEmptyAndAnUnreadableOneIsLogged
     EXPECT_THROW(CErrorText{}, core::Error);
     const QStringList log = t.toolLog(QStringLiteral("ErrorLogFile.log"));
     ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log[0].contains(QStringLiteral(" - CErrorText.readErrorTextExcel Error - "))) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains(QStringLiteral(" - CErrorText.readErrorTextExcel FileError - Súbor ") + path
+                                + QStringLiteral(" sa nedá otvoriť: je to priečinok")))
+        << log[0].toStdString();
 }
 
 TEST(CErrorText, ShippedTableLoads)

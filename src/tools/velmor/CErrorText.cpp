@@ -3,6 +3,7 @@
 #include "core/CKiszolgalo.h"
 #include "core/Error.h"
 #include "core/FileNames.h"
+#include "platform/os/FileErrors.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/text/CodePages.h"
 #include "tools/common/TFErrorMsg.h"
@@ -62,7 +63,7 @@ void CErrorText::readErrorTextExcel(const QString& path)
     try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw core::Error(path + QStringLiteral(": ") + file.errorString());
+            throw os::FileError(os::FileAction::Open, file);
         file.readLine();  // header
         while (!file.atEnd()) {
             QByteArray line = file.readLine();
@@ -71,7 +72,7 @@ void CErrorText::readErrorTextExcel(const QString& path)
             mList.append(parseLine(line));
         }
         if (file.error() != QFileDevice::NoError)
-            throw core::Error(path + QStringLiteral(": ") + file.errorString());
+            throw os::FileError(os::FileAction::Read, file);
     } catch (const std::exception& e) {
         const QString text = QStringLiteral("CErrorText.readErrorTextExcel ") + core::errorClassName(e)
                              + QStringLiteral(" - ") + core::errorMessage(e);
