@@ -2,7 +2,24 @@
 
 #include "platform/math/Rounding.h"
 
+#include <climits>
 #include <cmath>
+
+namespace {
+
+// A pixel position computed in double, rounded once and clamped once into int's range; NaN is 0.
+int clampedPixel(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= double(INT_MAX))
+        return INT_MAX;
+    if (v <= double(INT_MIN))
+        return INT_MIN;
+    return int(v);
+}
+
+} // namespace
 
 void COnePXHowMuchCM::setPrepocitanaSuma(double ymin, double xmin, double ymax, double xmax, int width, int height)
 {
@@ -23,7 +40,7 @@ int COnePXHowMuchCM::getPicX(double pointY) const
     const double sY = prepocitanaSumaY;
     if (!(sY > 0))
         return 0;
-    return IMaxY - math::roundToInt((IMaxY * sY - (Ymax - pointY)) / sY);
+    return clampedPixel(double(IMaxY) - math::roundHalfEven((IMaxY * sY - (Ymax - pointY)) / sY));
 }
 
 int COnePXHowMuchCM::getPicY(double pointX) const
@@ -31,7 +48,19 @@ int COnePXHowMuchCM::getPicY(double pointX) const
     const double sX = prepocitanaSumaX;
     if (!(sX > 0))
         return 0;
-    return math::roundToInt((IMaxX * sX - (Xmax - pointX)) / sX);
+    return clampedPixel(math::roundHalfEven((IMaxX * sX - (Xmax - pointX)) / sX));
+}
+
+double COnePXHowMuchCM::getPicXF(double pointY) const
+{
+    const double sY = prepocitanaSumaY;
+    return sY > 0 ? (Ymax - pointY) / sY : 0;
+}
+
+double COnePXHowMuchCM::getPicYF(double pointX) const
+{
+    const double sX = prepocitanaSumaX;
+    return sX > 0 ? IMaxX - (Xmax - pointX) / sX : 0;
 }
 
 double COnePXHowMuchCM::getPointY(double picX) const
@@ -42,8 +71,13 @@ double COnePXHowMuchCM::getPointY(double picX) const
 
 double COnePXHowMuchCM::getPointX(double picY) const
 {
+    return math::roundHalfEven(getPointXExact(picY));
+}
+
+double COnePXHowMuchCM::getPointXExact(double picY) const
+{
     const double sX = prepocitanaSumaX;
-    return math::roundHalfEven(picY * sX - IMaxX * sX + Xmax);
+    return picY * sX - IMaxX * sX + Xmax;
 }
 
 void COnePXHowMuchCM::addToListOfTRPoints(double ymin, double xmin, double ymax, double xmax)

@@ -23,11 +23,19 @@ public:
     // window) keeps the previous size, so no scale becomes infinite.
     void setPrepocitanaSuma(double Ymin, double Xmin, double Ymax, double Xmax, int width, int height);
 
+    // Pixel column and row, computed in double and clamped once into int's range: a coordinate
+    // far outside the view gives the nearest end of the range, never an overflow.
     int getPicX(double pointY) const;
     int getPicY(double pointX) const;
+    // The same positions unrounded and unclamped (0 while the extent is empty), for clipping a
+    // segment to the view before it becomes pixels.
+    double getPicXF(double pointY) const;
+    double getPicYF(double pointX) const;
     double getPointY(double picX) const;
-    // Map X of a pixel row, rounded to whole map units.
+    // Map X of a pixel row, rounded to whole map units (what the coordinate boxes show).
     double getPointX(double picY) const;
+    // Map X of a pixel row, not rounded (what hit tests and zooming use).
+    double getPointXExact(double picY) const;
 
     double getPrepocitanaSumaX() const { return prepocitanaSumaX; }
     double getPrepocitanaSumaY() const { return prepocitanaSumaY; }

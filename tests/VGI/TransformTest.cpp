@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 TEST(COnePXHowMuchCM, AxisConventionsAndBackConversion)
 {
     COnePXHowMuchCM t;
@@ -107,4 +110,24 @@ TEST(COption, StrictlyInsideBothWindows)
     EXPECT_FALSE(o.ISvalodiReszhalmaz(50, 50, 90, 60, 0, 0, 100, 100, 10, 10, 90, 90)) << "on the recent border";
     EXPECT_FALSE(o.ISvalodiReszhalmaz(0, 50, 60, 60, 0, 0, 100, 100, 0, 0, 100, 100)) << "on the last border";
     EXPECT_FALSE(o.ISvalodiReszhalmaz(50, 50, 60, 95, 0, 0, 100, 100, 10, 10, 90, 90));
+}
+
+TEST(COnePXHowMuchCM, FarCoordinatesClampOnceAndExactXKeepsItsFraction)
+{
+    COnePXHowMuchCM t;
+    t.setPrepocitanaSuma(0, 0, 1000, 500, 1000, 500);  // one unit per pixel
+    struct Case { double coordinate; int column; int row; } cases[] = {
+        {1e32, INT_MIN, INT_MAX}, {-1e32, INT_MAX, INT_MIN}, {1e300, INT_MIN, INT_MAX},
+        {3e9, INT_MIN, INT_MAX},
+        {-2147482000.0, 2147483000, -2147482000},  // within int's range only once the width is added
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(t.getPicX(c.coordinate), c.column) << c.coordinate;
+        EXPECT_EQ(t.getPicY(c.coordinate), c.row) << c.coordinate;
+    }
+    EXPECT_EQ(t.getPicX(std::nan("")), 0);
+    EXPECT_DOUBLE_EQ(t.getPicXF(1e32), 1000 - 1e32);
+    EXPECT_DOUBLE_EQ(t.getPicYF(250.5), 250.5);
+    EXPECT_DOUBLE_EQ(t.getPointXExact(100.3), 100.3);
+    EXPECT_EQ(t.getPointX(100.3), 100);
 }
