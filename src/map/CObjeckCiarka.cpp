@@ -8,6 +8,7 @@
 #include "platform/math/TColor.h"
 
 #include <QPolygon>
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -29,11 +30,15 @@ using Place = CObjeckCiarka::SymbolPlace;
 // More periods of a dash pattern than any real edge has (a 100 km edge of 1-unit dashes).
 constexpr double kMaxPatternPeriods = 100000;
 
-// Whether the segment passes through the image [0, w] x [0, h] (Liang-Barsky clipping).
-bool crossesImage(QPoint a, QPoint b, int w, int h)
+// The part of the segment a-b inside the box [x0, x1] x [y0, y1] as parameters t0 <= t1 of
+// a + t (b - a) (Liang-Barsky clipping); false when it misses the box.
+bool clipSegment(QPointF a, QPointF b, double x0, double y0, double x1, double y1, double& t0, double& t1)
 {
-    double t0 = 0, t1 = 1;
-    const double dx = double(b.x()) - a.x(), dy = double(b.y()) - a.y();
+    t0 = 0;
+    t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return false;
     auto clip = [&](double p, double q) {
         if (p == 0)
             return q >= 0;
@@ -49,8 +54,33 @@ bool crossesImage(QPoint a, QPoint b, int w, int h)
         }
         return true;
     };
-    return clip(-dx, a.x()) && clip(dx, w - double(a.x())) && clip(-dy, a.y()) && clip(dy, h - double(a.y()));
+    return clip(-dx, a.x() - x0) && clip(dx, x1 - a.x()) && clip(-dy, a.y() - y0) && clip(dy, y1 - a.y())
+        && t0 <= t1;
 }
+
+// Whether the segment passes through the image [0, w] x [0, h].
+bool crossesImage(QPoint a, QPoint b, int w, int h)
+{
+    double t0 = 0, t1 = 1;
+    return clipSegment(QPointF(a), QPointF(b), 0, 0, w, h, t0, t1);
+}
+
+// A pixel position for drawing: the rounded pixel where it is one, else the exact value.
+QPointF drawnPixel(QPointF exact, QPoint rounded)
+{
+    constexpr double kExact = 1e9;
+    if (std::abs(exact.x()) < kExact && std::abs(exact.y()) < kExact)
+        return QPointF(rounded);
+    return exact;
+}
+
+QPointF clampToBox(QPointF p, double x0, double y0, double x1, double y1)
+{
+    return QPointF(std::clamp(p.x(), x0, x1), std::clamp(p.y(), y0, y1));
+}
+
+// Most symbols laid along one edge: far more than a clipped edge has room for.
+constexpr int kMaxSymbolsPerEdge = 100000;
 
 // The pen of a colour value, converted once per colour.
 QColor penColor(qint32 tcolor)
@@ -63,8 +93,20 @@ QColor penColor(qint32 tcolor)
 
 } // namespace
 
-CObjeckCiarka::CObjeckCiarka(const LineView& view, const CUZnaky& znaky, const CGEOALG& geoalg)
-    : mView(view), mZnaky(znaky), mGeoalg(geoalg)
+struct CObjeckCiarka::Clip
+{
+    QPointF G1, G2;        // the edge's ends in pixels
+    double t0 = 0, t1 = 1; // the part within the widened image, as parameters of G1 + t (G2 - G1)
+    QPointF C1, C2;        // the ends of that part
+    double lengthPx = 0;   // |G2 - G1|
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the widened image
+
+    bool holds(QPointF p) const { return p.x() >= x0 && p.x() <= x1 && p.y() >= y0 && p.y() <= y1; }
+};
+
+CObjeckCiarka::CObjeckCiarka(const LineView& view, const CUZnaky& znaky, const CGEOALG& geoalg,
+                             const std::atomic<bool>* stop)
+    : mView(view), mZnaky(znaky), mGeoalg(geoalg), mStop(stop)
 {
 }
 
@@ -129,6 +171,10 @@ std::vector<QPoint> CObjeckCiarka::getSymbolpoints(const RLine& line, QPoint P1,
         return result;
     const RSymbol& s = line.symbol;
     const int step = math::roundToInt((s.width / 2 + s.posun) / meanScale);
+    // A step that rounds to no pixel puts every symbol on the edge's first point, where none is
+    // accepted: there is nothing to place.
+    if (step <= 0)
+        return result;
     auto along = [&](QPoint from, int radius) {
         QPoint p = none;
         mGeoalg.getLineCircle(P1, P2, from, radius, p);
@@ -143,8 +189,7 @@ std::vector<QPoint> CObjeckCiarka::getSymbolpoints(const RLine& line, QPoint P1,
         // Points beyond the edge's pixel length find no crossing and draw nothing: a long edge
         // from a file does not make more of them than fit on it.
         const double pixels = std::hypot(double(P2.x()) - P1.x(), double(P2.y()) - P1.y());
-        if (step > 0)
-            n = int(std::min<double>(n, pixels / step + 1));
+        n = int(std::min<double>(n, pixels / step + 1));
         result.clear();
         for (int k = 0; k < n; ++k)
             result.push_back(along(P1, (k + 1) * step));
@@ -163,6 +208,106 @@ std::vector<QPoint> CObjeckCiarka::getSymbolpoints(const RLine& line, QPoint P1,
     return result;
 }
 
+std::vector<QPoint> CObjeckCiarka::clippedSymbolPoints(const RLine& line, const Clip& c) const
+{
+    std::vector<QPoint> result;
+    const RSymbol& s = line.symbol;
+    const double meanScale = (mView.transform.getPrepocitanaSumaX() + mView.transform.getPrepocitanaSumaY()) / 2;
+    if (!(meanScale > 0) || !(c.lengthPx > 0) || !std::isfinite(c.lengthPx))
+        return result;
+    // As on a whole edge: no symbols on an edge that is horizontal or vertical on the screen.
+    if (c.G1.x() == c.G2.x() || c.G1.y() == c.G2.y())
+        return result;
+    const int step = math::roundToInt((s.width / 2 + s.posun) / meanScale);
+    if (step <= 0)
+        return result;
+    const QPointF dir = (c.G2 - c.G1) / c.lengthPx;
+    const double d = mGeoalg.DistanceD(line.x1, line.y1, line.x2, line.y2);
+    auto add = [&](QPointF p) {
+        if (c.holds(p))
+            result.push_back(math::roundToPoint(p));
+    };
+    switch (s.symbolPlace1) {
+    case SymbolPlace::Period: {
+        // Point k lies (k + 1) steps from the first end; only those on the clipped part are made,
+        // counted from where it begins.
+        const double unit = s.width + s.posun;
+        const double n = unit > 0 ? math::roundHalfEven(d / unit) : 0;
+        if (!(n > 0))
+            break;
+        const double begin = c.t0 * c.lengthPx;  // distance of C1 from the first end
+        const double visible = std::hypot(c.C2.x() - c.C1.x(), c.C2.y() - c.C1.y());
+        const double first = std::max(1.0, std::ceil(begin / step));  // the first k + 1 on the part
+        const double last = std::min(n, std::ceil(c.lengthPx / step) - 1);
+        double offset = first * step - begin;
+        if (!(offset >= 0) || offset > step)
+            offset = 0;  // no precision left this far out: the phase does not matter
+        for (double j = first; j <= last && offset <= visible && int(result.size()) < kMaxSymbolsPerEdge; ++j) {
+            add(c.C1 + dir * offset);
+            offset += step;
+        }
+        break;
+    }
+    case SymbolPlace::Uprostred:
+        add((c.G1 + c.G2) / 2);
+        break;
+    case SymbolPlace::koncich:
+        if (d > 1.9 * (s.width + s.posun) && step < c.lengthPx) {
+            add(c.G1 + dir * step);
+            add(c.G2 - dir * step);
+        }
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+void CObjeckCiarka::drawPattern(const RLine& line, double periodPx, const Clip* clip, QPoint P1, QPoint P2,
+                                LayerPainter& bt)
+{
+    const std::vector<double> pattern(line.dots.begin(), line.dots.end());
+    const double period = std::accumulate(pattern.begin(), pattern.end(), 0.0);
+    const double length = mGeoalg.DistanceD(line.x1, line.y1, line.x2, line.y2);
+    // A pattern finer than a pixel cannot be seen: the edge is drawn whole.
+    const bool whole = !(period > 0) || !(length > 0) || !(periodPx >= 1);
+    double x1 = line.x1, y1 = line.y1, x2 = line.x2, y2 = line.y2;
+    if (!whole && clip) {
+        // The pieces of the clipped part only, starting at a whole period so they lie where the
+        // whole edge has them, and ending a period beyond the part so its last stretch (drawn as
+        // one piece) stays outside the image.
+        const double s0 = std::floor(clip->t0 * length / period) * period;
+        const double s1 = s0 + (std::ceil((clip->t1 - clip->t0) * length / period) + 2) * period;
+        x1 = line.x1 + (line.x2 - line.x1) * (s0 / length);
+        y1 = line.y1 + (line.y2 - line.y1) * (s0 / length);
+        if (s1 < length) {
+            x2 = line.x1 + (line.x2 - line.x1) * (s1 / length);
+            y2 = line.y1 + (line.y2 - line.y1) * (s1 / length);
+        }
+    }
+    const double part = mGeoalg.DistanceD(x1, y1, x2, y2);
+    if (whole || !(part / period <= kMaxPatternPeriods)) {
+        if (clip)
+            bt.line(clip->C1, clip->C2);
+        else
+            bt.line(P1, P2);  // an edge of a file too long to split: drawn whole
+        return;
+    }
+    for (const CLine& piece : mGeoalg.getSzaggatottVonalat(CLine(x1, y1, x2, y2), pattern)) {
+        if (stopped())
+            return;
+        if (!clip) {
+            bt.line(getTPoint(piece.getX1(), piece.getY1()), getTPoint(piece.getX2(), piece.getY2()));
+            continue;
+        }
+        const QPointF a = exactPixel(piece.getX1(), piece.getY1()), b = exactPixel(piece.getX2(), piece.getY2());
+        double t0 = 0, t1 = 1;
+        if (!clipSegment(a, b, clip->x0, clip->y0, clip->x1, clip->y1, t0, t1))
+            continue;
+        bt.line(math::roundToPoint(a + (b - a) * t0), math::roundToPoint(a + (b - a) * t1));
+    }
+}
+
 void CObjeckCiarka::drawEdge(const RLine& line, QPoint P1, QPoint P2, LayerPainter& bt)
 {
     ++mEdges;
@@ -173,6 +318,8 @@ void CObjeckCiarka::drawEdge(const RLine& line, QPoint P1, QPoint P2, LayerPaint
         // Symbols come before the edge's own width is set: they take the width the previous
         // edge left.
         for (QPoint p : getSymbolpoints(line, P1, P2)) {
+            if (stopped())
+                break;
             if (p.x() > 0 && p.y() > 0) {
                 const int size = getSymbolSizePx(line.mierka, line.symbol.height);
                 const int h = math::roundToInt(line.mierkovFaktor * size);
@@ -187,16 +334,42 @@ void CObjeckCiarka::drawEdge(const RLine& line, QPoint P1, QPoint P2, LayerPaint
     } else {
         // Pieces of the pattern, in the style the pen had before this edge (not the key's).
         bt.setStyle(rememberedStyle);
-        const std::vector<double> pattern(line.dots.begin(), line.dots.end());
-        const double period = std::accumulate(pattern.begin(), pattern.end(), 0.0);
+        const double pixels = std::hypot(double(P2.x()) - P1.x(), double(P2.y()) - P1.y());
         const double length = mGeoalg.DistanceD(line.x1, line.y1, line.x2, line.y2);
-        if (!(period > 0) || length / period > kMaxPatternPeriods) {
-            bt.line(P1, P2);  // an edge of a file too long to split: drawn whole
-        } else {
-            for (const CLine& piece :
-                 mGeoalg.getSzaggatottVonalat(CLine(line.x1, line.y1, line.x2, line.y2), pattern))
-                bt.line(getTPoint(piece.getX1(), piece.getY1()), getTPoint(piece.getX2(), piece.getY2()));
+        const double period = std::accumulate(line.dots.begin(), line.dots.end(), 0.0);
+        const double periodPx = length > 0 ? period * pixels / length : 0;
+        drawPattern(line, pixels > 0 ? periodPx : 1, nullptr, P1, P2, bt);
+    }
+    bt.setStyle(rememberedStyle);
+    bt.setColor(rememberedColor);
+}
+
+void CObjeckCiarka::drawClippedEdge(const RLine& line, const Clip& c, LayerPainter& bt)
+{
+    ++mEdges;
+    const Qt::PenStyle rememberedStyle = bt.style();
+    const QColor rememberedColor = bt.color();
+    bt.setColor(penColor(line.color));
+    const QPoint Q1 = math::roundToPoint(c.C1), Q2 = math::roundToPoint(c.C2);
+    if (line.symbol.symbolNum != 0) {
+        const int size = getSymbolSizePx(line.mierka, line.symbol.height);
+        const int h = math::roundToInt(line.mierkovFaktor * size);
+        for (QPoint p : clippedSymbolPoints(line, c)) {
+            if (stopped())
+                break;
+            if (p.x() > 0 && p.y() > 0)
+                mZnaky.getListCoordinator2(bt, line.symbol.symbolNum, Q1, Q2, p, h);
         }
+    }
+    bt.setWidth(line.lineLatitude);
+    if (line.dots.size() < 2) {
+        bt.setStyle(line.stil);
+        bt.line(c.C1, c.C2);
+    } else {
+        bt.setStyle(rememberedStyle);
+        const double length = mGeoalg.DistanceD(line.x1, line.y1, line.x2, line.y2);
+        const double period = std::accumulate(line.dots.begin(), line.dots.end(), 0.0);
+        drawPattern(line, length > 0 ? period * c.lengthPx / length : 0, &c, Q1, Q2, bt);
     }
     bt.setStyle(rememberedStyle);
     bt.setColor(rememberedColor);
@@ -207,24 +380,50 @@ void CObjeckCiarka::getBitmapFromObjectPolygonList(const PointList& points, int 
     if (points.size() < 2)
         return;
     const COption& option = mView.option;
+    const int W = option.getImageWidth(), H = option.getImageHeight();
+    Clip c;
+    c.x0 = -kClipMargin;
+    c.y0 = -kClipMargin;
+    c.x1 = W + kClipMargin;
+    c.y1 = H + kClipMargin;
     QPoint P1 = getTPoint(points[0].getPointX(), points[0].getPointY());
+    QPointF F1 = exactPixel(points[0].getPointX(), points[0].getPointY());
     for (size_t i = 0; i + 1 < points.size(); ++i) {
+        if (stopped())
+            return;
         const TObjektPoint& a = points[i];
         const TObjektPoint& b = points[i + 1];
         const QPoint P2 = getTPoint(b.getPointX(), b.getPointY());
-        // The box test lets through every edge that lies in the image or leaves it on one side;
-        // an edge that crosses the image from one corner's outside to another's is drawn too.
-        if ((option.getScreeBoolean(P1, P2) || crossesImage(P1, P2, option.getImageWidth(), option.getImageHeight()))
-            && !(mView.skipDrawn
-                 && option.ISvalodiReszhalmaz(a.getPointX(), a.getPointY(), b.getPointX(), b.getPointY(),
-                                              mView.last.Ymin, mView.last.Xmin, mView.last.Ymax, mView.last.Xmax,
-                                              mView.recent.Ymin, mView.recent.Xmin, mView.recent.Ymax,
-                                              mView.recent.Xmax))) {
-            const RLine line = getRLine(a.getKreslKluc(), mierka, a.getPointX(), a.getPointY(), b.getPointX(),
-                                        b.getPointY(), a.getMierkovyFakto());
-            drawEdge(line, P1, P2, bt);
+        const QPointF F2 = exactPixel(b.getPointX(), b.getPointY());
+        const bool skipped = mView.skipDrawn
+            && option.ISvalodiReszhalmaz(a.getPointX(), a.getPointY(), b.getPointX(), b.getPointY(), mView.last.Ymin,
+                                         mView.last.Xmin, mView.last.Ymax, mView.last.Xmax, mView.recent.Ymin,
+                                         mView.recent.Xmin, mView.recent.Ymax, mView.recent.Xmax);
+        if (!skipped) {
+            if (c.holds(F1) && c.holds(F2)) {
+                // The box test lets through every edge that lies in the image or leaves it on one
+                // side; an edge that crosses the image from one corner's outside to another's is
+                // drawn too.
+                if (option.getScreeBoolean(P1, P2) || crossesImage(P1, P2, W, H))
+                    drawEdge(getRLine(a.getKreslKluc(), mierka, a.getPointX(), a.getPointY(), b.getPointX(),
+                                      b.getPointY(), a.getMierkovyFakto()),
+                             P1, P2, bt);
+            } else {
+                c.G1 = drawnPixel(F1, P1);
+                c.G2 = drawnPixel(F2, P2);
+                if (clipSegment(c.G1, c.G2, c.x0, c.y0, c.x1, c.y1, c.t0, c.t1)) {
+                    const QPointF d = c.G2 - c.G1;
+                    c.lengthPx = std::hypot(d.x(), d.y());
+                    c.C1 = clampToBox(c.G1 + d * c.t0, c.x0, c.y0, c.x1, c.y1);
+                    c.C2 = clampToBox(c.G1 + d * c.t1, c.x0, c.y0, c.x1, c.y1);
+                    drawClippedEdge(getRLine(a.getKreslKluc(), mierka, a.getPointX(), a.getPointY(), b.getPointX(),
+                                             b.getPointY(), a.getMierkovyFakto()),
+                                    c, bt);
+                }
+            }
         }
         P1 = P2;
+        F1 = F2;
     }
 }
 
@@ -232,23 +431,63 @@ void CObjeckCiarka::fillPolygonIfDlzny(const PointList& points, LayerPainter& bt
 {
     if (points.size() < 2)
         return;
-    QPolygon poly;
+    const int W = mView.option.getImageWidth(), H = mView.option.getImageHeight();
+    const double x0 = -kClipMargin, y0 = -kClipMargin, x1 = W + kClipMargin, y1 = H + kClipMargin;
+    QPolygonF poly;
     poly.reserve(int(points.size()));
-    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
+    double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+    bool far = false;
     for (const TObjektPoint& p : points) {
-        const QPoint q = getTPoint(p.getPointX(), p.getPointY());
+        const QPointF f = exactPixel(p.getPointX(), p.getPointY());
+        if (!std::isfinite(f.x()) || !std::isfinite(f.y()))
+            return;
+        const QPointF q = drawnPixel(f, getTPoint(p.getPointX(), p.getPointY()));
         poly << q;
         minX = std::min(minX, q.x());
         maxX = std::max(maxX, q.x());
         minY = std::min(minY, q.y());
         maxY = std::max(maxY, q.y());
+        far = far || q.x() < x0 || q.x() > x1 || q.y() < y0 || q.y() > y1;
     }
     // Filled when any part of it meets the image; QPainter clips the rest.
-    if (maxX < 0 || maxY < 0 || minX > mView.option.getImageWidth() || minY > mView.option.getImageHeight())
+    if (maxX < 0 || maxY < 0 || minX > W || minY > H)
         return;
+    if (far) {
+        // A polygon reaching far out is cut to the widened image first (Sutherland-Hodgman, one
+        // side at a time); the cut runs outside the image, so what shows is unchanged.
+        auto cut = [&](auto inside, auto cross) {
+            QPolygonF out;
+            for (int k = 0; k < poly.size(); ++k) {
+                const QPointF a = poly[k], b = poly[(k + 1) % poly.size()];
+                const bool ina = inside(a), inb = inside(b);
+                if (ina)
+                    out << a;
+                if (ina != inb)
+                    out << cross(a, b);
+            }
+            poly = out;
+        };
+        const auto atX = [](double x) {
+            return [x](QPointF a, QPointF b) { return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x())); };
+        };
+        const auto atY = [](double y) {
+            return [y](QPointF a, QPointF b) { return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y); };
+        };
+        cut([&](QPointF q) { return q.x() >= x0; }, atX(x0));
+        cut([&](QPointF q) { return q.x() <= x1; }, atX(x1));
+        cut([&](QPointF q) { return q.y() >= y0; }, atY(y0));
+        cut([&](QPointF q) { return q.y() <= y1; }, atY(y1));
+        for (QPointF& q : poly)
+            q = clampToBox(q, x0, y0, x1, y1);
+        if (poly.size() < 2)
+            return;
+    }
     QPainter& p = bt.ready();
     const QBrush previous = p.brush();
     p.setBrush(math::colorFromTColor(quint32(colorVrstve)));
-    p.drawPolygon(poly);
+    if (far)
+        p.drawPolygon(poly);
+    else
+        p.drawPolygon(poly.toPolygon());
     p.setBrush(previous);
 }

@@ -5,7 +5,9 @@
 #include "VGI/TObjektPolygon.h"
 
 #include <QPoint>
+#include <QPointF>
 #include <QtGlobal>
+#include <atomic>
 #include <span>
 #include <vector>
 
@@ -28,7 +30,11 @@ struct LineView
 
 // The map's line work: every edge of a polygon in the style its first point's drawing key
 // selects (pen colour, width, style, a dash pattern in map units, symbols along the edge), and
-// the fill of marked objects. One instance per layer pass; the thread of that pass.
+// the fill of marked objects. An edge or polygon with a point farther than kClipMargin pixels
+// outside the image is first clipped to the image widened by that margin, so dashes, symbols
+// and fills cost what is near the view, whatever coordinates a file holds. A raised stop flag
+// ends the work at the next edge, dash piece or symbol. One instance per layer pass; the thread
+// of that pass.
 class CObjeckCiarka
 {
 public:
@@ -59,7 +65,12 @@ public:
         std::span<const double> dots;  // dash, gap, ... in map units; empty for none
     };
 
-    CObjeckCiarka(const LineView& view, const CUZnaky& znaky, const CGEOALG& geoalg);
+    CObjeckCiarka(const LineView& view, const CUZnaky& znaky, const CGEOALG& geoalg,
+                  const std::atomic<bool>* stop = nullptr);
+
+    // Pixels beyond the image's edges within which edges are drawn as they are; a symbol whose
+    // anchor lies farther out than this is not drawn.
+    static constexpr int kClipMargin = 1024;
 
     // Draws the polygon's edges as an open chain (n points give n - 1 edges).
     void getBitmapFromObjectPolygonList(const PointList& points, int mierka, LayerPainter& bt);
@@ -78,11 +89,23 @@ public:
 
     qint64 edgesDrawn() const { return mEdges; }
 
+    // The pixel of a map point, unrounded and unclamped.
+    QPointF exactPixel(double pointX, double pointY) const
+    {
+        return QPointF(mView.transform.getPicXF(pointY), mView.transform.getPicYF(pointX));
+    }
+
 private:
+    struct Clip;
+    bool stopped() const { return mStop && mStop->load(std::memory_order_relaxed); }
     void drawEdge(const RLine& line, QPoint P1, QPoint P2, LayerPainter& bt);
+    void drawClippedEdge(const RLine& line, const Clip& clip, LayerPainter& bt);
+    std::vector<QPoint> clippedSymbolPoints(const RLine& line, const Clip& clip) const;
+    void drawPattern(const RLine& line, double periodPx, const Clip* clip, QPoint P1, QPoint P2, LayerPainter& bt);
 
     const LineView& mView;
     const CUZnaky& mZnaky;
     const CGEOALG& mGeoalg;
+    const std::atomic<bool>* mStop;
     qint64 mEdges = 0;
 };

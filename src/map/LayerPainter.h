@@ -60,6 +60,7 @@ public:
         return mPainter;
     }
     void line(QPoint a, QPoint b) { ready().drawLine(a, b); }
+    void line(QPointF a, QPointF b) { ready().drawLine(QLineF(a, b)); }
 
 private:
     QPen makePen() const

@@ -108,7 +108,7 @@ LayerResult drawPolygons(const DrawInput& in, const std::atomic<bool>& stop)
         bt.setBrush(Qt::black);
         CUZnaky znaky;
         CGEOALG geoalg;
-        CObjeckCiarka ciarka(in.view, znaky, geoalg);
+        CObjeckCiarka ciarka(in.view, znaky, geoalg, &stop);
         for (const MapToDraw& m : in.maps) {
             const int mierka = m.mapa->getMierka();
             const bool ok = forEachObject(in, m, stop, [&](int i, const TObjektVrstva& o) {
@@ -119,6 +119,8 @@ LayerResult drawPolygons(const DrawInput& in, const std::atomic<bool>& stop)
                         mark = &it.value();
                 }
                 for (const TObjektPolygon& p : o.getObjektPolygonList()) {
+                    if (stop.load(std::memory_order_relaxed))
+                        return;
                     if (p.count() <= 1)
                         continue;
                     ciarka.getBitmapFromObjectPolygonList(p.getObjektPointList(), mierka, bt);
@@ -144,6 +146,8 @@ LayerResult drawSymbols(const DrawInput& in, const std::atomic<bool>& stop)
             const int mierka = m.mapa->getMierka();
             const bool ok = forEachObject(in, m, stop, [&](int, const TObjektVrstva& o) {
                 for (const TObjektPolygon& p : o.getObjektPolygonList()) {
+                    if (stop.load(std::memory_order_relaxed))
+                        return;
                     if (p.count() != 1)
                         continue;
                     const TObjektPoint& pt = p.getObjektPointList()[0];
@@ -221,6 +225,8 @@ LayerResult drawTexts(const DrawInput& in, const std::atomic<bool>& stop)
             const bool ok = forEachObject(in, m, stop, [&](int i, const TObjektVrstva& o) {
                 const bool marked = m.marks && m.marks->contains(i);
                 for (const TObjektText& t : o.getTextList()) {
+                    if (stop.load(std::memory_order_relaxed))
+                        return;
                     QPoint pixel;
                     if (!anchorDrawn(in, t.getPoint(), pixel))
                         continue;

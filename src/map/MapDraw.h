@@ -55,8 +55,9 @@ QImage newLayerImage(int width, int height);
 // Whether the map's extent meets the window: a plain closed-interval overlap on both axes.
 bool mapMeetsView(const TObjektMapa& mapa, const TRPoint& view);
 
-// The three layers. Each checks the stop flag after every object and returns what it has drawn
-// so far when it is raised. Any thread.
+// The three layers. Each checks the stop flag after every polygon, symbol, text and object (the
+// line work also after every edge, dash piece and symbol along an edge) and returns what it has
+// drawn so far when it is raised. Any thread.
 LayerResult drawPolygons(const DrawInput& in, const std::atomic<bool>& stop);
 LayerResult drawSymbols(const DrawInput& in, const std::atomic<bool>& stop);
 LayerResult drawTexts(const DrawInput& in, const std::atomic<bool>& stop);
