@@ -170,6 +170,7 @@ void MapDataCommands::attach(TFVGI& w)
 void MapDataCommands::closing(TFVGI& w)
 {
     Q_UNUSED(w);
+    mPopupHit = {};
     mResults.clear();
     mTexts.clear();
     {
@@ -240,7 +241,7 @@ void MapDataCommands::nastavMapuDatabazu(TFVGI&, TObjektMapa& mapa)
     mapa.setOkresName(mOkres);
 }
 
-bool MapDataCommands::nastavKatasterPodKurzorom(TFVGI& w, bool quiet)
+bool MapDataCommands::nastavKatasterPodKurzorom(TFVGI& w, bool quiet, const TObjektMapa* mapa)
 {
     const auto show = [&](int number) {
         if (quiet && mBindErrorShown)
@@ -259,9 +260,16 @@ bool MapDataCommands::nastavKatasterPodKurzorom(TFVGI& w, bool quiet)
                 return false;
             }
         }
-        const COnePXHowMuchCM& t = w.vgi().onePXHowMuchCM();
-        const QPoint px = w.lastCursorPixel();
-        const QString name = w.vgi().imageCanvas().getKatasterMeno(t.getPointX(px.y()), t.getPointY(px.x()));
+        // The area of the map given (the one whose parcel was hit), else of the first map whose
+        // extent holds the cursor's exact map point.
+        QString name;
+        if (mapa) {
+            name = mapa->getKatasterMeno();
+        } else {
+            const COnePXHowMuchCM& t = w.vgi().onePXHowMuchCM();
+            const QPoint px = w.lastCursorPixel();
+            name = w.vgi().imageCanvas().getKatasterMeno(t.getPointXExact(px.y()), t.getPointY(px.x()));
+        }
         const QString code = name.toUpper().mid(2, 6);
         ini::IniFile ini(os::ProgramFolder::file(files::DefMapaNameKNOUIni));
         ini.setValue(QStringLiteral("defMapaNameKNOU"), QStringLiteral("Value"), name);
@@ -334,6 +342,7 @@ void MapDataCommands::showKatasterUdaje(TFVGI& w)
 
 void MapDataCommands::popupAboutToShow(TFVGI& w, const MapHit& hit)
 {
+    mPopupHit = hit;
     mPopupText = w.Edit_ShowUdaje->text();
     if (hit.isValid()) {
         const auto& texts = hit.mapa->getObjektVrstvaList()[size_t(hit.objekt)].getTextList();
@@ -351,7 +360,9 @@ void MapDataCommands::Udaje1Click(TFVGI& w)
         dialogs::ui().warning(QStringLiteral("Text parcely \"%1\" nie je číslo parcely.").arg(mPopupText));
         return;
     }
-    if (!nastavKatasterPodKurzorom(w))
+    // The area and register of the map whose parcel the popup opened on: where maps overlap, the
+    // first map under the cursor may be another register or area.
+    if (!nastavKatasterPodKurzorom(w, false, mPopupHit.mapa.get()))
         return;
     TFDetailParcelyVGI detail(mDm, QApplication::activeWindow());
     try {
@@ -398,7 +409,9 @@ void MapDataCommands::parcelClicked(TFVGI& w, const MapHit& hit)
 void MapDataCommands::measured(TFVGI&, double y1, double x1, double y2, double x2)
 {
     const double d = std::hypot(y2 - y1, x2 - x1);
-    dialogs::ui().information(QStringLiteral("Meranie vzdialenosti"), QLocale().toString(d, 'f', 2) + QStringLiteral("[m]"));
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);  // "#0.00": no thousands separator
+    dialogs::ui().information(QStringLiteral("Meranie vzdialenosti"), locale.toString(d, 'f', 2) + QStringLiteral("[m]"));
 }
 
 // ---------------------------------------------------------------- print, save, settings

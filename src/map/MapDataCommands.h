@@ -53,11 +53,12 @@ public:
     // Binds a loaded map to its area database and sets its municipality and district (empty when
     // the catalogue, the row or the database is missing; nothing is shown).
     void nastavMapuDatabazu(TFVGI& w, TObjektMapa& mapa);
-    // Binds the area under the last cursor position; true when its database was opened. Writes
+    // Binds the area of the map given, or without one the area under the last cursor position;
+    // true when its database was opened. The register is E for a "UO" area, else C. Writes
     // INI/defMapaNameKNOUIni.ini. No map under the cursor: false, nothing shown. A missing
     // catalogue table (error 4) or area database (error 15) is shown; with quiet, only the
     // first time for the window.
-    bool nastavKatasterPodKurzorom(TFVGI& w, bool quiet = false);
+    bool nastavKatasterPodKurzorom(TFVGI& w, bool quiet = false, const TObjektMapa* mapa = nullptr);
     void showKatasterUdaje(TFVGI& w);
     // "Detail parcely" for the popup's parcel text.
     void Udaje1Click(TFVGI& w);
@@ -102,6 +103,7 @@ private:
     QPointer<TFVGI> mWindow;
     QString mObec, mOkres, mRegister = QStringLiteral("C"), mAreaName;
     QString mPopupText;
+    MapHit mPopupHit;  // the parcel object the popup opened on
     bool mBindErrorShown = false;
     std::vector<THladatParcelaMenoMapu> mResults;
     std::unordered_map<const TObjektMapa*, std::pair<std::weak_ptr<TObjektMapa>, std::shared_ptr<const MapTexts>>> mTexts;

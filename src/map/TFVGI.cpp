@@ -85,6 +85,11 @@ TFVGI::TFVGI(const MapWindowContext& context, QWidget* parent)
         mRenderer.setSearchLayer(mCommands->searchLayer());
         mCommands->attach(*this);
     }
+    // No button of the window is pressed by Enter: Enter in an edit only does what the edit does.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
 }
 
 TFVGI::~TFVGI()
@@ -511,6 +516,10 @@ void TFVGI::keyPressEvent(QKeyEvent* e)
         }
         return;  // Escape never closes the map window
     }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();  // an Enter the focused control left alone presses no button
+        return;
+    }
     QDialog::keyPressEvent(e);
 }
 
@@ -676,6 +685,7 @@ double TFVGI::pixelsPerMM() const
 
 void TFVGI::setView(double xmax, double ymax, double xmin, double ymin)
 {
+    mBaseView = false;
     mVgi->onePXHowMuchCM().setPrepocitanaSuma(ymin, xmin, ymax, xmax, Image1->width(), Image1->height());
     mVgi->imageCanvas().setRozsahVykresu(ymin, xmin, ymax, xmax);
 }
@@ -707,6 +717,12 @@ void TFVGI::basePosition()
         return;
     COnePXHowMuchCM& t = mVgi->onePXHowMuchCM();
     t.setIndikatorPoslednejPolohe(0);
+    setBaseView();
+    applyView(true);
+}
+
+void TFVGI::setBaseView()
+{
     const CImageCanvas::TPovodnyS u = mVgi->imageCanvas().povodneRozmery;
     // The union of the maps, widened on one axis to the view's proportions, so a map unit is as
     // long across as down and the map is not distorted.
@@ -721,7 +737,7 @@ void TFVGI::basePosition()
         xmax = cx + perPx * h / 2;
     }
     setView(xmax, ymax, xmin, ymin);
-    applyView(true);
+    mBaseView = true;
 }
 
 bool TFVGI::zoomStep(bool in)
@@ -739,29 +755,19 @@ bool TFVGI::zoomStep(bool in)
     const double a = double(w) / h;
     const double dY = t.getPrepocitanaSumaY() * 150 * a;
     const double dX = t.getPrepocitanaSumaX() * 150;
-    // The map point under the cursor, X not rounded to whole units, so it stays under the cursor
-    // also when a pixel is much less than a unit.
+    // The map point under the cursor, X not rounded to whole units.
     const double py = t.getPointY(pointPicX);
-    const double px = t.getXmax() - (h - pointPicY) * t.getPrepocitanaSumaX();
-    const QPoint p0(t.getPicX(py), t.getPicY(px));
-    double ymin = t.getYmin(), ymax = t.getYmax(), xmin = t.getXmin(), xmax = t.getXmax();
+    const double px = t.getPointXExact(pointPicY);
     const double s = in ? 1 : -1;
-    ymin += s * dY;
-    ymax -= s * dY;
-    xmin += s * dX;
-    xmax -= s * dX;
-    if (in && ((ymax - ymin) / w <= kMinUnitsPerPixel || (xmax - xmin) / h <= kMinUnitsPerPixel))
+    const double ey = t.getYmax() - t.getYmin() - 2 * s * dY;
+    const double ex = t.getXmax() - t.getXmin() - 2 * s * dX;
+    if (in && (ey / w <= kMinUnitsPerPixel || ex / h <= kMinUnitsPerPixel))
         return false;
-    COnePXHowMuchCM next = t;
-    next.setPrepocitanaSuma(ymin, xmin, ymax, xmax, w, h);
-    const QPoint p1(next.getPicX(py), next.getPicY(px));
-    const double shiftY = next.getPrepocitanaSumaY() * (p1.x() - p0.x());
-    const double shiftX = next.getPrepocitanaSumaX() * (p1.y() - p0.y());
-    ymin -= shiftY;
-    ymax -= shiftY;
-    xmin += shiftX;
-    xmax += shiftX;
-    setView(xmax, ymax, xmin, ymin);
+    // The new extent is placed so that the point stays exactly under the cursor's pixel (not
+    // corrected by whole pixels, which drifts over many steps).
+    const double ymax = py + pointPicX * (ey / w);
+    const double xmax = px + (h - pointPicY) * (ex / h);
+    setView(xmax, ymax, xmax - ex, ymax - ey);
     applyView(true);
     return true;
 }
@@ -838,10 +844,13 @@ void TFVGI::FormResize()
     COnePXHowMuchCM& t = mVgi->onePXHowMuchCM();
     t.setIndikatorPoslednejPolohe(0);
     CGlobalVar::instance().setChangedKataster(true);
-    // The view keeps its centre and its map units per pixel: a larger window shows more of the
-    // map rather than a stretched one.
+    // The base view stays the whole extent of the maps at the new size. Any other view keeps its
+    // centre and its map units per pixel: a larger window shows more of the map rather than a
+    // stretched one.
     const double sY = t.getPrepocitanaSumaY(), sX = t.getPrepocitanaSumaX();
-    if (sY > 0 && sX > 0) {
+    if (mBaseView) {
+        setBaseView();
+    } else if (sY > 0 && sX > 0) {
         const double cy = (t.getYmin() + t.getYmax()) / 2, cx = (t.getXmin() + t.getXmax()) / 2;
         const int w = Image1->width(), h = Image1->height();
         setView(cx + sX * h / 2, cy + sY * w / 2, cx - sX * h / 2, cy - sY * w / 2);
@@ -851,28 +860,15 @@ void TFVGI::FormResize()
     startKreslit();
 }
 
-// The proportions of the view that the scale label and set scale use: the longer side over the
-// shorter.
-double TFVGI::viewRatio() const
-{
-    const COnePXHowMuchCM& t = mVgi->onePXHowMuchCM();
-    const double ey = t.getYmax() - t.getYmin(), ex = t.getXmax() - t.getXmin();
-    double r = ex > 0 ? ey / ex : 1;
-    if (r < 1 && ey > 0)
-        r = ex / ey;
-    return r;
-}
-
 QString TFVGI::scaleText() const
 {
+    // Map centimetres per centimetre of the screen: a screen centimetre is ppmm * 10 pixels, each
+    // of them sY metres of the map across.
     const COnePXHowMuchCM& t = mVgi->onePXHowMuchCM();
-    const double ey = t.getYmax() - t.getYmin();
-    const double r = viewRatio();
     const double ppmm = pixelsPerMM();
-    const int w = Image1->width();
-    if (w <= 0 || ppmm <= 0)
+    if (Image1->width() <= 0 || ppmm <= 0 || !(t.getPrepocitanaSumaY() > 0))
         return QStringLiteral(" [cm]");
-    const double v = ey * 100 / ((ppmm / 10) * w) * r;
+    const double v = t.getPrepocitanaSumaY() * ppmm * 10 * 100;
     return QStringLiteral("1[cm]:") + fmt2(v) + QStringLiteral("[cm]");
 }
 
@@ -903,19 +899,20 @@ bool TFVGI::setScale(qint64 n)
         return false;
     }
     COnePXHowMuchCM& t = mVgi->onePXHowMuchCM();
-    const double r = viewRatio();
-    const int w = Image1->width();
-    if (w <= 0 || !(r > 0))
+    const int w = Image1->width(), h = Image1->height();
+    const double ppmm = pixelsPerMM();
+    if (w <= 0 || h <= 0 || !(ppmm > 0))
         return false;
     double cx = 0, cy = 0;
     mVgi->geoalg().getKetPontKozeppontja(t.getXmin(), t.getXmax(), t.getYmin(), t.getYmax(), cx, cy);
-    const double ppmm = pixelsPerMM();
-    const double eY = n / r * ((ppmm / 10) * w) / 100;
-    const double eX = eY * r;
-    setView(cx + eX, cy + eY, cx, cy);
-    const double c1x = (t.getXmin() + t.getXmax()) / 2, c1y = (t.getYmin() + t.getYmax()) / 2;
-    const double mx = std::abs(cx - c1x), my = std::abs(cy - c1y);
-    setView(t.getXmax() - mx, t.getYmax() - my, t.getXmin() - mx, t.getYmin() - my);
+    // The inverse of the scale label: n map centimetres per screen centimetre across; down the
+    // view keeps its proportion of units per pixel, so nothing is stretched.
+    const double sY = n / (ppmm * 10 * 100);
+    const double k = t.getPrepocitanaSumaY() > 0 && t.getPrepocitanaSumaX() > 0
+        ? t.getPrepocitanaSumaX() / t.getPrepocitanaSumaY()
+        : 1;
+    const double eY = sY * w, eX = sY * k * h;
+    setView(cx + eX / 2, cy + eY / 2, cx - eX / 2, cy - eY / 2);
     t.setIndikatorPoslednejPolohe(0);
     applyView(true);
     Panel_SetScale->hide();
@@ -1256,8 +1253,9 @@ MapHit TFVGI::getVrstvaText(QPoint pixel) const
 {
     return core::withErrorContext(core::Context::MessageFirst, QStringLiteral("TFVGI.getVrstvaText"), [&] {
         const COnePXHowMuchCM& t = mVgi->onePXHowMuchCM();
+        // The exact map point: the coordinate boxes round X to whole units, a hit test does not.
         const double y = t.getPointY(pixel.x());
-        const double x = t.getPointX(pixel.y());
+        const double x = t.getPointXExact(pixel.y());
         const CImageCanvas& c = mVgi->imageCanvas();
         MapHit hit;
         for (int i : shownMaps()) {

@@ -183,7 +183,8 @@ private:
     void updateOverviewRectangle();
     void updateHistoryButtons();
     void goToHistory(int position);
-    double viewRatio() const;
+    // The whole extent of the maps at the view's proportions.
+    void setBaseView();
     void setNavigation(bool on);
     void enableTools();
     void reopeningEnded();
@@ -206,6 +207,7 @@ private:
     bool mClosed = false;
     bool mActivated = false;
     bool CheckBox_RegionSelectionChecked = false;
+    bool mBaseView = false;      // the view is the base view (kept whole through resizes)
     bool mReuseNext = false;     // imagetNemKellLetorolni: the next pass starts from the shifted picture
     bool isMouseLeftClicked = false;
     bool isMouseRightClicked = false;

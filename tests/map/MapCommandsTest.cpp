@@ -1,5 +1,6 @@
 // The map window's data commands driven through the real window and widgets, headless, on the
-// fixture area and two maps of it: KN123456 (C parcels) and UO123456 (E parcels) side by side.
+// fixture area and two maps of it that overlap, as real ones do: KN123456 (C parcels, Y 0..400)
+// and UO123456 (E parcels, Y 200..800).
 #include "AreaFixture.h"
 #include "MapFixtures.h"
 #include "map/CSelectCommand.h"
@@ -66,7 +67,9 @@ std::shared_ptr<TObjektMapa> knMap()
 
 std::shared_ptr<TObjektMapa> uoMap()
 {
-    auto m = newMap("UO123456", 400, 0, 800, 400);
+    auto m = newMap("UO123456", 200, 0, 800, 400);
+    // Where the maps overlap: an E parcel whose number the KN map has as a C parcel elsewhere.
+    addObject(*m, "KLADPAR", {square(290, 210, 80)}, {{250, 250, QStringLiteral("123/4"), 2}});
     addObject(*m, "KLADPAR", {square(790, 10, 80)}, {{750, 50, QStringLiteral("123/4"), 2}});
     addObject(*m, "KLADPAR", {square(690, 10, 80)}, {{650, 50, QStringLiteral("55"), 2}});
     return m;
@@ -236,6 +239,7 @@ TEST_F(MapCommandsTest, ParcelDetailOfACAndAnEParcel)
     const Case cases[] = {
         {350, 50, {1, 2, 2, 0, 2}, true, 2},   // C 123/4: parts 0 and 2 (one parcel row); building 501 twice
         {750, 50, {1, 1, 1, 0, 1}, true, 1},   // E 123/4 of the UO map
+        {250, 250, {1, 1, 1, 0, 1}, true, 1},  // E 123/4 inside the KN map's extent: still register E
         {350, 250, {1, 1, 0, 0, 0}, false, 0},  // 300: no owner, no print
     };
     for (const Case& c : cases) {
@@ -248,6 +252,42 @@ TEST_F(MapCommandsTest, ParcelDetailOfACAndAnEParcel)
         EXPECT_EQ(tlacEnabled, c.tlac) << c.y;
         EXPECT_EQ(owners, c.owners) << c.y;
     }
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(MapCommandsTest, WhereMapsOverlapTheLabelDetailAndSheetFollowTheMapHit)
+{
+    TFVGI& win = open();
+    win.CheckBox_RegionSelection->click();
+    QString sheet;
+    commands->runModal = [&](QDialog& d) {
+        auto* detail = qobject_cast<TFDetailParcelyVGI*>(&d);
+        ASSERT_NE(detail, nullptr);
+        for (int i = 0; i < 5; ++i)
+            counts << detail->count(i);
+        report::setPreviewHandler([&](const report::Document& doc, const report::PreviewPlacement&) { sheet = doc.plainText(); });
+        detail->Listvlastnictva1->trigger();
+        report::setPreviewHandler({});
+    };
+    // The same number on both maps; the map listed first (KN) holds both points in its extent.
+    struct Case { double y, x; QList<qint64> counts; const char* sheet; const char* owner; } cases[] = {
+        {250, 250, {1, 1, 1, 0, 1}, "LIST VLASTNÍCTVA č. 20", "O'BRIEN PATRIK"},  // the UO parcel: E
+        {350, 50, {1, 2, 2, 0, 2}, "LIST VLASTNÍCTVA č. 10", "NOVÁK JÁN"},        // the KN parcel: C
+    };
+    for (const Case& c : cases) {
+        counts.clear();
+        sheet.clear();
+        moveTo(c.y, c.x);
+        EXPECT_EQ(win.Edit_ShowUdaje->text(), "123/4");
+        QTest::mouseClick(win.Image1, Qt::RightButton, {}, at(c.y, c.x));
+        win.PM_Image1->hide();
+        win.Udaje1->trigger();
+        EXPECT_EQ(counts, c.counts) << c.sheet;
+        EXPECT_TRUE(sheet.contains(QString::fromUtf8(c.sheet))) << sheet.toStdString();
+        EXPECT_TRUE(sheet.contains(QString::fromUtf8(c.owner))) << sheet.toStdString();
+    }
+    // The information label describes the maps as before: the last one shown.
+    EXPECT_TRUE(win.Label2->text().startsWith("Meno súboru: UO123456"));
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
@@ -424,8 +464,8 @@ TEST_F(MapCommandsTest, MarkingMarksTheParcelOnEveryMapAndReleaseRedrawsAlways)
     QTest::mouseClick(win.Image1, Qt::LeftButton, {}, at(150, 50));
     EXPECT_TRUE(passes.wait(5000));
     EXPECT_TRUE(vgi->imageCanvas().getObjektMapa(0).getObjektVrstvaList()[0].getDlzny());
-    // Releasing the marked one releases it everywhere.
-    QTest::mouseClick(win.Image1, Qt::LeftButton, {}, at(750, 50));
+    // Releasing the marked one (here UO's object 1) releases it everywhere.
+    QTest::mouseClick(win.Image1, Qt::LeftButton, {}, at(250, 250));
     waitIdle();
     for (int i = 0; i < 2; ++i) {
         EXPECT_FALSE(vgi->imageCanvas().getObjektMapa(i).getObjektVrstvaList()[0].getDlzny()) << i;
@@ -451,6 +491,10 @@ TEST_F(MapCommandsTest, MeasuringShowsTheDistanceOnceAndStartsAgain)
     EXPECT_EQ(win.leftClickCount, 0);
     QTest::mouseClick(win.Image1, Qt::LeftButton, {}, at(300, 150));
     EXPECT_EQ(ui.shown.size(), 1);
+    // "#0.00": no thousands separator.
+    commands->measured(win, 0, 0, 1261.674, 0);
+    ASSERT_EQ(ui.shown.size(), 2);
+    EXPECT_EQ(ui.shown[1].message, "1261" + QLocale().decimalPoint() + "67[m]");
 }
 
 TEST(MapPrintLayoutTest, PictureFitsThePageAndTheScaleFollowsThePrintedWidth)

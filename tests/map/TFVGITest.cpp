@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QDialog>
 #include <QSignalSpy>
@@ -426,4 +427,133 @@ TEST_F(MapWindow, ZeroSizeViewDividesNothing)
     waitIdle();
     EXPECT_TRUE(std::isfinite(t().getPrepocitanaSumaX()));
     EXPECT_GT(t().getPrepocitanaSumaY(), 0);
+}
+
+namespace {
+
+// The scale label's text for a value, with the locale's decimal separator.
+QString scaleLabel(double v)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return "1[cm]:" + locale.toString(v, 'f', 2) + "[cm]";
+}
+
+} // namespace
+
+TEST_F(MapWindow, ScaleLabelIsTheTrueScaleAndSetScaleKeepsTheProportions)
+{
+    TFVGI& win = open({gridMap()}, QSize(600, 400));
+    // One unit per pixel at 4 pixels per millimetre: a screen centimetre (40 pixels) shows 40 m.
+    EXPECT_EQ(win.Label5->text(), scaleLabel(4000));
+    // A view twice as many units per pixel down as across keeps that proportion.
+    struct Case { double xPerPx; qint64 n; } cases[] = {{1, 1000}, {1, 4000}, {1, 123457}, {2, 1000}, {2, 25}};
+    for (const Case& c : cases) {
+        win.setView(200 + 200 * c.xPerPx, 600, 200 - 200 * c.xPerPx, 0);
+        const double ratio = t().getPrepocitanaSumaX() / t().getPrepocitanaSumaY();
+        EXPECT_TRUE(win.setScale(c.n));
+        waitIdle();
+        EXPECT_EQ(win.Label5->text(), scaleLabel(double(c.n))) << c.n;
+        EXPECT_DOUBLE_EQ(t().getPrepocitanaSumaY(), c.n / 4000.0) << c.n;
+        EXPECT_DOUBLE_EQ(t().getPrepocitanaSumaX() / t().getPrepocitanaSumaY(), ratio) << "not stretched";
+        EXPECT_NEAR((t().getYmin() + t().getYmax()) / 2, 300, 1e-9) << "centred where it was";
+        EXPECT_NEAR((t().getXmin() + t().getXmax()) / 2, 200, 1e-9);
+    }
+}
+
+TEST_F(MapWindow, EnterInTheScaleBoxSetsExactlyTheTypedScaleAndPressesNoButton)
+{
+    dialogs::RecordingUi ui;
+    dialogs::RecordingUi::Scope scope(ui);
+    TFVGI& win = open({gridMap()}, QSize(600, 400));
+    struct Case { const char* typed; double label; int messages; } cases[] = {
+        {"1000", 1000, 0},
+        {"0", 1000, 1},  // refused with a message; Enter on it zooms nothing either
+        {"250", 250, 1},
+    };
+    for (const Case& c : cases) {
+        QTest::mouseDClick(win.Label5, Qt::LeftButton);
+        ASSERT_TRUE(win.Panel_SetScale->isVisible());
+        QTest::keyClicks(win.Edit_setScale, c.typed);
+        QTest::keyClick(win.Edit_setScale, Qt::Key_Return);
+        waitIdle();
+        EXPECT_EQ(win.Label5->text(), scaleLabel(c.label)) << c.typed;
+        EXPECT_EQ(ui.shown.size(), c.messages) << c.typed;
+        win.Panel_SetScale->hide();
+    }
+    for (QPushButton* b : win.findChildren<QPushButton*>())
+        EXPECT_FALSE(b->isDefault() || b->autoDefault()) << b->text().toStdString();
+}
+
+TEST_F(MapWindow, HitTestUsesTheExactPointNotTheRoundedCoordinate)
+{
+    CGlobalVar::instance().SetSettingHladat(true);
+    // Two parcels meeting at X 100: 338 above (X 0..100), 323 below (X 100..200).
+    auto m = newMap("KN1", 0, 0, 100, 200);
+    addObject(*m, "KLADPAR", {square(100, 0, 100)}, {{50, 50, "338"}});
+    addObject(*m, "KLADPAR", {square(100, 100, 100)}, {{50, 150, "323"}});
+    TFVGI& win = open({m}, QSize(600, 400));
+    win.setView(101, 53, 97, 47);  // 0.01 units per pixel: X 97 + row / 100
+    win.startKreslit();
+    waitIdle();
+    struct Case { int row; const char* parcel; const char* coordinate; } cases[] = {
+        {270, "338", "X= 100"},  // 0.3 inside 338: the box still shows the rounded X
+        {330, "323", "X= 100"},
+        {200, "338", "X= 99"},
+    };
+    for (const Case& c : cases) {
+        QTest::mouseMove(win.Image1, QPoint(300, c.row));
+        EXPECT_EQ(win.Edit_ShowUdaje->text(), c.parcel) << c.row;
+        EXPECT_TRUE(win.Edit_CoordX->text().startsWith(c.coordinate)) << win.Edit_CoordX->text().toStdString();
+        const MapHit hit = win.getVrstvaText(QPoint(300, c.row));
+        ASSERT_TRUE(hit.isValid());
+        EXPECT_EQ(hit.mapa->getObjektVrstvaList()[size_t(hit.objekt)].getTextList().front().getText(), c.parcel);
+    }
+}
+
+TEST_F(MapWindow, WheelKeepsTheMapPointUnderTheCursorExactly)
+{
+    // A map four pixels wide at the base position: many steps out and back.
+    TFVGI& win = open({newMap("T", 0, 0, 4, 4)}, QSize(600, 400));
+    for (QPoint cursor : {QPoint(123, 77), QPoint(599, 3)}) {
+        QTest::mouseMove(win.Image1, cursor);
+        const double y = t().getPointY(cursor.x()), x = t().getPointXExact(cursor.y());
+        for (int i = 0; i < 21; ++i) {
+            wheel(cursor, i < 14 ? -120 : 120);  // fourteen steps out, seven in
+            waitIdle();
+            const double tolerance = 1e-9 * (t().getYmax() - t().getYmin());
+            ASSERT_NEAR(t().getPointY(cursor.x()), y, tolerance) << i;
+            ASSERT_NEAR(t().getPointXExact(cursor.y()), x, tolerance) << i;
+            if (i == 13) {
+                EXPECT_GT(t().getYmax() - t().getYmin(), 10000) << "the steps were taken";
+            }
+        }
+        win.basePosition();
+        waitIdle();
+    }
+}
+
+TEST_F(MapWindow, BaseViewStaysWholeWhenTheViewIsResized)
+{
+    TFVGI& win = open({gridMap()}, QSize(600, 400));
+    for (QSize size : {QSize(600, 200), QSize(300, 500), QSize(900, 450)}) {
+        win.resize(size.width() + 260, size.height() + 160);
+        win.Image1->setFixedSize(size);
+        QTest::qWait(20);
+        waitIdle();
+        ASSERT_EQ(win.Image1->size(), size);
+        EXPECT_LE(t().getYmin(), 0) << size.width();
+        EXPECT_GE(t().getYmax(), 600) << size.width();
+        EXPECT_LE(t().getXmin(), 0) << size.width();
+        EXPECT_GE(t().getXmax(), 400) << size.width();
+        EXPECT_NEAR(t().getPrepocitanaSumaX(), t().getPrepocitanaSumaY(), 1e-12);
+    }
+    // Any other view keeps its units per pixel.
+    win.zoomStep(true);
+    waitIdle();
+    const double perPx = t().getPrepocitanaSumaY();
+    win.Image1->setFixedSize(700, 450);
+    QTest::qWait(20);
+    waitIdle();
+    EXPECT_DOUBLE_EQ(t().getPrepocitanaSumaY(), perPx);
 }
