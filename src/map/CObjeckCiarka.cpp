@@ -79,6 +79,14 @@ QPointF clampToBox(QPointF p, double x0, double y0, double x1, double y1)
     return QPointF(std::clamp(p.x(), x0, x1), std::clamp(p.y(), y0, y1));
 }
 
+// Whether a pixel position still has sub-pixel precision in a double: beyond this, positions
+// along an edge measured from that end are noise.
+bool precise(QPointF p)
+{
+    constexpr double kPrecise = 1e12;
+    return std::abs(p.x()) < kPrecise && std::abs(p.y()) < kPrecise;
+}
+
 // Most symbols laid along one edge: far more than a clipped edge has room for.
 constexpr int kMaxSymbolsPerEdge = 100000;
 
@@ -95,13 +103,38 @@ QColor penColor(qint32 tcolor)
 
 struct CObjeckCiarka::Clip
 {
-    QPointF G1, G2;        // the edge's ends in pixels
+    QPointF G1, G2;        // the edge's ends in pixels (swapped when flipped)
+    bool flipped = false;  // measured from the second end: the first is too far for any precision
     double t0 = 0, t1 = 1; // the part within the widened image, as parameters of G1 + t (G2 - G1)
     QPointF C1, C2;        // the ends of that part
     double lengthPx = 0;   // |G2 - G1|
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the widened image
+    int W = 0, H = 0;                        // the image
 
     bool holds(QPointF p) const { return p.x() >= x0 && p.x() <= x1 && p.y() >= y0 && p.y() <= y1; }
+
+    // The part of the edge within the image widened by margin pixels (at most the clip's box):
+    // its parameters and ends; false when the edge stays farther out.
+    struct Part
+    {
+        double t0 = 0, t1 = 1;
+        QPointF a, b;
+        double m = 0;
+        bool holds(QPointF p, int w, int h) const
+        {
+            return p.x() >= -m && p.x() <= w + m && p.y() >= -m && p.y() <= h + m;
+        }
+    };
+    bool part(double margin, Part& p) const
+    {
+        p.m = std::min(margin, double(kClipMargin));
+        if (!clipSegment(G1, G2, -p.m, -p.m, W + p.m, H + p.m, p.t0, p.t1))
+            return false;
+        const QPointF d = G2 - G1;
+        p.a = clampToBox(G1 + d * p.t0, -p.m, -p.m, W + p.m, H + p.m);
+        p.b = clampToBox(G1 + d * p.t1, -p.m, -p.m, W + p.m, H + p.m);
+        return true;
+    }
 };
 
 CObjeckCiarka::CObjeckCiarka(const LineView& view, const CUZnaky& znaky, const CGEOALG& geoalg,
@@ -208,10 +241,14 @@ std::vector<QPoint> CObjeckCiarka::getSymbolpoints(const RLine& line, QPoint P1,
     return result;
 }
 
-std::vector<QPoint> CObjeckCiarka::clippedSymbolPoints(const RLine& line, const Clip& c) const
+std::vector<QPoint> CObjeckCiarka::clippedSymbolPoints(const RLine& line, const Clip& c, int height) const
 {
     std::vector<QPoint> result;
     const RSymbol& s = line.symbol;
+    // Only symbols whose anchor is near enough the image to reach into it.
+    Clip::Part near;
+    if (!c.part(4.0 * std::abs(double(height)) + 16, near))
+        return result;
     const double meanScale = (mView.transform.getPrepocitanaSumaX() + mView.transform.getPrepocitanaSumaY()) / 2;
     if (!(meanScale > 0) || !(c.lengthPx > 0) || !std::isfinite(c.lengthPx))
         return result;
@@ -224,26 +261,29 @@ std::vector<QPoint> CObjeckCiarka::clippedSymbolPoints(const RLine& line, const 
     const QPointF dir = (c.G2 - c.G1) / c.lengthPx;
     const double d = mGeoalg.DistanceD(line.x1, line.y1, line.x2, line.y2);
     auto add = [&](QPointF p) {
-        if (c.holds(p))
+        if (near.holds(p, c.W, c.H))
             result.push_back(math::roundToPoint(p));
     };
     switch (s.symbolPlace1) {
     case SymbolPlace::Period: {
         // Point k lies (k + 1) steps from the first end; only those on the clipped part are made,
-        // counted from where it begins.
+        // counted from where it begins. Where the first end is that far, the part seen lies in
+        // the edge's last stretch, which has none.
+        if (c.flipped)
+            break;
         const double unit = s.width + s.posun;
         const double n = unit > 0 ? math::roundHalfEven(d / unit) : 0;
         if (!(n > 0))
             break;
-        const double begin = c.t0 * c.lengthPx;  // distance of C1 from the first end
-        const double visible = std::hypot(c.C2.x() - c.C1.x(), c.C2.y() - c.C1.y());
+        const double begin = near.t0 * c.lengthPx;  // distance of the part's start from the first end
+        const double visible = std::hypot(near.b.x() - near.a.x(), near.b.y() - near.a.y());
         const double first = std::max(1.0, std::ceil(begin / step));  // the first k + 1 on the part
         const double last = std::min(n, std::ceil(c.lengthPx / step) - 1);
         double offset = first * step - begin;
         if (!(offset >= 0) || offset > step)
             offset = 0;  // no precision left this far out: the phase does not matter
         for (double j = first; j <= last && offset <= visible && int(result.size()) < kMaxSymbolsPerEdge; ++j) {
-            add(c.C1 + dir * offset);
+            add(near.a + dir * offset);
             offset += step;
         }
         break;
@@ -272,12 +312,15 @@ void CObjeckCiarka::drawPattern(const RLine& line, double periodPx, const Clip* 
     // A pattern finer than a pixel cannot be seen: the edge is drawn whole.
     const bool whole = !(period > 0) || !(length > 0) || !(periodPx >= 1);
     double x1 = line.x1, y1 = line.y1, x2 = line.x2, y2 = line.y2;
+    Clip::Part seen;
     if (!whole && clip) {
-        // The pieces of the clipped part only, starting at a whole period so they lie where the
-        // whole edge has them, and ending a period beyond the part so its last stretch (drawn as
-        // one piece) stays outside the image.
-        const double s0 = std::floor(clip->t0 * length / period) * period;
-        const double s1 = s0 + (std::ceil((clip->t1 - clip->t0) * length / period) + 2) * period;
+        // The pieces of the part that can show only (the image widened by the pen), starting at a
+        // whole period so they lie where the whole edge has them, and ending two periods beyond
+        // the part so its last stretch (drawn as one piece) stays outside the image.
+        if (!clip->part(line.lineLatitude + 2.0, seen))
+            return;
+        const double s0 = std::floor(seen.t0 * length / period) * period;
+        const double s1 = s0 + (std::ceil((seen.t1 - seen.t0) * length / period) + 2) * period;
         x1 = line.x1 + (line.x2 - line.x1) * (s0 / length);
         y1 = line.y1 + (line.y2 - line.y1) * (s0 / length);
         if (s1 < length) {
@@ -293,7 +336,9 @@ void CObjeckCiarka::drawPattern(const RLine& line, double periodPx, const Clip* 
             bt.line(P1, P2);  // an edge of a file too long to split: drawn whole
         return;
     }
-    for (const CLine& piece : mGeoalg.getSzaggatottVonalat(CLine(x1, y1, x2, y2), pattern)) {
+    const std::vector<CLine> pieces = mGeoalg.getSzaggatottVonalat(CLine(x1, y1, x2, y2), pattern);
+    mWork += qint64(pieces.size());
+    for (const CLine& piece : pieces) {
         if (stopped())
             return;
         if (!clip) {
@@ -302,7 +347,7 @@ void CObjeckCiarka::drawPattern(const RLine& line, double periodPx, const Clip* 
         }
         const QPointF a = exactPixel(piece.getX1(), piece.getY1()), b = exactPixel(piece.getX2(), piece.getY2());
         double t0 = 0, t1 = 1;
-        if (!clipSegment(a, b, clip->x0, clip->y0, clip->x1, clip->y1, t0, t1))
+        if (!clipSegment(a, b, -seen.m, -seen.m, clip->W + seen.m, clip->H + seen.m, t0, t1))
             continue;
         bt.line(math::roundToPoint(a + (b - a) * t0), math::roundToPoint(a + (b - a) * t1));
     }
@@ -311,13 +356,16 @@ void CObjeckCiarka::drawPattern(const RLine& line, double periodPx, const Clip* 
 void CObjeckCiarka::drawEdge(const RLine& line, QPoint P1, QPoint P2, LayerPainter& bt)
 {
     ++mEdges;
+    ++mWork;
     const Qt::PenStyle rememberedStyle = bt.style();
     const QColor rememberedColor = bt.color();
     bt.setColor(penColor(line.color));
     if (line.symbol.symbolNum != 0) {
         // Symbols come before the edge's own width is set: they take the width the previous
         // edge left.
-        for (QPoint p : getSymbolpoints(line, P1, P2)) {
+        const std::vector<QPoint> places = getSymbolpoints(line, P1, P2);
+        mWork += qint64(places.size());
+        for (QPoint p : places) {
             if (stopped())
                 break;
             if (p.x() > 0 && p.y() > 0) {
@@ -347,6 +395,7 @@ void CObjeckCiarka::drawEdge(const RLine& line, QPoint P1, QPoint P2, LayerPaint
 void CObjeckCiarka::drawClippedEdge(const RLine& line, const Clip& c, LayerPainter& bt)
 {
     ++mEdges;
+    ++mWork;
     const Qt::PenStyle rememberedStyle = bt.style();
     const QColor rememberedColor = bt.color();
     bt.setColor(penColor(line.color));
@@ -354,11 +403,13 @@ void CObjeckCiarka::drawClippedEdge(const RLine& line, const Clip& c, LayerPaint
     if (line.symbol.symbolNum != 0) {
         const int size = getSymbolSizePx(line.mierka, line.symbol.height);
         const int h = math::roundToInt(line.mierkovFaktor * size);
-        for (QPoint p : clippedSymbolPoints(line, c)) {
+        const std::vector<QPoint> places = clippedSymbolPoints(line, c, h);
+        mWork += qint64(places.size());
+        for (QPoint p : places) {
             if (stopped())
                 break;
-            if (p.x() > 0 && p.y() > 0)
-                mZnaky.getListCoordinator2(bt, line.symbol.symbolNum, Q1, Q2, p, h);
+            if (p.x() > 0 && p.y() > 0)  // turned towards the edge's own second point
+                mZnaky.getListCoordinator2(bt, line.symbol.symbolNum, c.flipped ? Q2 : Q1, c.flipped ? Q1 : Q2, p, h);
         }
     }
     bt.setWidth(line.lineLatitude);
@@ -386,6 +437,8 @@ void CObjeckCiarka::getBitmapFromObjectPolygonList(const PointList& points, int 
     c.y0 = -kClipMargin;
     c.x1 = W + kClipMargin;
     c.y1 = H + kClipMargin;
+    c.W = W;
+    c.H = H;
     QPoint P1 = getTPoint(points[0].getPointX(), points[0].getPointY());
     QPointF F1 = exactPixel(points[0].getPointX(), points[0].getPointY());
     for (size_t i = 0; i + 1 < points.size(); ++i) {
@@ -411,14 +464,23 @@ void CObjeckCiarka::getBitmapFromObjectPolygonList(const PointList& points, int 
             } else {
                 c.G1 = drawnPixel(F1, P1);
                 c.G2 = drawnPixel(F2, P2);
-                if (clipSegment(c.G1, c.G2, c.x0, c.y0, c.x1, c.y1, c.t0, c.t1)) {
+                // Positions along the edge are measured from an end near enough for a pixel's
+                // precision; an edge with both ends that far is not drawn.
+                c.flipped = !precise(c.G1);
+                if (c.flipped)
+                    std::swap(c.G1, c.G2);
+                if (precise(c.G1) && clipSegment(c.G1, c.G2, c.x0, c.y0, c.x1, c.y1, c.t0, c.t1)) {
                     const QPointF d = c.G2 - c.G1;
                     c.lengthPx = std::hypot(d.x(), d.y());
                     c.C1 = clampToBox(c.G1 + d * c.t0, c.x0, c.y0, c.x1, c.y1);
                     c.C2 = clampToBox(c.G1 + d * c.t1, c.x0, c.y0, c.x1, c.y1);
-                    drawClippedEdge(getRLine(a.getKreslKluc(), mierka, a.getPointX(), a.getPointY(), b.getPointX(),
-                                             b.getPointY(), a.getMierkovyFakto()),
-                                    c, bt);
+                    RLine line = getRLine(a.getKreslKluc(), mierka, a.getPointX(), a.getPointY(), b.getPointX(),
+                                          b.getPointY(), a.getMierkovyFakto());
+                    if (c.flipped) {
+                        std::swap(line.x1, line.x2);
+                        std::swap(line.y1, line.y2);
+                    }
+                    drawClippedEdge(line, c, bt);
                 }
             }
         }

@@ -88,6 +88,8 @@ public:
     }
 
     qint64 edgesDrawn() const { return mEdges; }
+    // What the drawn edges cost: one for each edge, symbol place and dash piece made.
+    qint64 work() const { return mWork; }
 
     // The pixel of a map point, unrounded and unclamped.
     QPointF exactPixel(double pointX, double pointY) const
@@ -100,7 +102,7 @@ private:
     bool stopped() const { return mStop && mStop->load(std::memory_order_relaxed); }
     void drawEdge(const RLine& line, QPoint P1, QPoint P2, LayerPainter& bt);
     void drawClippedEdge(const RLine& line, const Clip& clip, LayerPainter& bt);
-    std::vector<QPoint> clippedSymbolPoints(const RLine& line, const Clip& clip) const;
+    std::vector<QPoint> clippedSymbolPoints(const RLine& line, const Clip& clip, int height) const;
     void drawPattern(const RLine& line, double periodPx, const Clip* clip, QPoint P1, QPoint P2, LayerPainter& bt);
 
     const LineView& mView;
@@ -108,4 +110,5 @@ private:
     const CGEOALG& mGeoalg;
     const std::atomic<bool>* mStop;
     qint64 mEdges = 0;
+    qint64 mWork = 0;
 };

@@ -132,6 +132,7 @@ LayerResult drawPolygons(const DrawInput& in, const std::atomic<bool>& stop)
                 break;
         }
         r.drawn = ciarka.edgesDrawn();
+        r.work = ciarka.work();
     });
 }
 

@@ -46,6 +46,7 @@ struct LayerResult
 {
     QImage image;
     qint64 drawn = 0;
+    qint64 work = 0;  // the line work's cost: edges, symbol places and dash pieces made
     QString error;
 };
 

@@ -353,6 +353,8 @@ TEST_F(MapCommandsTest, EachSearchKindFindsItsParcelsOnBothMapsAndMarksThem)
         commands->Edit_hladat->setText(QString::fromUtf8(c.text));  // typed: keyClicks knows ASCII only
         EXPECT_TRUE(commands->Button_HladatAno->isEnabled());
         QTest::keyClick(commands->Edit_hladat, Qt::Key_Return);
+        // Enter only searches: the whole project in view, not a step zoomed in.
+        EXPECT_DOUBLE_EQ(vgi->onePXHowMuchCM().getYmax() - vgi->onePXHowMuchCM().getYmin(), 800) << c.text;
         QStringList hits;
         for (const auto& r : commands->results())
             for (const auto& h : r.parcelaCisloMapaSuborZnakList) {

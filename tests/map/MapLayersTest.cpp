@@ -10,6 +10,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -353,6 +354,19 @@ TEST(Guards, HeightsAndLengthsFromAFileStayBounded)
     const LayerResult edges = drawPolygons(in, kGo);
     EXPECT_EQ(edges.drawn, 1);
     EXPECT_GT(inked(edges.image, QRect(0, 100, 200, 21)), 0);
+    // An edge to a point 1e32 units away (a wide pen and a filled mark too): drawn where it
+    // crosses the view, from Y 10 (column 100) leftwards along X 5 (row 50).
+    addObject(*map, "Z", {{{1e32, 5, 413}, {10, 5, 413}, {10, 1e32, 413}, {1e32, 5, 413}}});
+    in.maps[0].index = std::make_shared<MapIndex>(*map);
+    const LayerResult far = drawPolygons(in, kGo);
+    EXPECT_TRUE(far.error.isEmpty());
+    int green = 0;
+    for (int x = 0; x < 100; ++x)
+        green += isColor(far.image, x, 50, QColor(0, 128, 0));
+    EXPECT_GT(green, 20) << "the dashes along row 50";
+    EXPECT_FALSE(isColor(far.image, 150, 50, QColor(0, 128, 0))) << "nothing right of Y 10";
+    in.maps[0].marks = std::make_shared<QHash<int, qint32>>(QHash<int, qint32>{{2, 0x00FFFF}});
+    EXPECT_TRUE(isColor(drawPolygons(in, kGo).image, 50, 150, Qt::yellow)) << "the mark's fill below the edge";
 }
 
 TEST(LineStyles, SymbolSizeAndPlaces)
@@ -383,4 +397,108 @@ TEST(LineStyles, SymbolSizeAndPlaces)
             EXPECT_EQ(pts[0], QPoint(-1, -1));
         }
     }
+}
+
+namespace {
+
+// A 30 x 30 grid of 20-unit parcels at Y 300000.., X 1200000.. with their numbers; every third
+// parcel's boundary has key 204 (red dashes with symbols), the others key 1. The centre parcel's
+// second point can get a Y from elsewhere, as a slip of the keyboard gives it.
+std::shared_ptr<TObjektMapa> gridMap(double farY = 0)
+{
+    const int n = 30;
+    const double y0 = 300000, x0 = 1200000, cell = 20;
+    auto m = newMap("G", y0, x0, y0 + n * cell, x0 + n * cell);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            std::vector<Pt> ring = square(y0 + (i + 1) * cell, x0 + j * cell, cell, (i + j) % 3 ? 1 : 204);
+            if (i == n / 2 && j == n / 2 && farY != 0)
+                ring[1].y = farY;
+            addObject(*m, "KLADPAR", {ring}, {{y0 + (i + 0.5) * cell, x0 + (j + 0.5) * cell, QString::number(i * n + j)}});
+        }
+    return m;
+}
+
+// A view of 400 x 300 pixels at s units per pixel centred on the grid's centre.
+DrawInput centredOnGrid(const std::shared_ptr<TObjektMapa>& map, double s)
+{
+    return inputFor(map, 400, 300, s, 300300 - 200 * s, 1200300 - 150 * s);
+}
+
+} // namespace
+
+TEST(Pass, OneAbsurdCoordinateCostsNoMoreThanTheViewShows)
+{
+    const auto plain = gridMap();
+    const std::shared_ptr<TObjektMapa> far[] = {gridMap(1e32), gridMap(300300.0 * 1000)};
+    for (double s : {0.01, 0.1, 1.0, 10.0, 25.0, 100.0, 1000.0}) {
+        SCOPED_TRACE(s);
+        const LayerResult base = drawPolygons(centredOnGrid(plain, s), kGo);
+        for (const auto& map : far) {
+            const LayerResult r = drawPolygons(centredOnGrid(map, s), kGo);
+            EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+            // Edges, dash pieces and symbol places made: at most twice those of the plain map
+            // (and a handful where the plain map shows almost nothing).
+            EXPECT_LE(r.work, 2 * base.work + 64) << base.work;
+            EXPECT_GE(r.drawn, base.drawn - 2);
+            const LayerResult symbols = drawSymbols(centredOnGrid(map, s), kGo);
+            const LayerResult texts = drawTexts(centredOnGrid(map, s), kGo);
+            EXPECT_TRUE(symbols.error.isEmpty() && texts.error.isEmpty());
+        }
+    }
+}
+
+namespace {
+
+// 2,000 dotted edges of 199,999 units in one object, 0.1 units apart, all across a view of
+// 800 x 600 pixels at 0.5 units per pixel: a long pass.
+std::shared_ptr<TObjektMapa> longDottedEdges()
+{
+    auto m = newMap("D", 0, 0, 200000, 200);
+    TObjektVrstva o;
+    o.setMenoVrstvy(QStringLiteral("D"));
+    for (int i = 0; i < 2000; ++i) {
+        TObjektPoint a, b;
+        a.setPoint(0, 0.1 * i);
+        b.setPoint(199999, 0.1 * i + 50);
+        a.setKreslKluc(415);
+        b.setKreslKluc(415);
+        o.addObjektPolygonList(m->storePolygon({a, b}));
+    }
+    m->addToObjektVrstvaList(std::move(o));
+    return m;
+}
+
+} // namespace
+
+TEST(Pass, StopTakesEffectWithinATenthOfASecondWhateverTheMapHolds)
+{
+    // The goal is 100 ms; the bound here leaves room for a loaded machine.
+    constexpr qint64 kBoundMs = 1000;
+    const auto dotted = longDottedEdges();
+    const DrawInput in = inputFor(dotted, 800, 600, 0.5, 100000 - 200, 0);
+    {
+        std::atomic<bool> stop{false};
+        LayerResult r;
+        QThread* worker = QThread::create([&] { r = drawPolygons(in, stop); });
+        worker->start();
+        QThread::msleep(200);
+        QElapsedTimer t;
+        t.start();
+        stop = true;
+        ASSERT_TRUE(worker->wait(10000));
+        EXPECT_LT(t.elapsed(), kBoundMs);
+        EXPECT_LT(r.drawn, 2000) << "the pass was still running when it was stopped";
+        delete worker;
+    }
+    // Through the renderer, as the closing window stops it.
+    MapRenderer renderer;
+    QImage white(800, 600, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    renderer.start(in, white, false);
+    QThread::msleep(200);
+    QElapsedTimer t;
+    t.start();
+    renderer.stopAndWait();
+    EXPECT_LT(t.elapsed(), kBoundMs);
 }
