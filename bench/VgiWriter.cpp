@@ -33,9 +33,10 @@ void num(std::string& out, double v)
 
 } // namespace
 
-QString writeVgi(const QString& folder, const QString& areaCode, const std::vector<VgiParcel>& parcels)
+QString writeVgi(const QString& folder, const QString& areaCode, const std::vector<VgiParcel>& parcels,
+                 const QString& prefix)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("KN%1.vgi").arg(areaCode));
+    const QString path = QDir(folder).filePath(prefix + areaCode + QStringLiteral(".vgi"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error("cannot write " + path.toStdString());
@@ -45,7 +46,7 @@ QString writeVgi(const QString& folder, const QString& areaCode, const std::vect
     const double y0 = 300000.0, x0 = 1200000.0;
     std::string out;
     out.reserve(1 << 20);
-    out += "&V KN" + areaCode.toStdString() + "\n";
+    out += "&V " + prefix.toStdString() + areaCode.toStdString() + "\n";
     out += "&R ";
     num(out, y0);
     out += ' ';
@@ -54,7 +55,7 @@ QString writeVgi(const QString& folder, const QString& areaCode, const std::vect
     num(out, y0 + side * cell);
     out += ' ';
     num(out, x0 + side * cell);
-    out += " 1000\n&B ROZSAH=KN\n&B AKTUAL=01.02.2011 10:00\n&B VYHLAS=01.01.2011\n";
+    out += " 1000\n&B ROZSAH=" + prefix.toStdString() + "\n&B AKTUAL=01.02.2011 10:00\n&B VYHLAS=01.01.2011\n";
 
     for (size_t i = 0; i < parcels.size(); ++i) {
         const VgiParcel& p = parcels[i];

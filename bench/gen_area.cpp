@@ -1,11 +1,14 @@
 // Writes a synthetic cadastral area, the same data twice: as an FPU exchange file
 // KU<code>.FPU and as a DBF folder (pa/ep/cs/bp/uz/vl/pv<code>.DBF, pv with its .FPT memo file);
-// and the area's VGI map KN<code>.vgi of the same parcels.
+// and the area's VGI map KN<code>.vgi of the same parcels (with "uo", two maps: UO<code>.vgi).
 // Deterministic: the same arguments give the same bytes. Texts are CP852, as the cadastre writes.
 //
-//   gen_area OUTDIR [N=50000] [CODE=123456] [PERIOD=1]
+//   gen_area OUTDIR [N=50000] [CODE=123456] [PERIOD=1] [uo]
 //
 // OUTDIR/KU<code>.FPU, OUTDIR/KN<code>.vgi and OUTDIR/dbf/ are written. N is the number of parcels (registers C and E).
+// The map holds the parcels of both registers; with "uo" the register C parcels go to KN<code>.vgi
+// and the register E parcels to their own UO<code>.vgi over the same ground, as real maps have
+// them (the demo's maps; the benchmarks keep the one map).
 // PERIOD 2 writes a later period of the same area (data of 20.06.2025 instead of 15.01.2015): the
 // same rows, except that every twentieth owner share has changed, alternately its share and its
 // owner, with the change year 25 (between the two periods' years).
@@ -367,15 +370,16 @@ bool writeDbfWithMemo(const QString& dir, const Table& t, const QString& code)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: gen_area OUTDIR [N=50000] [CODE=123456] [PERIOD=1]\n");
+        std::fprintf(stderr, "usage: gen_area OUTDIR [N=50000] [CODE=123456] [PERIOD=1] [uo]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     const int n = argc > 2 ? std::atoi(argv[2]) : 50000;
     const QString code = argc > 3 ? QString::fromLatin1(argv[3]) : QStringLiteral("123456");
     const int period = argc > 4 ? std::atoi(argv[4]) : 1;
-    if (n < 1 || code.size() != 6 || (period != 1 && period != 2)) {
-        std::fprintf(stderr, "N must be positive, CODE six digits and PERIOD 1 or 2\n");
+    const bool ownUoMap = argc > 5 && QByteArray(argv[5]) == "uo";
+    if (n < 1 || code.size() != 6 || (period != 1 && period != 2) || (argc > 5 && !ownUoMap)) {
+        std::fprintf(stderr, "N must be positive, CODE six digits, PERIOD 1 or 2 and the last word uo\n");
         return 2;
     }
     const QString dbfDir = out + "/dbf";
@@ -391,18 +395,22 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    // The area's map: every parcel of registers C and E with its number and area.
-    std::vector<bench::VgiParcel> parcels;
+    // The area's map: every parcel of registers C and E with its number and area, or the two
+    // registers' parcels in a map each.
+    std::vector<bench::VgiParcel> parcels, eParcels;
     for (const Table& t : tables) {
         const bool c = QByteArray(t.prefix) == "pa";
         if (!c && QByteArray(t.prefix) != "ep")
             continue;
         for (const auto& row : t.rows) {
             const qint64 cpa = row[0].toLongLong();
-            parcels.push_back({cpa / 10000, (cpa % 10000) / 10, cpa % 10, row[c ? 3 : 2].toLongLong()});
+            (c || !ownUoMap ? parcels : eParcels)
+                .push_back({cpa / 10000, (cpa % 10000) / 10, cpa % 10, row[c ? 3 : 2].toLongLong()});
         }
     }
-    const QString vgi = bench::writeVgi(out, code, parcels);
+    QString vgi = bench::writeVgi(out, code, parcels);
+    if (ownUoMap)
+        vgi += QStringLiteral(" ") + bench::writeVgi(out, code, eParcels, QStringLiteral("UO"));
     qint64 rows = 0;
     for (const Table& t : tables)
         rows += qint64(t.rows.size());

@@ -9,11 +9,13 @@
 // 2. gen_area writes a small area (N = 2000) to Demo/ (the FPU file stays there for updates);
 // 3. a new area database is created and the FPU file imported into it in one transaction;
 // 4. only then its catalogue row "Ukážkové územie" is added and selected;
-// 5. the area's map KN123456.vgi (written by gen_area beside the FPU file) is put into
-//    VGI/OpenedFile and listed in OpenedFile.txt, so the map window shows it at once, with the
+// 5. the area's maps, KN123456.vgi with the register C parcels and UO123456.vgi with the register
+//    E parcels over the same ground (written by gen_area beside the FPU file), are put into
+//    VGI/OpenedFile and listed in OpenedFile.txt, so the map window shows both at once, with the
 //    overview map, the parcel number under the cursor and marking switched on where not set.
 // A catalogue that already holds rows is left alone; step 5 runs for the demo area whenever its
-// map is not opened yet, so an older demo folder gets its map too.
+// maps are not opened yet, so an older demo folder gets them too (one that opened the older
+// single map of both registers gets the two maps instead).
 // 6. When the demo area is there without its later period (data of 20.06.2025, gen_area's period
 //    2, written to Demo/later/), that period is added the same way, not selected, and the owner
 //    change's year choice remembers the pair (later, first) for the demo area unless it remembers
@@ -55,7 +57,8 @@ bool runGenArea(const QString& folder, QString& error, int period = 1)
 {
     QProcess gen;
     gen.start(QCoreApplication::applicationDirPath() + QStringLiteral("/gen_area"),
-              {folder, QString::number(kDemoParcels), QString::fromLatin1(kDemoCode), QString::number(period)});
+              {folder, QString::number(kDemoParcels), QString::fromLatin1(kDemoCode), QString::number(period),
+               QStringLiteral("uo")});
     if (!gen.waitForFinished(120000) || gen.exitStatus() != QProcess::NormalExit || gen.exitCode() != 0) {
         error = QStringLiteral("gen_area failed: ") + QString::fromLocal8Bit(gen.readAllStandardError());
         return false;
@@ -63,33 +66,58 @@ bool runGenArea(const QString& folder, QString& error, int period = 1)
     return true;
 }
 
-// Step 5: the demo area's map among the opened maps, when no map is opened yet.
+// Step 5: the demo area's maps among the opened maps, when no other map is opened.
 int openDemoMap()
 {
     const QString demo = os::ProgramFolder::file(QStringLiteral("Demo"));
     const QString fpu = demo + QStringLiteral("/KU") + QLatin1String(kDemoCode) + QStringLiteral(".FPU");
     const QString opened = os::ProgramFolder::file(files::OpenedFileTxt);
-    if (!QFileInfo::exists(fpu) || QFileInfo::exists(opened))
-        return 0;  // not the demo area, or the user's own maps
-    const QString name = QStringLiteral("KN") + QLatin1String(kDemoCode) + QStringLiteral(".vgi");
-    const QString source = demo + QLatin1Char('/') + name;
-    if (!QFileInfo::exists(source)) {
+    if (!QFileInfo::exists(fpu))
+        return 0;  // not the demo area
+    const QString folder = os::ProgramFolder::file(files::OpenedFileFolder);
+    QStringList names, targets;
+    for (const char* prefix : {"KN", "UO"}) {
+        names << QLatin1String(prefix) + QLatin1String(kDemoCode) + QStringLiteral(".vgi");
+        targets << folder + QLatin1Char('/') + names.back();
+    }
+    if (QFileInfo::exists(opened)) {
+        // The user's own maps, or the demo's two maps already: left alone. Only the older demo's
+        // single map is replaced.
+        QFile f(opened);
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        const QStringList listed = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        if (listed != QStringList{targets[0]})
+            return 0;
+    }
+    QString source = demo;
+    if (!QFileInfo::exists(demo + QLatin1Char('/') + names[1])) {
+        // An older demo folder: the two maps are generated anew beside it.
+        source = demo + QStringLiteral("/maps");
+        QDir(source).removeRecursively();
         QString error;
-        if (!runGenArea(demo, error))
+        if (!runGenArea(source, error))
             return fail(error);
     }
-    const QString folder = os::ProgramFolder::file(files::OpenedFileFolder);
     QDir().mkpath(folder);
-    const QString target = folder + QLatin1Char('/') + name;
-    if (!QFileInfo::exists(target) && !QFile::copy(source, target))
-        return fail(QStringLiteral("cannot copy the map to ") + target);
-    QFile list(opened);
-    if (!list.open(QIODevice::WriteOnly) || list.write(target.toUtf8() + "\r\n") < 0)
+    QByteArray list;
+    for (int i = 0; i < names.size(); ++i) {
+        QFile::remove(targets[i]);
+        if (!QFile::copy(source + QLatin1Char('/') + names[i], targets[i]))
+            return fail(QStringLiteral("cannot copy the map to ") + targets[i]);
+        list += targets[i].toUtf8() + "\r\n";
+    }
+    QFile listFile(opened);
+    if (!listFile.open(QIODevice::WriteOnly | QIODevice::Truncate) || listFile.write(list) < 0)
         return fail(QStringLiteral("cannot write ") + opened);
-    // Listed as a copy of the open command, so a new project removes it as it removes its own.
+    // Listed as copies of the open command, so a new project removes them as it removes its own.
     QFile copied(os::ProgramFolder::file(files::CopiedFielsTxt));
-    if (copied.open(QIODevice::Append))
-        copied.write(name.toUtf8() + "\r\n");
+    if (copied.open(QIODevice::ReadWrite)) {
+        const QStringList already = QString::fromUtf8(copied.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        for (const QString& name : names)
+            if (!already.contains(name))
+                copied.write(name.toUtf8() + "\r\n");
+    }
     // The overview map and the parcel number under the cursor, unless the settings say otherwise.
     try {
         ini::IniFile based(os::ProgramFolder::file(files::BasedConfigIni));
@@ -100,7 +128,7 @@ int openDemoMap()
     } catch (const std::exception& e) {
         return fail(core::errorMessage(e));
     }
-    std::printf("make_demo: map %s opened\n", qPrintable(target));
+    std::printf("make_demo: maps %s opened\n", qPrintable(targets.join(QStringLiteral(", "))));
     return 0;
 }
 
