@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # bench/fuzz.sh SECONDS [TARGET...]: runs each libFuzzer target of the checking tree
-# (build-sanitize/, built by scripts/sanitize.sh; fuzz_fpu_import, fuzz_dbf_import, fuzz_vgi_read, or
-# those named) for SECONDS, seeded with a small area of the generator, and prints one line per
+# (build-sanitize/, built by scripts/sanitize.sh; fuzz_fpu_import, fuzz_dbf_import, fuzz_vgi_read,
+# fuzz_map_render, or those named) for SECONDS, seeded with a small area of the generator (the map
+# target also with the hostile maps of bench/fuzz/map_render_seeds), and prints one line per
 # target: inputs run, crashes and hangs. Fails when a target finds either; the input that
-# shows it stays in the printed artifact folder.
+# shows it stays in the printed artifact folder. An input of the map target that takes over 5
+# seconds is a hang.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SECONDS_EACH="${1:?usage: bench/fuzz.sh SECONDS [TARGET...]}"
 shift
 TARGETS=("$@")
-if ((${#TARGETS[@]} == 0)); then TARGETS=(fuzz_fpu_import fuzz_dbf_import fuzz_vgi_read); fi
+if ((${#TARGETS[@]} == 0)); then TARGETS=(fuzz_fpu_import fuzz_dbf_import fuzz_vgi_read fuzz_map_render); fi
 SAN="${SANITIZE_BUILD:-$ROOT/build-sanitize}"
 source "$ROOT/scripts/sanitize-env.sh"
 # shellcheck source=scripts/fresh.sh
@@ -20,6 +22,8 @@ fresh "$SAN/bench/gen_area" "$WORK/area" 12 > /dev/null
 mkdir -p "$WORK/corpus/fuzz_fpu_import" "$WORK/corpus/fuzz_dbf_import" "$WORK/corpus/fuzz_vgi_read" "$WORK/artifacts"
 cp "$WORK/area/KU123456.FPU" "$WORK/corpus/fuzz_fpu_import/"
 cp "$WORK/area/KN123456.vgi" "$WORK/corpus/fuzz_vgi_read/"
+mkdir -p "$WORK/corpus/fuzz_map_render"
+cp "$WORK/area/KN123456.vgi" "$ROOT"/bench/fuzz/map_render_seeds/*.vgi "$WORK/corpus/fuzz_map_render/"
 # The DBF target's input: a byte that picks the file, then the file.
 i=0
 for f in PA123456.DBF EP123456.DBF CS123456.DBF BP123456.DBF UZ123456.DBF VL123456.DBF PV123456.DBF PV123456.FPT; do
@@ -33,7 +37,9 @@ status=0
 for t in "${TARGETS[@]}"; do
   log="$WORK/$t.log"
   set +e
-  (cd "$WORK" && fresh "$SAN/bench/$t" -max_total_time="$SECONDS_EACH" -timeout=30 -rss_limit_mb=4096 \
+  timeout=30
+  if [ "$t" = fuzz_map_render ]; then timeout=5; fi
+  (cd "$WORK" && fresh "$SAN/bench/$t" -max_total_time="$SECONDS_EACH" -timeout="$timeout" -rss_limit_mb=4096 \
      -print_final_stats=1 -artifact_prefix="$WORK/artifacts/$t-" "$WORK/corpus/$t") > "$log" 2>&1
   rc=$?
   set -e
