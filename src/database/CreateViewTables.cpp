@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -127,11 +128,12 @@ Routines routines(int number)
 // every comparison of the rows' sort decoding two names. Equal names (to the collation) share a
 // place; a missing name has none (NULL, first, as in the collation sort). The collator is set as
 // the connection's collation is. A name that is not text leaves the places unusable: the plain
-// statement runs.
+// statement runs. A stop (the flag of the build's feedback) ends the reading and every sort at
+// once (core::SilentAbort).
 class SlovakPlaces
 {
 public:
-    explicit SlovakPlaces(db::Connection& conn) : mConn(conn)
+    SlovakPlaces(db::Connection& conn, const std::atomic<bool>& stop) : mConn(conn), mStop(stop)
     {
         std::vector<QString> names;     // the present names, in key order
         std::vector<size_t> rowOfName;  // their rows in mKeys
@@ -141,24 +143,45 @@ public:
         std::vector<quint32> order(names.size());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = quint32(i);
-        const auto less = [&names](const QCollator& collator) {
-            return [&names, &collator](quint32 a, quint32 b) { return collator.compare(names[a], names[b]) < 0; };
+        const auto less = [&names, &stop](const QCollator& collator) {
+            return [&names, &collator, &stop](quint32 a, quint32 b) {
+                if (stop.load(std::memory_order_relaxed))
+                    throw core::SilentAbort();
+                return collator.compare(names[a], names[b]) < 0;
+            };
         };
         const size_t pieces = names.size() < 4096 ? 1 : size_t(qBound(1, QThread::idealThreadCount(), 4));
         std::vector<size_t> bounds;
         for (size_t p = 0; p <= pieces; ++p)
             bounds.push_back(names.size() * p / pieces);
         std::vector<std::thread> helpers;
-        for (size_t p = 1; p < pieces; ++p) {
-            helpers.emplace_back([&, p] {
-                const QCollator collator = db::slovakCollator();
-                std::sort(order.begin() + qsizetype(bounds[p]), order.begin() + qsizetype(bounds[p + 1]), less(collator));
-            });
+        {
+            // The helpers end before anything leaves this block, a stop included.
+            struct Join {
+                std::vector<std::thread>& threads;
+                ~Join()
+                {
+                    for (std::thread& t : threads)
+                        t.join();
+                }
+            } join{helpers};
+            for (size_t p = 1; p < pieces; ++p) {
+                helpers.emplace_back([&, p] {
+                    try {
+                        const QCollator collator = db::slovakCollator();
+                        std::sort(order.begin() + qsizetype(bounds[p]), order.begin() + qsizetype(bounds[p + 1]),
+                                  less(collator));
+                    } catch (const core::SilentAbort&) {
+                        // The flag stays set: the build's thread raises it below.
+                    }
+                });
+            }
+            const QCollator collator = db::slovakCollator();
+            std::sort(order.begin(), order.begin() + qsizetype(bounds[1]), less(collator));
         }
+        if (stop.load())
+            throw core::SilentAbort();
         const QCollator collator = db::slovakCollator();
-        std::sort(order.begin(), order.begin() + qsizetype(bounds[1]), less(collator));
-        for (std::thread& helper : helpers)
-            helper.join();
         for (size_t p = 1; p < pieces; ++p)
             std::inplace_merge(order.begin(), order.begin() + qsizetype(bounds[p]),
                                order.begin() + qsizetype(bounds[p + 1]), less(collator));
@@ -197,6 +220,10 @@ private:
         bool ok = true;
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            if (mStop.load(std::memory_order_relaxed)) {
+                sqlite3_finalize(st);
+                throw core::SilentAbort();
+            }
             mKeys.push_back(sqlite3_column_int64(st, 0));
             const int type = sqlite3_column_type(st, 1);
             if (type == SQLITE_NULL)
@@ -230,6 +257,7 @@ private:
     }
 
     db::Connection& mConn;
+    const std::atomic<bool>& mStop;
     std::vector<qint64> mKeys;
     std::vector<qint64> mPlaces;
     bool mUsable = false;
@@ -307,8 +335,9 @@ bool mergeAllParcels(db::Connection& conn, const QString& table)
 
 } // namespace
 
-void buildView(db::Connection& conn, int number, Order order, Plan plan)
+void buildView(db::Connection& conn, int number, Order order, Plan plan, const core::Feedback* feedback)
 {
+    static const std::atomic<bool> never{false};
     const ViewDef& view = viewTables().at(number - 1);
     try {
         const QString table = qualifiedName(number);
@@ -319,7 +348,7 @@ void buildView(db::Connection& conn, int number, Order order, Plan plan)
             conn.exec(statement);
         std::optional<SlovakPlaces> places;
         if (number == Vlastnici && order == Order::Slovak && plan != Plan::Plain) {
-            places.emplace(conn);
+            places.emplace(conn, feedback ? feedback->flag() : never);
             if (!places->usable())
                 plan = Plan::Plain;
         }
@@ -341,6 +370,8 @@ void buildView(db::Connection& conn, int number, Order order, Plan plan)
         if (!(number == VsetkyParcely && plan == Plan::UniqueKeys && mergeAllParcels(conn, table)))
             r.copy(conn, sql, table);
         tx.commit();
+    } catch (const core::SilentAbort&) {
+        throw;
     } catch (const std::exception& e) {
         throw core::Error(core::errorMessage(e) + u' ' + core::errorClassName(e) + QStringLiteral(" - TFZavo.")
                           + QLatin1String(view.builderName) + QStringLiteral(">> "));
@@ -378,14 +409,14 @@ void createViewTables(db::Connection& conn, Feedback& feedback, Order order)
     const Plan plan = buildPlan(conn);
     for (const ViewDef& view : viewTables()) {
         if (feedback.isCancelled())
-            throw SilentAbort();
+            throw core::SilentAbort();
         feedback.viewStarted(view.number);
         try {
-            buildView(conn, view.number, order, plan);
+            buildView(conn, view.number, order, plan, &feedback);
         } catch (const std::exception&) {
             // An interrupted statement after a stop request is the stop, not an error.
             if (feedback.isCancelled())
-                throw SilentAbort();
+                throw core::SilentAbort();
             throw;
         }
         feedback.viewFinished(view.number);
@@ -544,7 +575,7 @@ void loadViewTables(db::Connection& conn, Feedback& feedback, const QString& are
     if (current) {
         for (const ViewDef& view : viewTables()) {
             if (feedback.isCancelled())
-                throw SilentAbort();
+                throw core::SilentAbort();
             feedback.viewStarted(view.number);
             feedback.viewFinished(view.number);
         }
@@ -561,7 +592,7 @@ void loadViewTables(db::Connection& conn, Feedback& feedback, const QString& are
     try {
         createViewTables(conn, feedback, order);
         recordSource(conn, source);
-    } catch (const SilentAbort&) {
+    } catch (const core::SilentAbort&) {
         letGoOfViews(conn);
         removeDatabaseFile(building);
         throw;

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/Feedback.h"
 #include "database/ViewTables.h"
 
 #include <QList>
 #include <QString>
 
-#include <atomic>
-#include <exception>
 
 namespace db {
 class Connection;
@@ -17,26 +16,13 @@ class Connection;
 // thread and in tests.
 namespace viewtables {
 
-// Progress and stop of one build. The job calls the hooks on its own thread; cancel() may be
-// called from any thread (together with Connection::interrupt() for a running statement).
-class Feedback
+// Progress and stop of one build: the stop and the statement's interrupter of core::Feedback,
+// and each view's start and end. The job calls the hooks on its own thread.
+class Feedback : public core::Feedback
 {
 public:
-    virtual ~Feedback() = default;
     virtual void viewStarted(int number) {}
     virtual void viewFinished(int number) {}
-    void cancel() { mCancelled.store(true); }
-    bool isCancelled() const { return mCancelled.load(); }
-
-private:
-    std::atomic<bool> mCancelled{false};
-};
-
-// A stop the user asked for: caught and not reported.
-class SilentAbort : public std::exception
-{
-public:
-    const char* what() const noexcept override { return "SilentAbort"; }
 };
 
 // Attaches the scratch file at path (created when missing) to conn as "views". The path is bound.
@@ -54,8 +40,10 @@ QList<int> builtViews(db::Connection& conn);
 // Builds view `number`: drops its old table, opens its query, creates the table and copies the
 // rows (the last two in one transaction). A failure is raised as
 // "<message> <class> - TFZavo.<builder>>> "; the old table is gone by then. Under a plan other
-// than Plain the all-parcels view reads the parcels C and E tables built before it.
-void buildView(db::Connection& conn, int number, Order order = Order::Slovak, Plan plan = Plan::Plain);
+// than Plain the all-parcels view reads the parcels C and E tables built before it. A stop of
+// feedback ends the owners' sort of names too (core::SilentAbort).
+void buildView(db::Connection& conn, int number, Order order = Order::Slovak, Plan plan = Plan::Plain,
+               const core::Feedback* feedback = nullptr);
 
 // The plan of a whole build on conn: UniqueKeys or AnyKeys by the area's keys (AnyKeys when
 // the keys cannot be read).
@@ -64,7 +52,7 @@ Plan buildPlan(db::Connection& conn);
 // Builds the seven views in order on conn (area database as main, scratch file attached),
 // reporting each view's start and end. The connection gets a large page cache and keeps its
 // temporary sorts in memory for the job. Stops between views and inside a statement when
-// cancelled (SilentAbort). The first failure ends the build: earlier views stay built, the
+// cancelled (core::SilentAbort). The first failure ends the build: earlier views stay built, the
 // failing view has no table, later views keep their previous tables.
 void createViewTables(db::Connection& conn, Feedback& feedback, Order order = Order::Slovak);
 

@@ -18,19 +18,13 @@ TFormCreateThread::~TFormCreateThread()
     }
 }
 
-void TFormCreateThread::stop()
-{
-    mFeedback.cancel();
-    mInterrupter.interrupt();
-}
-
 void TFormCreateThread::run()
 {
     try {
         db::Connection conn(mAreaDatabasePath);
-        const db::Interrupter::Scope published(mInterrupter, conn);
+        const core::Feedback::Watch watched(mFeedback, conn);
         viewtables::loadViewTables(conn, mFeedback, mAreaDatabasePath, mViewsFilePath, mOrder);
-    } catch (const viewtables::SilentAbort&) {
+    } catch (const core::SilentAbort&) {
         // Stopped on request: nothing to report.
     } catch (const std::exception& e) {
         if (!mFeedback.isCancelled())

@@ -4,7 +4,6 @@
 #include <QThread>
 
 #include "database/CreateViewTables.h"
-#include "platform/db/Interrupter.h"
 
 namespace db {
 class Connection;
@@ -26,7 +25,7 @@ public:
     ~TFormCreateThread() override;
 
     // Asks the build to stop: the stop flag, and an interrupt of the statement that runs.
-    void stop();
+    void stop() { mFeedback.cancel(); }
     bool wasStopped() const { return mFeedback.isCancelled(); }
 
 signals:
@@ -53,6 +52,5 @@ private:
     QString mAreaDatabasePath;
     QString mViewsFilePath;
     viewtables::Order mOrder;
-    Feedback mFeedback{this};
-    db::Interrupter mInterrupter;  // the running build's connection, for stop()
+    Feedback mFeedback{this};  // with the running build's connection, for stop()
 };

@@ -249,7 +249,7 @@ ImportResult importDbf(db::Connection& conn, const DbfImportInput& input, Import
             progress.caption(QStringLiteral("Načitanie tabulku:") + groupCaption(QLatin1String(t.group)));
             try {
                 readTable(conn, t, input, progress, counter);
-            } catch (const SilentAbort&) {
+            } catch (const core::SilentAbort&) {
                 throw;
             } catch (const db::Error& e) {
                 if (e.code() == SQLITE_INTERRUPT)

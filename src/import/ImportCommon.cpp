@@ -433,7 +433,7 @@ ImportResult runInTransaction(db::Connection& conn, ImportProgress& progress, co
         viewtables::writeImportStamp(conn);  // the view tables built before no longer match
         tx.commit();
         result.status = ImportStatus::Ok;
-    } catch (const SilentAbort&) {
+    } catch (const core::SilentAbort&) {
         result.status = ImportStatus::Cancelled;
     } catch (const db::Error& e) {
         // An interrupt the user asked for is a cancel, not an error.

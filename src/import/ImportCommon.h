@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Feedback.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -45,21 +47,13 @@ private:
     QString mMessage;
 };
 
-// The stop the user asked for; caught by the job and never reported as an error.
-class SilentAbort : public std::exception
+// The link between an import job and whoever shows it: the stop and the statement's interrupter
+// of core::Feedback, and the reports. The job calls the virtual reports from its own thread (an
+// implementation passes them on by queued signals) and polls isCancelled() between rows; a stop
+// it raises is core::SilentAbort.
+class ImportProgress : public core::Feedback
 {
 public:
-    const char* what() const noexcept override { return "aborted"; }
-};
-
-// The link between an import job and whoever shows it. The job calls the virtual reports from
-// its own thread (an implementation passes them on by queued signals) and polls isCancelled()
-// between rows. cancel() may be called from any thread.
-class ImportProgress
-{
-public:
-    virtual ~ImportProgress() = default;
-
     virtual void areaCode(const QString& code) {}
     // Caption of Label1 (the whole text, "Načitanie tabulku: ...").
     virtual void caption(const QString& text) {}
@@ -69,17 +63,6 @@ public:
     virtual void processed(qint64 count, qint64 remainingSeconds) {}
     // Code-table phase: whether ProgressBar1 shows full.
     virtual void barFull(bool full) {}
-
-    bool isCancelled() const { return mCancelled.load(std::memory_order_relaxed); }
-    void cancel() { mCancelled.store(true); }
-    void throwIfCancelled() const
-    {
-        if (isCancelled())
-            throw SilentAbort();
-    }
-
-private:
-    std::atomic<bool> mCancelled{false};
 };
 
 // Remaining time E × T / P − E in whole seconds, never negative; 0 while nothing is processed.

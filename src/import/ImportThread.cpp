@@ -12,7 +12,8 @@ namespace importing {
 class ImportThread::Progress : public ImportProgress
 {
 public:
-    explicit Progress(ImportThread& thread) : mThread(thread) { mSince.start(); }
+    explicit Progress(ImportThread& thread) : mThread(thread) {}
+    void begin() { mSince.start(); }
 
     void areaCode(const QString& code) override { emit mThread.areaCodeKnown(code); }
     void caption(const QString& text) override { emit mThread.captionChanged(text); }
@@ -43,25 +44,24 @@ private:
 };
 
 ImportThread::ImportThread(QObject* parent)
-    : QThread(parent)
+    : QThread(parent), mProgress(std::make_unique<Progress>(*this))
 {
 }
 
 ImportThread::~ImportThread()
 {
-    stop();
-    wait();
+    stopAndWait();
 }
 
 void ImportThread::stop()
 {
-    {
-        QMutexLocker lock(&mMutex);
-        mStopRequested = true;
-        if (mProgress)
-            mProgress->cancel();
-    }
-    mInterrupter.interrupt();
+    mProgress->cancel();
+}
+
+void ImportThread::stopAndWait()
+{
+    stop();
+    wait();
 }
 
 ImportResult ImportThread::importResult() const
@@ -73,25 +73,12 @@ ImportResult ImportThread::importResult() const
 void ImportThread::run()
 {
     ImportResult result;
-    Progress progress(*this);
+    Progress& progress = *mProgress;
+    progress.begin();
     try {
         db::Connection conn(mDatabasePath);
-        const db::Interrupter::Scope published(mInterrupter, conn);
-        {
-            QMutexLocker lock(&mMutex);
-            mProgress = &progress;
-            if (mStopRequested)
-                progress.cancel();
-        }
-        try {
-            result = job(conn, progress);
-        } catch (...) {
-            QMutexLocker lock(&mMutex);
-            mProgress = nullptr;
-            throw;
-        }
-        QMutexLocker lock(&mMutex);
-        mProgress = nullptr;
+        const core::Feedback::Watch watched(progress, conn);
+        result = job(conn, progress);
     } catch (const std::exception& e) {
         result.status = ImportStatus::Failed;
         result.message = core::errorMessage(e);

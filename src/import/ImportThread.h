@@ -1,10 +1,11 @@
 #pragma once
 
 #include "import/ImportCommon.h"
-#include "platform/db/Interrupter.h"
 
 #include <QMutex>
 #include <QThread>
+
+#include <memory>
 
 namespace db {
 class Connection;
@@ -21,6 +22,8 @@ class ImportThread : public QThread
     Q_OBJECT
 public:
     explicit ImportThread(QObject* parent = nullptr);
+    // A derived thread stops and waits in its own destructor (stopAndWait), while the members its
+    // job reads are still there; this one only makes sure.
     ~ImportThread() override;
 
     // The area database the worker opens (set before start).
@@ -29,6 +32,8 @@ public:
     void setLatin2(bool latin2) { mLatin2 = latin2; }
     // Any thread: asks the job to stop between rows and interrupts a running statement.
     void stop();
+    // stop(), then waits for the thread to end.
+    void stopAndWait();
     // The outcome; valid once the thread has finished.
     ImportResult importResult() const;
 
@@ -51,10 +56,8 @@ private:
     class Progress;
     QString mDatabasePath;
     bool mLatin2 = true;
-    mutable QMutex mMutex;  // guards mProgress, mStopRequested and mResult
-    db::Interrupter mInterrupter;  // the worker's connection while the job runs
-    ImportProgress* mProgress = nullptr;
-    bool mStopRequested = false;
+    std::unique_ptr<Progress> mProgress;  // the job's stop and reports, with its connection
+    mutable QMutex mMutex;  // guards mResult
     ImportResult mResult;
 };
 

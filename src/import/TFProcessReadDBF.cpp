@@ -15,6 +15,12 @@ TMyThread::TMyThread(QObject* parent)
 {
 }
 
+TMyThread::~TMyThread()
+{
+    // The job reads this thread's parameters: it ends before they go.
+    stopAndWait();
+}
+
 void TMyThread::setParams(const QString& folder, const QString& code, const QString& dataDate)
 {
     mFolder = folder;

@@ -19,6 +19,7 @@ class TMyThread : public importing::ImportThread
     Q_OBJECT
 public:
     explicit TMyThread(QObject* parent = nullptr);
+    ~TMyThread() override;
     void setParams(const QString& folder, const QString& code, const QString& dataDate);
 
 protected:

@@ -20,6 +20,12 @@ TMyThread::TMyThread(QObject* parent)
 {
 }
 
+TMyThread::~TMyThread()
+{
+    // The job reads this thread's parameters: it ends before they go.
+    stopAndWait();
+}
+
 importing::ImportResult TMyThread::job(db::Connection& conn, importing::ImportProgress& progress)
 {
     return importing::importFpu(conn, {filePath, latin2()}, progress);

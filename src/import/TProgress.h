@@ -18,6 +18,7 @@ class TMyThread : public importing::ImportThread
     Q_OBJECT
 public:
     explicit TMyThread(QObject* parent = nullptr);
+    ~TMyThread() override;
     void setFilePath(const QString& path) { filePath = path; }
 
 protected:

@@ -87,12 +87,6 @@ TMyThread::~TMyThread()
     }
 }
 
-void TMyThread::stop()
-{
-    mStop = true;
-    mInterrupter.interrupt();
-}
-
 db::Rows TMyThread::compare(db::Connection& conn, const QString& dbNameNewer, const QString& dbNameOlder,
                             zmena::YearRange years, const std::function<bool()>& cancelled, Counts* counts)
 {
@@ -144,15 +138,15 @@ void TMyThread::run()
         // The two owner lists are sorted in runs of 16 MB that go to temporary files: memory
         // stays bounded however large the area, and a few runs merge in one pass.
         conn.exec(QStringLiteral("PRAGMA cache_size=-16384"));
-        const db::Interrupter::Scope published(mInterrupter, conn);
-        if (mStop)
+        const core::Feedback::Watch watched(mFeedback, conn);
+        if (isStopped())
             return;
-        db::Rows rows = compare(conn, mNewer, mOlder, mYears, [this] { return mStop.load(); }, &mCounts);
-        if (!mStop)
+        db::Rows rows = compare(conn, mNewer, mOlder, mYears, [this] { return isStopped(); }, &mCounts);
+        if (!isStopped())
             emit compared(rows);
     } catch (const std::exception& e) {
         // A stop the owner asked for interrupts the statement: nothing to report.
-        if (!mStop)
+        if (!isStopped())
             emit failed(core::errorMessage(e));
     }
 }

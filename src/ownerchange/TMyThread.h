@@ -1,12 +1,10 @@
 #pragma once
 
+#include "core/Feedback.h"
 #include "ownerchange/OwnerComparison.h"
-#include "platform/db/Interrupter.h"
 #include "platform/db/Rows.h"
 
 #include <QThread>
-
-#include <atomic>
 
 namespace db {
 class Connection;
@@ -29,8 +27,8 @@ public:
     ~TMyThread() override;
 
     // Asks the comparison to stop: the flag, and an interrupt of the statement that runs. Any thread.
-    void stop();
-    bool isStopped() const { return mStop.load(); }
+    void stop() { mFeedback.cancel(); }
+    bool isStopped() const { return mFeedback.isCancelled(); }
 
     // How many shares each period's statement gave.
     struct Counts
@@ -57,9 +55,8 @@ private:
     QString mNewer;
     QString mOlder;
     zmena::YearRange mYears;
-    std::atomic<bool> mStop{false};
+    core::Feedback mFeedback;  // with the running comparison's connection, for stop()
     Counts mCounts;
-    db::Interrupter mInterrupter;  // the running comparison's connection, for stop()
 };
 
 } // namespace ZmenaVlastnikov

@@ -17,9 +17,12 @@
 #include <QRandomGenerator>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 
 using namespace viewtables;
@@ -279,7 +282,7 @@ TEST(ViewTablesWorker, ADamagedOrHalfBuiltScratchFileIsBuiltAnewWithTheAreasRows
         killed.building = building;
         killed.file = &halfBuilt;
         db::Connection conn(area);
-        EXPECT_THROW(loadViewTables(conn, killed, area, views), SilentAbort);
+        EXPECT_THROW(loadViewTables(conn, killed, area, views), core::SilentAbort);
     }
     ASSERT_GT(halfBuilt.size(), 0);
     EXPECT_FALSE(QFileInfo::exists(building));  // a stopped build leaves nothing behind
@@ -409,6 +412,62 @@ TEST(ViewTablesWorker, StopEndsTheBuildBetweenViewsWithoutError)
     db::Connection conn(area);
     attachViews(conn, views);
     EXPECT_FALSE(builtViews(conn).contains(3));
+}
+
+TEST(ViewTablesWorker, AStopEndsTheBuildWithin200MsWhereverItIs)
+{
+    // An area whose owners take a while to read and sort by name and whose parcels take a while
+    // to copy; the stop comes at some time into a view's build.
+    TempProgramFolder folder;
+    const QString area = viewfixture::createArea(kDbName, false);
+    {
+        db::Connection conn(area);
+        conn.exec(QStringLiteral(
+            "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 300000) "
+            "INSERT INTO KN_VL (ID_PK, CLV, PCS, CIT, MEN, VLA) "
+            "SELECT i, i, 1, 1, 2, 'Čierny ' || ((i * 7919) % 300000) || ' Ján' FROM r; "
+            "INSERT INTO KN_PA (CPA_PK, CPA_Kmen, CPA_Podl, CPA_Diel, CEL_FK, CLV, CLM, VYM, PVZC, PVZR, PEC) "
+            "SELECT ID_PK, ID_PK, 0, 0, 0, CLV, 1, 100, 0, 0, 0 FROM KN_VL"));
+    }
+    const QString views = viewsFilePath(kDbName, QStringLiteral("t"));
+    struct Case {
+        int view;
+        int afterMs;
+    };
+    using Clock = std::chrono::steady_clock;
+    for (const Case c : {Case{Vlastnici, 0}, Case{Vlastnici, 150}, Case{Vlastnici, 400}, Case{ParcelyC, 100}}) {
+        removeDatabaseFile(views);
+        TFormCreateThread worker(area, views);
+        QSignalSpy failed(&worker, &TFormCreateThread::failed);
+        std::atomic<Clock::rep> stopAt{0};
+        std::atomic<Clock::rep> endAt{0};
+        std::atomic<int> builtBeforeStop{0};
+        std::atomic<int> builtAfterStop{0};
+        QObject::connect(&worker, &TFormCreateThread::viewFinished, &worker, [&](int n) {
+            if (n == c.view)
+                ++(stopAt.load() ? builtAfterStop : builtBeforeStop);
+        }, Qt::DirectConnection);
+        QObject::connect(&worker, &QThread::finished, &worker,
+                         [&] { endAt = Clock::now().time_since_epoch().count(); }, Qt::DirectConnection);
+        QObject::connect(&worker, &TFormCreateThread::viewStarted, &worker, [&](int n) {
+            if (n == c.view)
+                QTimer::singleShot(c.afterMs, &worker, [&] {
+                    stopAt = Clock::now().time_since_epoch().count();
+                    worker.stop();
+                });
+        });
+        QSignalSpy done(&worker, &QThread::finished);
+        worker.start();
+        ASSERT_TRUE(done.wait(60000));
+        const std::string what = "view " + std::to_string(c.view) + ", " + std::to_string(c.afterMs) + " ms into it";
+        ASSERT_NE(stopAt.load(), 0) << what;
+        ASSERT_EQ(builtBeforeStop.load(), 0) << what << ": built before the stop came; the area is too small";
+        EXPECT_EQ(builtAfterStop.load(), 0) << what << ": the build went on after the stop";
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration(endAt - stopAt)).count(), 200)
+            << what;
+        EXPECT_TRUE(worker.wasStopped()) << what;
+        EXPECT_EQ(failed.count(), 0) << what;
+    }
 }
 
 TEST(TFNacitajuUdaje, TicksEveryViewAndClosesWhenDone)
