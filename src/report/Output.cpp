@@ -1,6 +1,7 @@
 #include "report/Output.h"
 
 #include "core/Error.h"
+#include "report/PageSetup.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -22,15 +23,6 @@ PreviewHandler& previewHandler()
 {
     static PreviewHandler handler;
     return handler;
-}
-
-QFont makeFont(const FontSpec& fontSpec)
-{
-    QFont font(fontSpec.family);
-    font.setPixelSize(std::max(1, int(std::lround(fontSpec.sizePt * Document::kUnitsPerPt))));
-    font.setBold(fontSpec.bold);
-    font.setItalic(fontSpec.italic);
-    return font;
 }
 
 void setA4(QPagedPaintDevice& device)
@@ -57,7 +49,7 @@ void renderPage(const Document& doc, int page, QPainter& painter, double deviceD
     for (const TextRun& run : pg.texts) {
         if (run.font != current) {
             current = run.font;
-            const QFont font = makeFont(doc.fonts.at(current));
+            const QFont font = toQFont(doc.fonts.at(current));
             painter.setFont(font);
             ascent = QFontMetricsF(font).ascent();
         }

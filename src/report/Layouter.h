@@ -1,0 +1,33 @@
+#pragma once
+
+#include "report/Document.h"
+
+#include <memory>
+
+namespace report {
+
+struct Part;
+class Template;
+
+// Lays compiled parts out on pages, one after another: page header and footer of the part in
+// effect, column headings again at the top of each page of rows, a row kept on one page where it
+// fits, {pages} filled in at the end.
+class Layouter
+{
+public:
+    // The page margins are those of the first part's template.
+    explicit Layouter(const Template& first);
+    ~Layouter();
+    Layouter(const Layouter&) = delete;
+    Layouter& operator=(const Layouter&) = delete;
+
+    // Appends a part; it must live until finish().
+    void addPart(const Part& part);
+    Document finish();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace report
