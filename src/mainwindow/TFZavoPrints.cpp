@@ -49,9 +49,11 @@ void TFZavo::showPrint(const prints::PrintJob& job)
     }
     if (!job.printable())
         return;
-    // Laid out first: a missing or broken template is reported before any window opens.
-    const report::Document doc = job.composite.layout();
-    report::preview(doc, report::previewAt(job.previewTop), this);
+    // Laid out first, off this thread: a missing or broken template is reported before any window
+    // opens, and a long print can be stopped.
+    const std::optional<report::Document> doc = report::layoutResponsive(job.composite, this);
+    if (doc)
+        report::preview(*doc, report::previewAt(job.previewTop), this);
 }
 
 void TFZavo::registerPrints()

@@ -221,7 +221,8 @@ void TFDetailParcelyVGI::Listvlastnictva1Click()
         report::Composite c = buildSheet();
         if (c.isEmpty())
             return;
-        report::preview(c.layout(), report::previewAt(20));
+        if (const std::optional<report::Document> doc = report::layoutResponsive(c, this))
+            report::preview(*doc, report::previewAt(20));
     } catch (const std::exception& e) {
         dialogs::ui().exceptionBox(core::errorMessage(e));
     }

@@ -193,7 +193,8 @@ Part makePart(const Component& component, std::shared_ptr<Template> tpl)
 
 namespace {
 
-Document layoutParts(const std::deque<Component>& components, const Composite::TemplateLoader& loader)
+Document layoutParts(const std::deque<Component>& components, const Composite::TemplateLoader& loader,
+                     const std::atomic_bool* stop)
 {
     if (components.empty())
         return {};
@@ -205,7 +206,7 @@ Document layoutParts(const std::deque<Component>& components, const Composite::T
             it = templates.insert(c.templateName.toLower(), std::make_shared<Template>(loader(c.templateName)));
         parts.append(makePart(c, *it));
     }
-    Layouter layouter(*parts.first().tpl);
+    Layouter layouter(*parts.first().tpl, stop);
     for (const Part& p : parts)
         layouter.addPart(p);
     return layouter.finish();
@@ -218,9 +219,9 @@ Document Composite::layout() const
     return layout([](const QString& name) { return Template::load(name); });
 }
 
-Document Composite::layout(const TemplateLoader& loader) const
+Document Composite::layout(const TemplateLoader& loader, const std::atomic_bool* stop) const
 {
-    return layoutParts(mComponents, loader);
+    return layoutParts(mComponents, loader, stop);
 }
 
 Document layoutComponent(const Component& component)

@@ -1,10 +1,12 @@
 #include "report/Layouter.h"
 
 #include "report/CompiledTemplate.h"
+#include "report/Composite.h"
 #include "report/PageSetup.h"
 #include "report/Template.h"
 
 #include <QFontMetricsF>
+#include <QTextBoundaryFinder>
 
 #include <cmath>
 #include <memory>
@@ -22,7 +24,7 @@ constexpr double kRowPadMm = 0.35;
 class Layouter::Impl
 {
 public:
-    explicit Impl(const Template& first)
+    Impl(const Template& first, const std::atomic_bool* stop) : mStop(stop)
     {
         const PageFrame frame = PageFrame::of(mDoc.pageSize, first.marginsMm());
         mLeft = frame.left;
@@ -45,11 +47,14 @@ public:
         if (t.breakBefore() && mY > mContentTop + 0.5)
             newPage();
 
-        // Keep the part's heading, its column headings and its first row together.
+        // Keep the part's heading, its column headings and its first row together (the first
+        // lines of a row taller than a page).
         const int rowCount = part.component->rows.rowCount();
         double start = bandHeight(part, Template::ReportHeader, ctx) + bandHeight(part, Template::Header, ctx);
-        if (rowCount > 0)
-            start += bandHeight(part, Template::Detail, ctx);
+        if (rowCount > 0) {
+            const double first = bandHeight(part, Template::Detail, ctx);
+            start += first <= room() ? first : room() / 4;
+        }
         if (mY + start > limit() && mY > mContentTop + 0.5)
             newPage();
 
@@ -68,6 +73,8 @@ public:
             QList<QString> lastOnce(part.bands[Template::Detail].size());
             QList<bool> hadOnce(part.bands[Template::Detail].size(), false);
             for (int r = 0; r < rowCount; ++r) {
+                if (mStop && mStop->load(std::memory_order_relaxed))
+                    throw LayoutStopped();
                 ctx.row = r;
                 mDetailRow = r;
                 placeDetail(part, ctx, lastOnce, hadOnce);
@@ -134,50 +141,79 @@ private:
         return int(mDoc.fonts.size() - 1);
     }
 
-    // Breaks a text into lines that fit the width (at blanks; a longer word at characters).
-    QStringList wrap(const QString& text, const QFontMetricsF& fm, double width, QList<double>* widths)
+    // Breaks a text into lines that fit the width: at "\n", at blanks, and a word wider than the
+    // width at the last character that fits. Each word is measured once, a word too wide for a
+    // line character by character, so the time grows with the text's length alone.
+    static QStringList wrap(const QString& text, const QFontMetricsF& fm, double width, QList<double>* widths)
     {
         QStringList out;
+        widths->clear();
+        auto addLine = [&](const QString& line, double w) {
+            out.append(line);
+            widths->append(w);
+        };
         if (!text.contains(u'\n')) {
             // The common case: one line that fits.
             const double w = fm.horizontalAdvance(text);
             if (w <= width) {
-                widths->append(w);
-                out.append(text);
+                addLine(text, w);
                 return out;
             }
         }
+        const double space = fm.horizontalAdvance(u' ');
         const QStringList paragraphs = text.split(u'\n');
         for (const QString& para : paragraphs) {
-            if (fm.horizontalAdvance(para) <= width) {
-                out.append(para);
-                continue;
-            }
             QString line;
-            const QStringList words = para.split(u' ');
-            for (const QString& word : words) {
-                const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-                if (fm.horizontalAdvance(candidate) <= width) {
-                    line = candidate;
+            double lineWidth = 0;
+            bool started = false;  // the line holds a word (perhaps an empty one)
+            for (const QString& word : para.split(u' ')) {
+                const double w = fm.horizontalAdvance(word);
+                if (started && lineWidth + space + w <= width) {
+                    line += u' ';
+                    line += word;
+                    lineWidth += space + w;
                     continue;
                 }
-                if (!line.isEmpty())
-                    out.append(line);
-                line = word;
-                while (line.size() > 1 && fm.horizontalAdvance(line) > width) {
-                    int k = int(line.size()) - 1;
-                    while (k > 1 && fm.horizontalAdvance(line.left(k)) > width)
-                        --k;
-                    out.append(line.left(k));
-                    line = line.mid(k);
+                if (started)
+                    addLine(line, lineWidth);
+                started = true;
+                if (w <= width) {
+                    line = word;
+                    lineWidth = w;
+                    continue;
                 }
+                breakWord(word, fm, width, [&](const QString& piece, double pieceWidth) { addLine(piece, pieceWidth); },
+                          &line, &lineWidth);
             }
-            out.append(line);
+            addLine(line, lineWidth);
         }
-        widths->clear();
-        for (qsizetype i = 0; i < out.size(); ++i)
-            widths->append(-1);
         return out;
+    }
+
+    // Cuts a word wider than the width into pieces of whole characters (a character with its
+    // marks stays whole), each as wide as fits and at least one character; every piece but the
+    // last goes to addLine, the last is left in rest to be continued.
+    template<typename Emit>
+    static void breakWord(const QString& word, const QFontMetricsF& fm, double width, Emit addLine, QString* rest,
+                          double* restWidth)
+    {
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
+        qsizetype pieceStart = 0;
+        double pieceWidth = 0;
+        qsizetype pos = 0;
+        for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary()) {
+            const double w = next - pos == 1 ? fm.horizontalAdvance(word[pos])
+                                             : fm.horizontalAdvance(word.mid(pos, next - pos));
+            if (pos > pieceStart && pieceWidth + w > width) {
+                addLine(word.mid(pieceStart, pos - pieceStart), pieceWidth);
+                pieceStart = pos;
+                pieceWidth = 0;
+            }
+            pieceWidth += w;
+            pos = next;
+        }
+        *rest = word.mid(pieceStart);
+        *restWidth = pieceWidth;
     }
 
     struct PlacedCell
@@ -186,7 +222,7 @@ private:
         int font;
         int align;
         QStringList lines;
-        QList<double> widths;  // of each line when measured already, else -1
+        QList<double> widths;  // of each line as measured
     };
     // An item measured for one row, kept so that placing it does not wrap its texts again.
     struct Measured
@@ -197,21 +233,20 @@ private:
 
     // Lays out (or only measures) one item; returns its height.
     double placeItem(const Part& part, const Item& item, const Part::CompiledItem& compiled, const Context& ctx,
-                     bool draw, Measured* keep = nullptr, const Measured* measured = nullptr)
+                     bool draw, Measured* keep = nullptr)
     {
-        if (item.kind == Item::Kind::Space)
-            return item.spaceMm * Document::kUnitsPerMm;
-        if (item.kind == Item::Kind::Rule) {
-            const double h = 1.2 * Document::kUnitsPerMm;
-            if (draw)
+        if (item.kind != Item::Kind::Row) {
+            const double h = item.kind == Item::Kind::Space ? item.spaceMm * Document::kUnitsPerMm
+                                                            : 1.2 * Document::kUnitsPerMm;
+            if (draw && item.kind == Item::Kind::Rule)
                 mPage->rules.append(RuleLine{QLineF(mLeft, mY + h / 2, mRight, mY + h / 2), item.spaceMm});
+            if (keep) {
+                keep->height = h;
+                keep->cells.clear();
+            }
             return h;
         }
         const double rowPad = kRowPadMm * Document::kUnitsPerMm;
-        if (measured) {
-            drawCells(item, measured->cells, measured->height, rowPad);
-            return measured->height;
-        }
         const Template& t = *part.tpl;
         const double pad = kCellPadMm * Document::kUnitsPerMm;
         const double total = mRight - mLeft;
@@ -256,25 +291,81 @@ private:
     void drawCells(const Item& item, const QList<PlacedCell>& cells, double height, double rowPad)
     {
         if (item.ruleAbove)
-            mPage->rules.append(RuleLine{QLineF(mLeft, mY, mRight, mY), 0.5});
+            ruleAt(mY);
         for (const PlacedCell& pc : cells) {
-            const QFontMetricsF& fm = *mMetrics[pc.font];
             double y = mY + rowPad;
-            for (qsizetype l = 0; l < pc.lines.size(); ++l) {
-                const QString& line = pc.lines[l];
-                QRectF rect(pc.x, y, pc.width, fm.lineSpacing());
-                if (pc.align != 0) {
-                    const double known = l < pc.widths.size() ? pc.widths[l] : -1;
-                    const double tw = known >= 0 ? known : fm.horizontalAdvance(line);
-                    rect.setLeft(pc.align == 2 ? pc.x + pc.width - tw : pc.x + (pc.width - tw) / 2);
-                    rect.setWidth(tw);
-                }
-                mPage->texts.append(TextRun{rect, line, pc.font, pc.align});
-                y += fm.lineSpacing();
-            }
+            for (qsizetype l = 0; l < pc.lines.size(); ++l)
+                y += addRun(pc, l, y);
         }
         if (item.ruleBelow)
-            mPage->rules.append(RuleLine{QLineF(mLeft, mY + height, mRight, mY + height), 0.5});
+            ruleAt(mY + height);
+    }
+
+    void ruleAt(double y) { mPage->rules.append(RuleLine{QLineF(mLeft, y, mRight, y), 0.5}); }
+
+    // Puts line l of a cell on the page with its top at y; returns the line's height.
+    double addRun(const PlacedCell& pc, qsizetype l, double y)
+    {
+        const QFontMetricsF& fm = *mMetrics[pc.font];
+        QRectF rect(pc.x, y, pc.width, fm.lineSpacing());
+        if (pc.align != 0) {
+            const double tw = pc.widths[l];
+            rect.setLeft(pc.align == 2 ? pc.x + pc.width - tw : pc.x + (pc.width - tw) / 2);
+            rect.setWidth(tw);
+        }
+        mPage->texts.append(TextRun{rect, pc.lines[l], pc.font, pc.align});
+        return fm.lineSpacing();
+    }
+
+    // Places a measured item at the current position. A row taller than the room left above the
+    // footer goes on over the next pages at line boundaries: on each page every cell takes the
+    // lines that fit (at the top of a page at least one, so a row always moves on).
+    void put(const Item& item, const Measured& m)
+    {
+        const double rowPad = kRowPadMm * Document::kUnitsPerMm;
+        if (item.kind != Item::Kind::Row) {
+            if (mY + m.height > limit() && mY > mContentTop + 0.5)
+                newPage();
+            if (item.kind == Item::Kind::Rule)
+                mPage->rules.append(RuleLine{QLineF(mLeft, mY + m.height / 2, mRight, mY + m.height / 2), item.spaceMm});
+            mY += m.height;
+            return;
+        }
+        if (mY + m.height <= limit()) {
+            drawCells(item, m.cells, m.height, rowPad);
+            mY += m.height;
+            return;
+        }
+        QList<qsizetype> next(m.cells.size(), 0);
+        bool first = true;
+        for (;;) {
+            const bool atTop = mY <= mContentTop + 0.5;
+            const double top = mY + rowPad;
+            double bottom = top;
+            bool done = true;
+            for (qsizetype c = 0; c < m.cells.size(); ++c) {
+                const PlacedCell& pc = m.cells[c];
+                double y = top;
+                qsizetype l = next[c];
+                while (l < pc.lines.size()
+                       && (y + mMetrics[pc.font]->lineSpacing() + rowPad <= limit() || (atTop && l == next[c])))
+                    y += addRun(pc, l++, y);
+                next[c] = l;
+                bottom = std::max(bottom, y);
+                done = done && l == pc.lines.size();
+            }
+            if (bottom > top || done) {
+                if (first && item.ruleAbove)
+                    ruleAt(mY);
+                first = false;
+                mY = bottom + rowPad;
+            }
+            if (done)
+                break;
+            newPage();
+        }
+        if (item.ruleBelow)
+            ruleAt(mY);
     }
 
     bool visible(const Part::CompiledItem& compiled, const Item& item, const Context& ctx)
@@ -292,22 +383,31 @@ private:
         return h;
     }
 
-    // Places a band as a whole; a band that does not fit begins a new page, unless it is page
-    // decoration, which has its place already.
+    // The height a page has for content below its header and column headings.
+    double room() const { return limit() - mContentTop; }
+
+    // Places a band as a whole where it fits, else on a new page; a band taller than a page
+    // begins where it is and goes on over the next pages. Page decoration has its place already.
     void placeBand(const Part& part, int band, const Context& ctx, bool decoration)
     {
         const Band& b = part.tpl->band(Template::BandKind(band));
         if (b.isEmpty())
             return;
-        if (!decoration) {
-            const double h = bandHeight(part, band, ctx);
-            if (mY + h > limit() && mY > mContentTop + 0.5)
-                newPage();
+        if (decoration) {
+            for (int i = 0; i < b.items.size(); ++i)
+                if (visible(part.bands[band][i], b.items[i], ctx))
+                    mY += placeItem(part, b.items[i], part.bands[band][i], ctx, true);
+            return;
         }
+        const double h = bandHeight(part, band, ctx);
+        if (mY + h > limit() && mY > mContentTop + 0.5 && h <= room())
+            newPage();
+        Measured m;
         for (int i = 0; i < b.items.size(); ++i) {
             if (!visible(part.bands[band][i], b.items[i], ctx))
                 continue;
-            mY += placeItem(part, b.items[i], part.bands[band][i], ctx, true);
+            placeItem(part, b.items[i], part.bands[band][i], ctx, false, &m);
+            put(b.items[i], m);
         }
     }
 
@@ -334,7 +434,8 @@ private:
                 mMeasured.resize(mShown.size());
             h += placeItem(part, item, ci, ctx, false, &mMeasured[mShown.size() - 1]);
         }
-        if (mY + h > limit() && mY > mContentTop + 0.5) {
+        // A row taller than a page begins where it is.
+        if (mY + h > limit() && mY > mContentTop + 0.5 && h <= room()) {
             ctx.page = pageNumber() + 1;
             newPage();
         }
@@ -342,12 +443,15 @@ private:
         for (int n = 0; n < mShown.size(); ++n) {
             const int i = mShown[n];
             // {page} in a detail row is known only now: such rows are laid out again.
-            const bool keepsMeasure = b.items[i].kind != Item::Kind::Row || !mPageDependent[i];
-            mY += placeItem(part, b.items[i], part.bands[Template::Detail][i], ctx, true, nullptr,
-                            keepsMeasure ? &mMeasured[n] : nullptr);
+            if (b.items[i].kind == Item::Kind::Row && mPageDependent[i]) {
+                ctx.page = pageNumber();
+                placeItem(part, b.items[i], part.bands[Template::Detail][i], ctx, false, &mMeasured[n]);
+            }
+            put(b.items[i], mMeasured[n]);
         }
     }
 
+    const std::atomic_bool* mStop = nullptr;
     Document mDoc;
     Page* mPage = nullptr;
     double mLeft = 0, mTop = 0, mRight = 0, mBottom = 0;
@@ -366,7 +470,7 @@ private:
     bool mUsesPages = false;
 };
 
-Layouter::Layouter(const Template& first) : d(std::make_unique<Impl>(first)) {}
+Layouter::Layouter(const Template& first, const std::atomic_bool* stop) : d(std::make_unique<Impl>(first, stop)) {}
 
 Layouter::~Layouter() = default;
 

@@ -2,6 +2,7 @@
 
 #include "report/Document.h"
 
+#include <atomic>
 #include <memory>
 
 namespace report {
@@ -15,8 +16,9 @@ class Template;
 class Layouter
 {
 public:
-    // The page margins are those of the first part's template.
-    explicit Layouter(const Template& first);
+    // The page margins are those of the first part's template. When stop is given and becomes
+    // true, addPart throws LayoutStopped (Composite.h) before its next row.
+    explicit Layouter(const Template& first, const std::atomic_bool* stop = nullptr);
     ~Layouter();
     Layouter(const Layouter&) = delete;
     Layouter& operator=(const Layouter&) = delete;

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "report/PageSetup.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPagedPaintDevice>
@@ -11,9 +12,14 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QSaveFile>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
+
+#include <exception>
+#include <memory>
 
 namespace report {
 
@@ -24,6 +30,30 @@ PreviewHandler& previewHandler()
     static PreviewHandler handler;
     return handler;
 }
+
+// Passes writes on to a file and remembers whether any of them fell short (the PDF writer does
+// not look at what its writes return; a full disk may take part of a write without an error).
+class CountedWrites : public QIODevice
+{
+public:
+    explicit CountedWrites(QIODevice& target) : mTarget(target) { open(QIODevice::WriteOnly); }
+    bool failed() const { return mFailed; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        if (mFailed || mTarget.write(data, len) != len) {
+            mFailed = true;
+            return -1;
+        }
+        return len;
+    }
+
+private:
+    QIODevice& mTarget;
+    bool mFailed = false;
+};
 
 void setA4(QPagedPaintDevice& device)
 {
@@ -77,15 +107,55 @@ void writePdf(const Document& doc, const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw core::Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(path, file.errorString()));
+    CountedWrites counted(file);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&counted);
         writer.setResolution(int(Document::kUnitsPerInch));
         writer.setCreator(QStringLiteral("Ordavin"));
         setA4(writer);
         render(doc, writer);
     }
-    if (!file.commit())
+    if (counted.failed() || !file.commit())
         throw core::Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(path, file.errorString()));
+}
+
+std::optional<Document> layoutResponsive(const Composite& composite, QWidget* parent,
+                                         const Composite::TemplateLoader& loader)
+{
+    // How long a layout runs before the progress window shows; until then the windows are
+    // redrawn but input waits.
+    constexpr int kQuietMs = 300;
+    std::atomic_bool stop{false};
+    std::optional<Document> doc;
+    std::exception_ptr error;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        try {
+            doc = loader ? composite.layout(loader, &stop) : composite.layout();
+        } catch (const LayoutStopped&) {
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    QTimer::singleShot(kQuietMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!worker->isFinished()) {
+        QProgressDialog progress(QStringLiteral("Zostava sa pripravuje…"), QStringLiteral("Zrušiť"), 0, 0, parent);
+        progress.setWindowTitle(QStringLiteral("Tlač"));
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.setMinimumDuration(0);
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
+        QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&stop] { stop = true; });
+        progress.show();
+        loop.exec();
+    }
+    worker->wait();
+    if (error)
+        std::rethrow_exception(error);
+    return doc;
 }
 
 void preparePrinter(QPrinter& printer)

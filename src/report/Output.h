@@ -1,10 +1,12 @@
 #pragma once
 
+#include "report/Composite.h"
 #include "report/Document.h"
 
 #include <QRect>
 
 #include <functional>
+#include <optional>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -24,6 +26,13 @@ void renderPage(const Document& doc, int page, QPainter& painter, double deviceD
 // Writes the document as PDF through a temporary file that replaces the target only when
 // complete. Throws core::Error when it cannot be written.
 void writePdf(const Document& doc, const QString& path);
+
+// Lays the composite out on a worker thread while this (GUI) thread goes on drawing its windows.
+// A layout that takes longer than a moment shows a modal progress window whose "Zrušiť" stops it.
+// Returns nothing when stopped; throws what the layout throws. The loader (Reporty/ when empty)
+// runs on the worker.
+std::optional<Document> layoutResponsive(const Composite& composite, QWidget* parent,
+                                         const Composite::TemplateLoader& loader = {});
 
 // Sets a printer to the document's page: A4 portrait, full page, no margins.
 void preparePrinter(QPrinter& printer);

@@ -150,8 +150,10 @@ void writeRtf(const Document& doc, const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw core::Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(path, file.errorString()));
-    file.write(toRtf(doc));
-    if (!file.commit())
+    // A full disk may take part of a write without an error: every byte is counted, and the
+    // file replaces the target only when all of them are written.
+    const QByteArray bytes = toRtf(doc);
+    if (file.write(bytes) != bytes.size() || !file.commit())
         throw core::Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(path, file.errorString()));
 }
 

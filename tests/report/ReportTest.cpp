@@ -1,18 +1,30 @@
 #include "core/Error.h"
+#include "report/CCSV.h"
 #include "report/Composite.h"
 #include "report/Output.h"
+#include "report/PageSetup.h"
 #include "report/RtfWriter.h"
 #include "report/Template.h"
 
 #include "support/TempProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QApplication>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace report;
 
@@ -66,6 +78,61 @@ QString pdfText(const Document& doc, const QString& dir)
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
+
+const char* kNotes = R"(page margins=20,15,15,15
+[pageheader]
+text center "Poznámky k listu"
+[header]
+row rule
+cell width=40 bold "Meno"
+cell width=* bold "Poznámka"
+[detail]
+row
+cell width=40 "{NAME}"
+cell width=* "{NOTE}"
+[pagefooter]
+text center "Strana {page}/{pages}"
+)";
+
+// The texts of one column of the rows, in page and line order.
+QStringList columnTexts(const Document& doc, double x)
+{
+    QStringList out;
+    for (const Page& page : doc.pages)
+        for (const TextRun& run : page.texts)
+            if (std::abs(run.rect.left() - x) < 1)
+                out.append(run.text);
+    return out;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Files may grow to limit bytes while it lives (a disk that fills); a write beyond fails.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &mOld);
+        mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = mOld;
+        l.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &mOld);
+        std::signal(SIGXFSZ, mOldHandler);
+    }
+
+private:
+    rlimit mOld{};
+    void (*mOldHandler)(int) = nullptr;
+};
 
 } // namespace
 
@@ -221,4 +288,138 @@ TEST(ReportOutput, PreviewOpensAtItsPlaceAndZoom)
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(view->zoomFactor() - 0.64) < 1e-6; }, 3000));
     EXPECT_EQ(view->pageCount(), doc.pageCount());
     EXPECT_EQ(dialog->geometry().width(), 640);
+}
+
+// A row taller than a page goes on over the next pages: every character is printed once, every
+// line fits its cell, and nothing runs into the page footer.
+TEST(ReportLayout, RowTallerThanAPageContinuesOnTheNextPagesWithNothingCut)
+{
+    QString words;
+    for (int i = 0; words.size() < 20000; ++i)
+        words += QStringLiteral("poznámka%1 ").arg(i);
+    words.chop(1);
+    const QString word = QStringLiteral("Žltý").repeated(10000);  // 40,000 characters, no blank
+    struct Case { QString name, note; QString joint; };
+    const Case cases[] = {
+        {QStringLiteral("Kováč Ján"), words, QStringLiteral(" ")},
+        {word, word, QString()},
+    };
+    for (const Case& c : cases) {
+        db::Rows rows;
+        rows.columns = QStringList{QStringLiteral("NAME"), QStringLiteral("NOTE")};
+        rows.rows = {{QStringLiteral("Prvý"), QStringLiteral("pred")}, {c.name, c.note}, {QStringLiteral("Posledný"), QStringLiteral("za")}};
+        Composite composite;
+        composite.add(QStringLiteral("N.pts"), rows);
+        const Document doc = composite.layout([](const QString& n) { return Template::parse(QString::fromUtf8(kNotes), n); });
+        ASSERT_GE(doc.pageCount(), 3);
+
+        const PageFrame frame = PageFrame::of(doc.pageSize, {20, 15, 15, 15});
+        const double pad = 1.0 * Document::kUnitsPerMm;
+        const double nameX = frame.left + pad, noteX = frame.left + 40 * Document::kUnitsPerMm + pad;
+        const QStringList names = columnTexts(doc, nameX), notes = columnTexts(doc, noteX);
+        EXPECT_EQ(names.first(), QStringLiteral("Meno"));
+        EXPECT_EQ(notes.first(), QStringLiteral("Poznámka"));
+        auto rowsOf = [&](const QStringList& texts) {
+            QStringList kept;
+            for (const QString& t : texts)
+                if (t != QStringLiteral("Meno") && t != QStringLiteral("Poznámka"))
+                    kept.append(t);
+            return kept;
+        };
+        const QStringList nameLines = rowsOf(names), noteLines = rowsOf(notes);
+        EXPECT_EQ(nameLines.first(), QStringLiteral("Prvý"));
+        EXPECT_EQ(nameLines.last(), QStringLiteral("Posledný"));
+        EXPECT_TRUE(nameLines.mid(1, nameLines.size() - 2).join(c.joint) == c.name);
+        EXPECT_TRUE(noteLines.mid(1, noteLines.size() - 2).join(c.joint) == c.note);
+
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const Page& page = doc.pages[p];
+            double footerTop = -1;
+            for (const TextRun& run : page.texts)
+                if (run.text == QStringLiteral("Strana %1/%2").arg(p + 1).arg(doc.pageCount()))
+                    footerTop = run.rect.top();
+            ASSERT_GT(footerTop, 0) << "page " << p + 1;
+            // the column headings again on every page
+            EXPECT_TRUE(columnTexts(Document{doc.pageSize, doc.fonts, {page}}, noteX).contains(QStringLiteral("Poznámka")));
+            for (const TextRun& run : page.texts) {
+                if (run.rect.top() >= footerTop)
+                    continue;
+                EXPECT_LE(run.rect.bottom(), footerTop) << "page " << p + 1 << ": " << run.text.left(20).toStdString();
+                const double cellRight = run.rect.left() < noteX - 1 ? noteX - 2 * pad : frame.right - pad;
+                const double width = QFontMetricsF(toQFont(doc.fonts[run.font])).horizontalAdvance(run.text);
+                EXPECT_LE(run.rect.left() + width, cellRight + 0.01 * width) << run.text.left(20).toStdString();
+            }
+        }
+    }
+}
+
+// The layout runs off the calling thread: the window goes on handling events, and the progress
+// window's "Zrušiť" stops a layout that takes long.
+TEST(ReportOutput, LayoutRunsBesideTheWindowAndStopsOnCancel)
+{
+    Composite c;
+    c.add(QStringLiteral("Sheet.pts"), parcels(200)).params.set(3, QStringLiteral("5"));
+    const std::optional<Document> quick = layoutResponsive(c, nullptr, loadSheet);
+    ASSERT_TRUE(quick);
+    EXPECT_TRUE(quick->plainText().contains(QStringLiteral("Spolu 200 parciel")));
+
+    // The templates' reading waits until the progress window is there and has been cancelled.
+    std::atomic_bool cancelled{false};
+    bool sawProgress = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(w);
+            if (progress && progress->isVisible() && !sawProgress) {
+                sawProgress = true;
+                progress->findChild<QPushButton*>()->click();
+                cancelled = true;
+            }
+        }
+    });
+    poll.start(20);
+    const auto slowLoader = [&](const QString& name) {
+        for (int i = 0; i < 500 && !cancelled; ++i)
+            QThread::msleep(10);
+        return loadSheet(name);
+    };
+    EXPECT_FALSE(layoutResponsive(c, nullptr, slowLoader));
+    EXPECT_TRUE(sawProgress);
+    EXPECT_TRUE(cancelled);
+
+    // An error of the layout reaches the caller.
+    EXPECT_THROW(layoutResponsive(c, nullptr, [](const QString& n) { return Template::parse(QStringLiteral("[detail]\ntext \"{NOPE}\""), n); }),
+                 core::Error);
+}
+
+// A disk that fills while an export is written: the export fails naming the file, and the file
+// written before stays as it was, with no part of the new one beside it.
+TEST(ReportOutput, ExportsFailOnAFullDiskAndLeaveTheEarlierFile)
+{
+    Composite c;
+    c.add(QStringLiteral("Sheet.pts"), parcels(3000));
+    const Document doc = c.layout(loadSheet);
+    db::Rows many = parcels(20000);
+    struct Case { const char* file; std::function<void(const QString&)> write; };
+    const Case cases[] = {
+        {"vymery.rtf", [&](const QString& path) { writeRtf(doc, path); }},
+        {"vymery.pdf", [&](const QString& path) { writePdf(doc, path); }},
+        {"vymery.csv", [&](const QString& path) { CCSV::createCSV2({"A", "B", "C"}, path, many); }},
+    };
+    for (const Case& k : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QLatin1String(k.file));
+        k.write(path);
+        const QByteArray earlier = readAll(path);
+        ASSERT_GT(earlier.size(), 100 * 1024) << k.file;
+        try {
+            FileSizeLimit full(60 * 1024);
+            k.write(path);
+            ADD_FAILURE() << k.file << " written on a full disk";
+        } catch (const core::Error& e) {
+            EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        }
+        EXPECT_EQ(readAll(path), earlier) << k.file;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QLatin1String(k.file)});
+    }
 }
