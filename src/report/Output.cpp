@@ -3,8 +3,10 @@
 #include "core/Error.h"
 #include "report/PageSetup.h"
 
+#include <QComboBox>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -17,6 +19,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <exception>
 #include <memory>
@@ -54,6 +57,44 @@ private:
     QIODevice& mTarget;
     bool mFailed = false;
 };
+
+// Keeps a window's outer frame (title bar and borders included) on a rectangle: the frame is known
+// once the window is shown, so the window is placed again then.
+class FramePlacer : public QObject
+{
+public:
+    FramePlacer(QWidget* window, const QRect& outer) : QObject(window), mWindow(window), mOuter(outer)
+    {
+        window->setGeometry(outer);
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Window managers tell the frame a moment after the window shows.
+        if (watched == mWindow && event->type() == QEvent::Show) {
+            QTimer::singleShot(0, this, [this] { place(); });
+            QTimer::singleShot(250, this, [this] { place(); });
+        }
+        return false;
+    }
+
+private:
+    void place()
+    {
+        const QMargins frame = mWindow->windowHandle() ? mWindow->windowHandle()->frameMargins() : QMargins();
+        mWindow->setGeometry(mOuter.marginsRemoved(frame));
+    }
+
+    QWidget* mWindow;
+    QRect mOuter;
+};
+
+void placeFrame(QWidget* window, const QRect& outer)
+{
+    new FramePlacer(window, outer);
+}
 
 void setA4(QPagedPaintDevice& device)
 {
@@ -182,21 +223,29 @@ QPrintPreviewDialog* createPreviewDialog(const Document& doc, const PreviewPlace
         preparePrinter(*p);
         render(doc, *p);
     });
-    dialog->setGeometry(where.geometry);
+    placeFrame(dialog, where.geometry);
     if (auto* view = dialog->findChild<QPrintPreviewWidget*>()) {
         const double zoom = where.zoom;
         // The dialog fits the page to its window when the pages are first laid out; the zoom is
-        // set once that has happened (and again for each later layout until the user zooms).
-        auto apply = [view, zoom] {
+        // set once that has happened (and again for each later layout until the user zooms). It
+        // goes through the dialog's own zoom box, so that the box shows it and the fit buttons
+        // are released.
+        auto apply = [dialog, view, zoom] {
             if (view->zoomMode() == QPrintPreviewWidget::CustomZoom && std::abs(view->zoomFactor() - zoom) < 1e-9)
                 return;
             view->setZoomMode(QPrintPreviewWidget::CustomZoom);
-            view->setZoomFactor(zoom);
+            auto* box = dialog->findChild<QComboBox*>();
+            if (!box || !box->lineEdit()) {
+                view->setZoomFactor(zoom);
+                return;
+            }
+            box->lineEdit()->setText(QString::number(zoom * 100, 'g', 4) + u'%');
+            emit box->lineEdit()->editingFinished();
         };
         auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(view, &QPrintPreviewWidget::previewChanged, view, [apply, connection] {
+        *connection = QObject::connect(view, &QPrintPreviewWidget::previewChanged, view, [view, apply, connection] {
             QObject::disconnect(*connection);
-            QTimer::singleShot(0, apply);
+            QTimer::singleShot(0, view, apply);
         });
         QTimer::singleShot(0, view, apply);
     }

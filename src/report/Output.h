@@ -37,8 +37,8 @@ std::optional<Document> layoutResponsive(const Composite& composite, QWidget* pa
 // Sets a printer to the document's page: A4 portrait, full page, no margins.
 void preparePrinter(QPrinter& printer);
 
-// Where and how a preview opens: a normal window at this rectangle, zoomed to zoom (0.64 is
-// 64 %).
+// Where and how a preview opens: a normal window whose outer frame (title bar and borders
+// included) is this rectangle, zoomed to zoom (0.64 is 64 %, shown so in its zoom box).
 struct PreviewPlacement
 {
     QRect geometry;

@@ -19,7 +19,9 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 
 #include <gtest/gtest.h>
 
@@ -286,8 +288,19 @@ TEST(ReportOutput, PreviewOpensAtItsPlaceAndZoom)
     auto* view = dialog->findChild<QPrintPreviewWidget*>();
     ASSERT_TRUE(view);
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(view->zoomFactor() - 0.64) < 1e-6; }, 3000));
+    EXPECT_EQ(view->zoomMode(), QPrintPreviewWidget::CustomZoom);
     EXPECT_EQ(view->pageCount(), doc.pageCount());
-    EXPECT_EQ(dialog->geometry().width(), 640);
+    // the zoom box says the zoom the page is drawn at, and no fit button stays pressed
+    auto* box = dialog->findChild<QComboBox*>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->currentText(), QStringLiteral("64%"));
+    for (const char* fit : {"fitWidthAction", "fitPageAction"}) {
+        auto* action = dialog->findChild<QAction*>(QLatin1String(fit));
+        ASSERT_TRUE(action) << fit;
+        EXPECT_FALSE(action->isChecked()) << fit;
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(dialog->frameGeometry(), QRect(0, 30, 640, 700));
 }
 
 // A row taller than a page goes on over the next pages: every character is printed once, every
