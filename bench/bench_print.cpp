@@ -1,12 +1,14 @@
-// The report layer on an imported area: the ownership sheet of the sheet with the most parcels
-// and the list of all buildings rendered to PDF, and (--bare) the rows of the list drawn by a bare
-// QPdfWriter loop with the same page size, font and number of pages.
+// The report layer on an imported area: the owner's ownership sheet of a sheet (the one with the
+// most parcels, or CLV) and the list of all buildings rendered to PDF, and (--pairs N) N pairs of
+// the list through the report layer and the rows of the list drawn by a bare QPdfWriter loop with
+// the same page size, font and number of pages, the two in turns first (A B, B A, ...).
 //
-//   bench_print FILE.fpu [--bare]
+//   bench_print FILE.fpu [--sheet CLV] [--pdf OUT.pdf] [--pairs N]
 //
 // prints "print=sheet clv=... pages=... seconds=... pages_per_s=...",
-// "print=buildings pages=... seconds=... pages_per_s=..." and with --bare "print=bare pages=...
-// seconds=...". Each time covers the statements, the layout and the PDF.
+// "print=buildings pages=... seconds=... pages_per_s=..." and per pair "pair=... report_seconds=...
+// bare_seconds=... ratio=...". Each time covers the statements, the layout and the PDF. --pdf
+// keeps the sheet's PDF at OUT.pdf.
 
 #include "BenchImport.h"
 
@@ -77,9 +79,21 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    const bool bare = args.removeAll(QStringLiteral("--bare")) > 0;
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: bench_print FILE.fpu [--bare]\n");
+    auto option = [&args](const char* name) {
+        const qsizetype i = args.indexOf(QLatin1String(name));
+        if (i < 0 || i + 1 >= args.size())
+            return QString();
+        const QString value = args[i + 1];
+        args.remove(i, 2);
+        return value;
+    };
+    const QString sheetOption = option("--sheet");
+    const QString pdfOption = option("--pdf");
+    const int pairs = option("--pairs").toInt();
+    bool sheetOk = true;
+    const qint64 sheetClv = sheetOption.isEmpty() ? 0 : sheetOption.toLongLong(&sheetOk);
+    if (args.size() != 1 || !sheetOk || pairs < 0) {
+        std::fprintf(stderr, "usage: bench_print FILE.fpu [--sheet CLV] [--pdf OUT.pdf] [--pairs N]\n");
         return 2;
     }
     QTemporaryDir dir;
@@ -93,9 +107,12 @@ int main(int argc, char** argv)
 
     try {
         db::Connection conn(dbPath);
-        db::Rows most = db::fetchAll(conn, QStringLiteral("SELECT CLV, count(*) FROM KN_PA WHERE CLV <> 0 GROUP BY CLV"
-                                                          " ORDER BY 2 DESC, CLV LIMIT 1"));
-        const qint64 clv = most.isEmpty() ? 0 : most.value(0, 0).toLongLong();
+        qint64 clv = sheetClv;
+        if (sheetOption.isEmpty()) {
+            const db::Rows most = db::fetchAll(conn, QStringLiteral("SELECT CLV, count(*) FROM KN_PA WHERE CLV <> 0"
+                                                                    " GROUP BY CLV ORDER BY 2 DESC, CLV LIMIT 1"));
+            clv = most.isEmpty() ? 0 : most.value(0, 0).toLongLong();
+        }
         prints::SheetHeader header;
         const db::Rows kat = db::fetchAll(conn, QStringLiteral("SELECT KatNazov FROM KN_KatUdaje LIMIT 1"));
         header.katNazov = kat.isEmpty() ? QString() : kat.value(0, 0).toString();
@@ -105,25 +122,41 @@ int main(int argc, char** argv)
         t.start();
         const report::Composite sheet = prints::OwnershipSheetBuilder::build(conn, clv, header, prints::SheetVariant::Owner);
         const report::Document sheetDoc = sheet.layout();
-        report::writePdf(sheetDoc, dir.filePath("sheet.pdf"));
+        report::writePdf(sheetDoc, pdfOption.isEmpty() ? dir.filePath("sheet.pdf") : pdfOption);
         double s = t.nsecsElapsed() / 1e9;
         std::printf("print=sheet clv=%lld pages=%d seconds=%.3f pages_per_s=%.1f\n", clv, sheetDoc.pageCount(), s,
                     s > 0 ? sheetDoc.pageCount() / s : 0.0);
 
-        t.restart();
-        const prints::PrintJob list = prints::buildingsList(conn, header, QStringLiteral("CLV"));
-        const report::Document listDoc = list.composite.layout();
-        report::writePdf(listDoc, dir.filePath("buildings.pdf"));
-        s = t.nsecsElapsed() / 1e9;
-        std::printf("print=buildings pages=%d seconds=%.3f pages_per_s=%.1f\n", listDoc.pageCount(), s,
-                    s > 0 ? listDoc.pageCount() / s : 0.0);
+        auto reportList = [&] {
+            QElapsedTimer lt;
+            lt.start();
+            const prints::PrintJob list = prints::buildingsList(conn, header, QStringLiteral("CLV"));
+            const report::Document listDoc = list.composite.layout();
+            report::writePdf(listDoc, dir.filePath("buildings.pdf"));
+            return std::make_pair(listDoc.pageCount(), lt.nsecsElapsed() / 1e9);
+        };
+        const auto [listPages, listSeconds] = reportList();
+        std::printf("print=buildings pages=%d seconds=%.3f pages_per_s=%.1f\n", listPages, listSeconds,
+                    listSeconds > 0 ? listPages / listSeconds : 0.0);
 
-        if (bare) {
-            t.restart();
+        auto bareList = [&] {
+            QElapsedTimer bt;
+            bt.start();
             const db::Rows rows = prints::OwnershipSheetBuilder::rows(conn, UCreateTable::getZoznamStavieb(QStringLiteral("CLV")));
-            const int pages = drawBare(rows, listDoc.pageCount(), dir.filePath("bare.pdf"));
-            s = t.nsecsElapsed() / 1e9;
-            std::printf("print=bare pages=%d seconds=%.3f\n", pages, s);
+            drawBare(rows, listPages, dir.filePath("bare.pdf"));
+            return bt.nsecsElapsed() / 1e9;
+        };
+        for (int p = 0; p < pairs; ++p) {
+            double ours = 0, bare = 0;
+            if (p % 2 == 0) {
+                ours = reportList().second;
+                bare = bareList();
+            } else {
+                bare = bareList();
+                ours = reportList().second;
+            }
+            std::printf("pair=%d first=%s report_seconds=%.3f bare_seconds=%.3f ratio=%.3f\n", p + 1,
+                        p % 2 == 0 ? "report" : "bare", ours, bare, bare > 0 ? ours / bare : 0.0);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "print failed: %s\n", e.what());
