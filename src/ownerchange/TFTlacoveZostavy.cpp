@@ -83,7 +83,7 @@ QString TFTlacoveZostavy::reportFile(const QString& indicator)
     return name;
 }
 
-report::Document TFTlacoveZostavy::layout(const QString& reportName, const db::Rows& rows, const QStringList& parameters)
+report::Composite TFTlacoveZostavy::composite(const QString& reportName, const db::Rows& rows, const QStringList& parameters)
 {
     // The owner lists keep their "\n\r" separators; the print shows each as one line break.
     db::Rows shown = rows;
@@ -95,7 +95,7 @@ report::Document TFTlacoveZostavy::layout(const QString& reportName, const db::R
     report::Component& part = composite.add(reportName, std::move(shown));
     for (int i = 0; i < parameters.size(); ++i)
         part.params.set(i, parameters.at(i));
-    return composite.layout();
+    return composite;
 }
 
 void TFTlacoveZostavy::Button_PreviewClick()
@@ -104,15 +104,16 @@ void TFTlacoveZostavy::Button_PreviewClick()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        report::Document doc;
+        std::optional<report::Document> doc;
         try {
-            doc = layout(reportFile(iniFileIndicator), mDataset, params);
+            doc = report::layoutResponsive(composite(reportFile(iniFileIndicator), mDataset, params), this);
         } catch (const std::exception& e) {
             throw core::Error(core::errorMessage(e) + QStringLiteral("  -  ") + core::errorClassName(e)
                               + QStringLiteral("TFTlacoveZostavy.tlacZmenaVlastnikovFastRep"));
         }
         QApplication::restoreOverrideCursor();
-        report::preview(doc, report::previewAt(30), this);
+        if (doc)
+            report::preview(*doc, report::previewAt(30), this);
     } catch (const std::exception& e) {
         if (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();

@@ -10,7 +10,7 @@ class QFrame;
 class QPushButton;
 class QTabWidget;
 namespace report {
-struct Document;
+class Composite;
 }
 
 // The print window "Tlač" of the owner change: on its first activation it lays the comparison's
@@ -39,8 +39,8 @@ public:
     // The report file for an indicator, ready in Reporty/: its name from DefReporty/FastReport.ini,
     // checked, and the file copied from DefReporty/ when Reporty/ lacks it. Throws core::Error.
     static QString reportFile(const QString& indicator);
-    // The laid-out report of the rows with these parameters (Reporty/<name>). Throws core::Error.
-    static report::Document layout(const QString& reportName, const db::Rows& rows, const QStringList& params);
+    // The report of the rows with these parameters (Reporty/<name>), to be laid out.
+    static report::Composite composite(const QString& reportName, const db::Rows& rows, const QStringList& params);
 
     QFrame* Panel_Menu = nullptr;
     QPushButton* Button_Preview = nullptr;

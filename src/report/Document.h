@@ -2,6 +2,7 @@
 
 #include <QLineF>
 #include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -28,6 +29,11 @@ struct TextRun
     QString text;
     int font = 0;     // index into Document::fonts
     int align = 0;    // 0 left, 1 center, 2 right
+    // The text's glyphs in the font and their positions on the baseline from the run's left, as
+    // the layout measured them, so that drawing need not shape the text again; empty when the
+    // text is drawn from its characters.
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
 };
 
 struct RuleLine

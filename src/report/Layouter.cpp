@@ -6,9 +6,11 @@
 #include "report/Template.h"
 
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -60,6 +62,8 @@ public:
 
         placeBand(part, Template::ReportHeader, ctx, false);
         if (rowCount > 0) {
+            // Column headings that would fill a third of the page print once, not on every page.
+            mRepeatHeadings = bandHeight(part, Template::Header, ctx) <= decorationLimit();
             mDetailPart = &part;
             placeBand(part, Template::Header, ctx, false);
             mPageDependent.clear();
@@ -95,21 +99,27 @@ public:
             const Part& part = *mFooters[p];
             Context ctx{part.component, 0, p + 1};
             mPage = &mDoc.pages[p];
-            mY = mBottom - bandHeight(part, Template::PageFooter, ctx);
+            mY = mBottom - std::min(bandHeight(part, Template::PageFooter, ctx), decorationLimit());
+            mDrawLimit = mBottom;
             placeBand(part, Template::PageFooter, ctx, true);
+            mDrawLimit = kNoLimit;
         }
         if (mUsesPages) {
             const QString n = QString::number(total);
             for (Page& page : mDoc.pages)
                 for (TextRun& run : page.texts)
-                    if (run.text.contains(kPagesMark))
+                    if (run.text.contains(kPagesMark)) {
                         run.text.replace(kPagesMark, n);
+                        run.glyphs.clear();
+                        run.positions.clear();
+                    }
         }
         return std::move(mDoc);
     }
 
 private:
     int pageNumber() const { return int(mDoc.pages.size()); }
+    double decorationLimit() const { return (mBottom - mTop) / 3; }
     double limit() const { return mBottom - mFooterHeight; }
 
     void newPage()
@@ -120,10 +130,16 @@ private:
         mPage = &mDoc.pages.last();
         mY = mTop;
         Context ctx{mPagePart->component, 0, pageNumber()};
-        mFooterHeight = bandHeight(*mPagePart, Template::PageFooter, ctx);
+        // Page header and footer take at most a third of the page each, whatever they hold, so
+        // that every page has room for content.
+        const double third = decorationLimit();
+        mFooterHeight = std::min(bandHeight(*mPagePart, Template::PageFooter, ctx), third);
+        mDrawLimit = mTop + third;
         placeBand(*mPagePart, Template::PageHeader, ctx, true);
+        mDrawLimit = kNoLimit;
+        mY = std::min(mY, mTop + third);
         mContentTop = mY;
-        if (mDetailPart) {
+        if (mDetailPart && mRepeatHeadings) {
             Context dctx{mDetailPart->component, mDetailRow, pageNumber()};
             placeBand(*mDetailPart, Template::Header, dctx, true);
             mContentTop = mY;
@@ -137,14 +153,18 @@ private:
             if (mDoc.fonts[i] == wanted)
                 return i;
         mDoc.fonts.append(wanted);
-        mMetrics.push_back(std::make_unique<QFontMetricsF>(toQFont(wanted)));
+        const QFont font = toQFont(wanted);
+        mMetrics.push_back(std::make_unique<QFontMetricsF>(font));
+        mRawFonts.push_back(QRawFont::fromFont(font));
         return int(mDoc.fonts.size() - 1);
     }
 
     // Breaks a text into lines that fit the width: at "\n", at blanks, and a word wider than the
     // width at the last character that fits. Each word is measured once, a word too wide for a
     // line character by character, so the time grows with the text's length alone.
-    static QStringList wrap(const QString& text, const QFontMetricsF& fm, double width, QList<double>* widths)
+    // A text that fits on one line keeps the glyphs it was measured with (see placeGlyphs).
+    static QStringList wrap(const QString& text, const QFontMetricsF& fm, const QRawFont& raw, double width,
+                            QList<double>* widths, QList<quint32>* glyphs, QList<QPointF>* positions)
     {
         QStringList out;
         widths->clear();
@@ -154,11 +174,15 @@ private:
         };
         if (!text.contains(u'\n')) {
             // The common case: one line that fits.
-            const double w = fm.horizontalAdvance(text);
+            double w = 0;
+            if (!placeGlyphs(raw, text, glyphs, positions, &w))
+                w = fm.horizontalAdvance(text);
             if (w <= width) {
                 addLine(text, w);
                 return out;
             }
+            glyphs->clear();
+            positions->clear();
         }
         const double space = fm.horizontalAdvance(u' ');
         const QStringList paragraphs = text.split(u'\n');
@@ -223,6 +247,8 @@ private:
         int align;
         QStringList lines;
         QList<double> widths;  // of each line as measured
+        QList<quint32> glyphs;  // of the one line, when measured so
+        QList<QPointF> positions;
     };
     // An item measured for one row, kept so that placing it does not wrap its texts again.
     struct Measured
@@ -270,9 +296,9 @@ private:
             const double indent = c.indentMm * Document::kUnitsPerMm;
             const double inner = std::max(1.0, w - 2 * pad - indent);
             const QString text = expand(compiled.cells[i], ctx, &mUsesPages);
-            PlacedCell pc{x + pad + indent, inner, font, c.align, {}};
+            PlacedCell pc{x + pad + indent, inner, font, c.align, {}, {}, {}, {}};
             if (!text.isEmpty())
-                pc.lines = wrap(text, fm, inner, &pc.widths);
+                pc.lines = wrap(text, fm, mRawFonts[font], inner, &pc.widths, &pc.glyphs, &pc.positions);
             const double h = std::max<qsizetype>(1, pc.lines.size()) * fm.lineSpacing();
             height = std::max(height, h);
             mCells.append(pc);
@@ -294,7 +320,7 @@ private:
             ruleAt(mY);
         for (const PlacedCell& pc : cells) {
             double y = mY + rowPad;
-            for (qsizetype l = 0; l < pc.lines.size(); ++l)
+            for (qsizetype l = 0; l < pc.lines.size() && y + mMetrics[pc.font]->lineSpacing() <= mDrawLimit; ++l)
                 y += addRun(pc, l, y);
         }
         if (item.ruleBelow)
@@ -313,7 +339,11 @@ private:
             rect.setLeft(pc.align == 2 ? pc.x + pc.width - tw : pc.x + (pc.width - tw) / 2);
             rect.setWidth(tw);
         }
-        mPage->texts.append(TextRun{rect, pc.lines[l], pc.font, pc.align});
+        mPage->texts.append(TextRun{rect, pc.lines[l], pc.font, pc.align, {}, {}});
+        if (l == 0 && pc.lines.size() == 1) {
+            mPage->texts.last().glyphs = pc.glyphs;
+            mPage->texts.last().positions = pc.positions;
+        }
         return fm.lineSpacing();
     }
 
@@ -451,6 +481,8 @@ private:
         }
     }
 
+    static constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+
     const std::atomic_bool* mStop = nullptr;
     Document mDoc;
     Page* mPage = nullptr;
@@ -458,11 +490,14 @@ private:
     double mY = 0;
     double mContentTop = 0;
     double mFooterHeight = 0;
+    double mDrawLimit = kNoLimit;  // page decoration: no line below it is drawn
+    bool mRepeatHeadings = true;
     const Part* mPagePart = nullptr;    // the part whose page header and footer are in effect
     const Part* mDetailPart = nullptr;  // the part whose rows are being placed
     int mDetailRow = 0;
     QList<const Part*> mFooters;        // per finished page
-    std::vector<std::unique_ptr<QFontMetricsF>> mMetrics;
+    std::vector<std::unique_ptr<QFontMetricsF>> mMetrics;  // per font of the document
+    std::vector<QRawFont> mRawFonts;
     QList<PlacedCell> mCells;
     QList<int> mShown;
     QList<Measured> mMeasured;

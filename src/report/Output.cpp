@@ -6,15 +6,18 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGlyphRun>
 #include <QLineEdit>
 #include <QGuiApplication>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QRawFont>
 #include <QSaveFile>
 #include <QScreen>
 #include <QThread>
@@ -22,6 +25,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <vector>
 #include <memory>
 
 namespace report {
@@ -117,6 +121,11 @@ void renderPage(const Document& doc, int page, QPainter& painter, double deviceD
     painter.setPen(Qt::black);
     int current = -1;
     double ascent = 0;
+    // A PDF takes the glyphs the layout measured; other devices (the preview records pictures,
+    // which keep glyphs only as outlines) get the text.
+    const bool byGlyphs = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    std::vector<QRawFont> raws(doc.fonts.size());  // made here: a raw font belongs to the thread that made it
+    QGlyphRun glyphs;
     for (const TextRun& run : pg.texts) {
         if (run.font != current) {
             current = run.font;
@@ -124,7 +133,18 @@ void renderPage(const Document& doc, int page, QPainter& painter, double deviceD
             painter.setFont(font);
             ascent = QFontMetricsF(font).ascent();
         }
-        painter.drawText(QPointF(run.rect.left(), run.rect.top() + ascent), run.text);
+        const QPointF origin(run.rect.left(), run.rect.top() + ascent);
+        if (run.glyphs.isEmpty() || !byGlyphs) {
+            painter.drawText(origin, run.text);
+            continue;
+        }
+        QRawFont& raw = raws[size_t(current)];
+        if (!raw.isValid())
+            raw = QRawFont::fromFont(painter.font());
+        glyphs.setRawFont(raw);
+        glyphs.setGlyphIndexes(run.glyphs);
+        glyphs.setPositions(run.positions);
+        painter.drawGlyphRun(origin, glyphs);
     }
     painter.restore();
 }

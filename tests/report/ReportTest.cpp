@@ -366,6 +366,28 @@ TEST(ReportLayout, RowTallerThanAPageContinuesOnTheNextPagesWithNothingCut)
     }
 }
 
+// Page decoration that would fill the page leaves room for the rows: page header and footer take
+// at most a third of a page, and column headings that tall print once instead of on every page.
+TEST(ReportLayout, DecorationTallerThanAPageLeavesRoomForTheRows)
+{
+    const QString word = QStringLiteral("Ž").repeated(3000);
+    const QString tpl = QStringLiteral("[pageheader]\ntext \"%1\"\n[header]\nrow\ncell width=16 \"%2\"\n"
+                                       "[detail]\nrow\ncell width=* \"{NAME}\"\n[pagefooter]\ntext \"%1\"\n")
+                            .arg(word, word.left(1000));
+    db::Rows rows;
+    rows.columns = QStringList{QStringLiteral("NAME")};
+    for (int i = 0; i < 300; ++i)
+        rows.rows.append(QVariantList{QStringLiteral("Vlastník %1").arg(i)});
+    Composite c;
+    c.add(QStringLiteral("D.pts"), rows);
+    const Document doc = c.layout([&](const QString& n) { return Template::parse(tpl, n); });
+    const QString text = doc.plainText();
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(text.count(QStringLiteral("Vlastník %1\n").arg(i)), 1) << i;
+    // a third of each page holds rows: 300 rows of one line take a handful of pages
+    EXPECT_LE(doc.pageCount(), 40);
+}
+
 // The layout runs off the calling thread: the window goes on handling events, and the progress
 // window's "Zrušiť" stops a layout that takes long.
 TEST(ReportOutput, LayoutRunsBesideTheWindowAndStopsOnCancel)
