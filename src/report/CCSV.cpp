@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "platform/text/CodePages.h"
+#include "report/FileWrites.h"
 
 #include <QSaveFile>
 
@@ -47,9 +48,8 @@ void CCSV::createCSV2(const QStringList& header, const QString& filePath, const 
     core::withErrorContext(core::Context::NameFirst, QStringLiteral("CCSV.createCSV"), [&] {
         const QByteArray bytes = toCsv(header, dataset);
         QSaveFile file(filePath);
-        if (!file.open(QIODevice::WriteOnly))
-            throw core::Error(QStringLiteral("Súbor %1 sa nedá vytvoriť: %2").arg(filePath, file.errorString()));
-        if (file.write(bytes) != bytes.size() || !file.commit())
-            throw core::Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(filePath, file.errorString()));
+        report::openForWriting(file);
+        report::writeAll(file, bytes);
+        report::commit(file);
     });
 }

@@ -1,6 +1,7 @@
 #include "report/Output.h"
 
 #include "core/Error.h"
+#include "report/FileWrites.h"
 #include "report/PageSetup.h"
 
 #include <QComboBox>
@@ -166,8 +167,7 @@ void render(const Document& doc, QPagedPaintDevice& device)
 void writePdf(const Document& doc, const QString& path)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw core::Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(path, file.errorString()));
+    openForWriting(file);
     CountedWrites counted(file);
     {
         QPdfWriter writer(&counted);
@@ -176,8 +176,9 @@ void writePdf(const Document& doc, const QString& path)
         setA4(writer);
         render(doc, writer);
     }
-    if (counted.failed() || !file.commit())
-        throw core::Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(path, file.errorString()));
+    if (counted.failed())
+        throwShortWrite(file);
+    commit(file);
 }
 
 std::optional<Document> layoutResponsive(const Composite& composite, QWidget* parent,

@@ -1,6 +1,6 @@
 #include "report/RtfWriter.h"
 
-#include "core/Error.h"
+#include "report/FileWrites.h"
 
 #include <QSaveFile>
 
@@ -148,13 +148,10 @@ QByteArray toRtf(const Document& doc)
 void writeRtf(const Document& doc, const QString& path)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw core::Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(path, file.errorString()));
-    // A full disk may take part of a write without an error: every byte is counted, and the
-    // file replaces the target only when all of them are written.
-    const QByteArray bytes = toRtf(doc);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw core::Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(path, file.errorString()));
+    openForWriting(file);
+    // The file replaces the target only when every byte is written.
+    writeAll(file, toRtf(doc));
+    commit(file);
 }
 
 } // namespace report

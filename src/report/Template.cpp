@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/FileNames.h"
+#include "platform/os/FileErrors.h"
 #include "platform/os/ProgramFolder.h"
 
 #include <QFile>
@@ -99,7 +100,8 @@ Template Template::load(const QString& name)
     if (!file.exists())
         throw core::Error(QStringLiteral("Šablóna zostavy %1 neexistuje (%2).").arg(name, file.fileName()));
     if (!file.open(QIODevice::ReadOnly))
-        throw core::Error(QStringLiteral("Šablónu zostavy %1 sa nepodarilo prečítať: %2").arg(name, file.errorString()));
+        throw core::Error(QStringLiteral("Šablónu zostavy %1 sa nepodarilo prečítať: %2")
+                              .arg(name, os::faultText(os::classifyFile(file, os::FileAction::Read), file.fileName())));
     return parse(QString::fromUtf8(file.readAll()), name);
 }
 

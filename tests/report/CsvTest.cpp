@@ -58,7 +58,8 @@ TEST(CCSV, OverwritesAndAFailureLeavesNoFile)
         CCSV::createCSV2({"A"}, bad, threeColumns({{1, 2, 3}}));
         FAIL();
     } catch (const core::Error& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("CCSV.createCSV Error - "))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("CCSV.createCSV FileError - Súbor %1 sa nedá vytvoriť: priečinok ").arg(bad)))
+            << e.message().toStdString();
     }
     EXPECT_FALSE(QFile::exists(bad));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.csv")});

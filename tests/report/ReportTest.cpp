@@ -451,8 +451,10 @@ TEST(ReportOutput, ExportsFailOnAFullDiskAndLeaveTheEarlierFile)
             FileSizeLimit full(60 * 1024);
             k.write(path);
             ADD_FAILURE() << k.file << " written on a full disk";
-        } catch (const core::Error& e) {
-            EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        } catch (const std::exception& e) {
+            const QString message = core::errorMessage(e);
+            EXPECT_TRUE(message.contains(QStringLiteral("Súbor %1 sa nedá zapísať: na disku nie je dosť miesta.").arg(path)))
+                << message.toStdString();
         }
         EXPECT_EQ(readAll(path), earlier) << k.file;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QLatin1String(k.file)});
