@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Compares the list of buildings rendered to PDF through the report layer with a bare QPdfWriter
 # loop drawing the same rows on as many pages.
-#   bench/print_vs_qpainter.sh [N=50000] [PAIRS=7]
+#   bench/print_vs_qpainter.sh [N=50000] [PAIRS=7]   (PAIRS also from the environment)
 # Generates an area of N parcels and runs bench_print with PAIRS pairs of the two, each pair in
 # the other order than the one before (report first, then bare first, ...), so neither side has
 # the warmer caches; prints each pair and the median of the pairs' ratios (goal: at most 1.5).
@@ -10,7 +10,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD:-$ROOT/build}"
 N="${1:-50000}"
-PAIRS="${2:-7}"
+PAIRS="${2:-${PAIRS:-7}}"
 # shellcheck source=bench/median.sh
 . "$ROOT/bench/median.sh"
 WORK="$(mktemp -d)"

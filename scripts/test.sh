@@ -24,7 +24,7 @@ BUILD="$ROOT/build" "$ROOT/bench/fpu_continuation.sh" 2000 > /dev/null
 PAIRS=1 BUILD="$ROOT/build" "$ROOT/bench/views_scaling.sh" 300 > /dev/null
 PAIRS=1 BUILD="$ROOT/build" "$ROOT/bench/startup.sh" 300 > /dev/null
 fresh "$ROOT/build/bench/bench_print" "$SMOKE/KU123456.FPU" --pairs 1 --sheet 1 --pdf "$SMOKE/sheet.pdf" > /dev/null
-BUILD="$ROOT/build" "$ROOT/bench/print_vs_qpainter.sh" 300 > /dev/null
+PAIRS=1 BUILD="$ROOT/build" "$ROOT/bench/print_vs_qpainter.sh" 300 > /dev/null
 PAIRS=1 BUILD="$ROOT/build" "$ROOT/bench/vgi_vs_awk.sh" 300 --areas > /dev/null
 echo "Benchmark smoke runs passed."
 
