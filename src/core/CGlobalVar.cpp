@@ -236,42 +236,6 @@ bool CGlobalVar::GetSettingVyznacitParcelu() const
     return settingVyznacitParcelu;
 }
 
-void CGlobalVar::setChangedKataster(bool value)
-{
-    QMutexLocker l(&mMutex);
-    changedKataster = value;
-}
-
-bool CGlobalVar::getChangedKataster() const
-{
-    QMutexLocker l(&mMutex);
-    return changedKataster;
-}
-
-void CGlobalVar::setpmInteger(qint32 value)
-{
-    QMutexLocker l(&mMutex);
-    pmInteger = value;
-}
-
-qint32 CGlobalVar::getpmInteger() const
-{
-    QMutexLocker l(&mMutex);
-    return pmInteger;
-}
-
-void CGlobalVar::setpmTrieditInteger(qint32 value)
-{
-    QMutexLocker l(&mMutex);
-    pmTrieditInteger = value;
-}
-
-qint32 CGlobalVar::getpmTrieditInteger() const
-{
-    QMutexLocker l(&mMutex);
-    return pmTrieditInteger;
-}
-
 void CGlobalVar::setAdsTableUzivatelia(std::shared_ptr<ViewTable> tb)
 {
     QMutexLocker l(&mMutex);

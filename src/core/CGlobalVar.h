@@ -12,7 +12,7 @@ class ViewTable;
 // The main program's one process-wide object for the state of the open cadastral area and a few
 // settings and fixed names. It has no logic: every operation stores or returns one value. Values
 // become valid in the order of the start-up and the opening of an area; before that readers see
-// "", false, 0 or null. Any thread: workers that build the view tables or compare owners read and
+// "", false or null. Any thread: workers that build the view tables or compare owners read and
 // write it from their threads, so every accessor takes the object's lock. The table references
 // are shared, so a reader never holds a table that a rebuild has freed under it.
 class CGlobalVar
@@ -61,12 +61,6 @@ public:
     bool GetSettingUkazatMiesto() const;
     void SetSettingVyznacitParcelu(bool value);
     bool GetSettingVyznacitParcelu() const;
-    void setChangedKataster(bool value);
-    bool getChangedKataster() const;
-    void setpmInteger(qint32 value);
-    qint32 getpmInteger() const;
-    void setpmTrieditInteger(qint32 value);
-    qint32 getpmTrieditInteger() const;
 
     // The seven view-table references (null until the view tables are built).
     void setAdsTableUzivatelia(std::shared_ptr<ViewTable> tb);
@@ -114,9 +108,6 @@ private:
     bool settingHladat = false;
     bool settingukazatMiesto = false;
     bool settingVyznacitParcelu = false;
-    bool changedKataster = false;
-    qint32 pmInteger = 0;
-    qint32 pmTrieditInteger = 0;
     std::shared_ptr<ViewTable> adsTableUzivatelia;
     std::shared_ptr<ViewTable> adsTableParcelyC;
     std::shared_ptr<ViewTable> adsTableParcelyE;

@@ -15,30 +15,9 @@ AreaSession::AreaSession(QObject* parent) : QObject(parent)
     setObjectName(QStringLiteral("AreaSession"));
 }
 
-QString AreaSession::folderPath() const
-{
-    return isOpen() ? area::folder(mDbName) : QString();
-}
-
 QString AreaSession::databasePath() const
 {
     return isOpen() ? area::databaseFile(mDbName) : QString();
-}
-
-int AreaSession::currentView() const
-{
-    return mSource.currentView ? mSource.currentView() : -1;
-}
-
-ViewRecord AreaSession::record(int view) const
-{
-    return isOpen() && mSource.record ? mSource.record(view) : ViewRecord{};
-}
-
-void AreaSession::reloadViews()
-{
-    if (isOpen() && mSource.reloadViews)
-        mSource.reloadViews();
 }
 
 void AreaSession::releaseArea(const QString& dbName)
@@ -52,13 +31,12 @@ void AreaSession::releaseArea(const QString& dbName)
         setClosed();
 }
 
-void AreaSession::setOpened(const QString& dbName, const QString& viewsPath)
+void AreaSession::setOpened(const QString& dbName)
 {
     if (isOpen() && mDbName != dbName)
         setClosed();
     const bool was = isOpen();
     mDbName = dbName;
-    mViewsPath = viewsPath;
     if (!was && isOpen())
         emit areaOpened(mDbName);
 }
@@ -69,6 +47,5 @@ void AreaSession::setClosed()
         return;
     const QString closed = mDbName;
     mDbName.clear();
-    mViewsPath.clear();
     emit areaClosed(closed);
 }

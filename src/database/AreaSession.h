@@ -21,9 +21,9 @@ struct ViewRecord
 };
 
 // The open cadastral area as the features of the main window see it, in place of the window
-// itself: which area is open and where its files are, the current record of a data view,
-// reloading the views, the "child window open" state (no mouse-wheel translation while a modal
-// child window such as the map runs), and the signals of the area's life.
+// itself: which area is open and where its database is, the "child window open" state (no
+// mouse-wheel translation while a modal child window such as the map runs), and the signals of
+// the area's life.
 //
 // Holders of the area database (a data module, a map reader, a cache) connect to
 // areaAboutToBeDeleted and release everything of that area there; whoever deletes an area's
@@ -35,20 +35,10 @@ class AreaSession : public QObject
 public:
     explicit AreaSession(QObject* parent = nullptr);
 
-    // The open area: its dbName (empty while none is open), its folder Database/<dbName>, its
-    // database file and the scratch file of its view tables.
+    // The open area: its dbName (empty while none is open) and its database file.
     bool isOpen() const { return !mDbName.isEmpty(); }
     QString dbName() const { return mDbName; }
-    QString folderPath() const;
     QString databasePath() const;
-    QString viewsFilePath() const { return mViewsPath; }
-
-    // The data view shown last (0 users .. 6 buildings), -1 before any; the current record of
-    // view k (empty without a current row or an open area).
-    int currentView() const;
-    ViewRecord record(int view) const;
-    // Builds the view tables of the open area again and shows them (after a change of its data).
-    void reloadViews();
 
     // A modal child window runs (the map window): set around its exec(). ChildWindow does it for
     // a scope.
@@ -75,18 +65,14 @@ public:
     // (areaClosed follows), so during the signal dbName() still names it.
     void releaseArea(const QString& dbName);
 
-    // The main window's side: what answers currentView, record and reloadViews, what closes the
-    // open area when it is released, and the notices of an area opened (its views are loaded)
-    // and closed.
+    // The main window's side: what closes the open area when it is released, and the notices of
+    // an area opened (its views are loaded) and closed.
     struct Source
     {
-        std::function<int()> currentView;
-        std::function<ViewRecord(int)> record;
-        std::function<void()> reloadViews;
         std::function<void()> closeArea;
     };
     void setSource(Source source) { mSource = std::move(source); }
-    void setOpened(const QString& dbName, const QString& viewsPath);
+    void setOpened(const QString& dbName);
     void setClosed();
 
 signals:
@@ -97,6 +83,5 @@ signals:
 private:
     Source mSource;
     QString mDbName;
-    QString mViewsPath;
     bool mChildWindow = false;
 };

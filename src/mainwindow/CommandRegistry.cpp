@@ -57,23 +57,10 @@ QList<CommandRegistry::Entry> CommandRegistry::entries(int view, bool popup) con
                 return &p;
         return nullptr;
     };
-    // A placeholder gives way to a working action in its popup slot or with its button name.
-    auto takenBy = [&](const RecordAction& placeholder, const RecordPlace& place) {
-        for (const RecordAction& a : mActions) {
-            if (a.isPlaceholder())
-                continue;
-            const RecordPlace* p = placeOf(a);
-            if (p && (popup ? a.order == placeholder.order : p->button == place.button))
-                return true;
-        }
-        return false;
-    };
     QList<Entry> out;
-    for (const RecordAction& a : mActions) {
-        const RecordPlace* p = placeOf(a);
-        if (p && !(a.isPlaceholder() && takenBy(a, *p)))
+    for (const RecordAction& a : mActions)
+        if (const RecordPlace* p = placeOf(a))
             out.append({&a, p});
-    }
     std::stable_sort(out.begin(), out.end(),
                      [](const Entry& x, const Entry& y) { return x.action->order < y.action->order; });
     return out;
@@ -92,7 +79,7 @@ QList<CommandRegistry::Entry> CommandRegistry::pageButtons(int view) const
 const RecordAction* CommandRegistry::doubleClickAction(int view) const
 {
     for (const RecordAction& a : mActions)
-        if (!a.isPlaceholder() && a.doubleClickViews.contains(view))
+        if (a.doubleClickViews.contains(view))
             return &a;
     return nullptr;
 }

@@ -19,7 +19,7 @@
 // and one call registerPrints() at the end of TFZavo's constructor. The window builds the popup
 // items, page buttons, double clicks and enabled states from what is registered, also for what
 // is registered after it was built. Hold the window's AreaSession (session()) for the open
-// area, the current record and reloading the views.
+// area; an action gets the current record in its RecordContext.
 //
 // Global commands (the tree nodes, main-menu items and view buttons of a Command): one handler
 // each; nodes and items whose command has no handler are disabled.
@@ -33,10 +33,7 @@
 // opens at the mouse the menu that `menu` makes of the current record (items with an empty
 // caption are hidden), so a print menu can depend on the row.
 //
-// An action with neither `run` nor `menu` stands for a command not built yet: its items and
-// buttons show disabled, and give way, view by view, to a working action with the same order
-// in that popup or the same button name. Adding an action of a name already registered replaces
-// that action.
+// Adding an action of a name already registered replaces that action.
 //
 // GUI thread only; owned by the main window.
 
@@ -111,8 +108,6 @@ struct RecordAction
     // menu's object name ("PM_TlacParcely").
     std::function<QList<RecordMenuItem>(const RecordContext&)> menu;
     QString menuName;
-
-    bool isPlaceholder() const { return !run && !menu; }
 };
 
 class CommandRegistry : public QObject
@@ -132,8 +127,7 @@ public:
     void removeRecordAction(const QString& name);
     const RecordAction* recordAction(const QString& name) const;
 
-    // What view k shows, placeholders that gave way left out, in order (then in order of
-    // registration).
+    // What view k shows, in order (then in order of registration).
     struct Entry
     {
         const RecordAction* action;
@@ -141,7 +135,7 @@ public:
     };
     QList<Entry> popupItems(int view) const;
     QList<Entry> pageButtons(int view) const;
-    // The working action that view k's double click runs; null for none.
+    // The action that view k's double click runs; null for none.
     const RecordAction* doubleClickAction(int view) const;
 
 signals:

@@ -1,7 +1,5 @@
 #include "mainwindow/TFZavo.h"
 
-#include "mainwindow/ControlGrid.h"
-
 #include "VGI/VgiObjects.h"
 #include "core/CGlobalVar.h"
 #include "core/CKiszolgalo.h"
@@ -125,7 +123,6 @@ TFZavo::TFZavo(QWidget* parent) : QMainWindow(parent)
     buildViewPageButtons();
     connectSession();
     registerSearchSort();
-    registerPendingRecordActions();
     mState.onAktivated = false;  // FormCreate
     // The features attach here, each with one register call of its own file TFZavo<Feature>.cpp.
     registerMap();

@@ -195,8 +195,8 @@ private:
     // Opening and switching the area
     // The area choice; an empty choice changes nothing.
     void changeArea();
-    // Builds the view tables in the loading window and binds the grids to them (the session's
-    // reloadViews()).
+    // Builds the view tables in the loading window and binds the grids to them (also the update's
+    // rebuild, through updateHooks().loadViews).
     void loadViews();
     bool readSelectedArea();
     bool connectSelectedArea();
@@ -227,13 +227,6 @@ private:
     // when the view could not be remembered in Settings.ini (the error was shown and the view
     // was not switched).
     bool showDataView(int k);
-    void showUsersView();
-    void showOwnersView();
-    void showFlatsView();
-    void showParcelsCView();
-    void showParcelsEView();
-    void showAllParcelsView();
-    void showBuildingsView();
     void indexView(int k);
     // What INI/Settings.ini remembers as shown last: 0..6 a view in the restore order, 7..13 a
     // code list, -1 nothing.
@@ -259,8 +252,6 @@ private:
     ViewRecord viewRecord(int k) const;
     // Runs record action name for view k as its source would (nothing while it is disabled).
     void runRecordAction(const QString& name, int k, RecordSource source);
-    // The popup items and page buttons of the record actions not built yet (shown disabled).
-    void registerPendingRecordActions();
 
     // The search and sort actions of the data views (TFZavoSearch.cpp).
     void registerSearchSort();

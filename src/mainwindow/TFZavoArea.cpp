@@ -73,9 +73,6 @@ db::Connection& catalogue()
 void TFZavo::connectSession()
 {
     AreaSession::Source source;
-    source.currentView = [this] { return mCurrentView; };
-    source.record = [this](int k) { return viewRecord(k); };
-    source.reloadViews = [this] { loadViews(); };
     // The window holds the open area through TDM and its view tables: it lets them go after
     // the other holders.
     source.closeArea = [this] {
@@ -337,7 +334,7 @@ void TFZavo::loadViews()
     }
 
     setViewing(true);
-    mSession->setOpened(mState.currentDbName, views);
+    mSession->setOpened(mState.currentDbName);
     setBookImage();
     fillAreaPanel(true);
     const ini::IniFile ini(os::ProgramFolder::file(files::SettingsIni));

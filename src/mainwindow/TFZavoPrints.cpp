@@ -3,7 +3,6 @@
 // the "Export" nodes of the navigation tree.
 #include "mainwindow/TFZavo.h"
 
-#include "core/CGlobalVar.h"
 #include "core/Error.h"
 #include "core/MessageTexts.h"
 #include "database/TDM.h"
@@ -106,7 +105,6 @@ void TFZavo::registerPrints()
              {4, tlac, QStringLiteral("BitBtn_ParcelyETlac"), tlac, QStringLiteral("la2")},
              {5, tlac, QStringLiteral("BitBtn_VsetkyParcelyTlac"), tlac, QStringLiteral("la2")}},
             [this](const RecordContext& c) -> QList<RecordMenuItem> {
-                CGlobalVar::instance().setpmInteger(0);
                 if (c.record.isEmpty()) {
                     dialogs::ui().warning(getWarnText(10));
                     return {};
@@ -116,7 +114,6 @@ void TFZavo::registerPrints()
                 QList<RecordMenuItem> items;
                 for (int k = 1; k <= 8; ++k)
                     items.append({QStringLiteral("a%1%2").arg(k).arg(1), captions.value(k - 1), [this, code, k, row = c.record] {
-                                      CGlobalVar::instance().setpmInteger(k);
                                       showPrint(prints::printParcel(DM->getAdsConnection(), printHeader(), code, k, row));
                                   }});
                 return items;
@@ -125,7 +122,6 @@ void TFZavo::registerPrints()
     addMenu("buildingPrintMenu", "PM_TlacStavby",
             {{6, tlac, QStringLiteral("BitBtn_StavbyTlac"), tlac, QStringLiteral("tla1")}},
             [this](const RecordContext& c) -> QList<RecordMenuItem> {
-                CGlobalVar::instance().setpmInteger(0);
                 if (c.record.isEmpty()) {
                     dialogs::ui().warning(getWarnText(10));
                     return {};
@@ -134,7 +130,6 @@ void TFZavo::registerPrints()
                 QList<RecordMenuItem> items;
                 for (int k = 1; k <= 8; ++k)
                     items.append({QStringLiteral("a%1%2").arg(k).arg(2), captions.value(k - 1), [this, k, row = c.record] {
-                                      CGlobalVar::instance().setpmInteger(k);
                                       if (searchSort)
                                           searchSort->settle(6);  // the sort in use, once the rows are all read
                                       const QString index = searchSort ? searchSort->index(6).activeIndex() : QString();

@@ -37,7 +37,7 @@ const char* const ActionProperty = "recordAction";
 
 bool enabledFor(const RecordAction* a, bool hasRecord)
 {
-    return a && !a->isPlaceholder() && (!a->needsRecord || hasRecord);
+    return a && (!a->needsRecord || hasRecord);
 }
 
 } // namespace
@@ -139,7 +139,7 @@ void TFZavo::updateRecordActionStates(int k)
 void TFZavo::runRecordAction(const QString& name, int k, RecordSource source)
 {
     const RecordAction* found = mRegistry->recordAction(name);
-    if (!found || found->isPlaceholder() || k < 0 || k >= 7)
+    if (!found || k < 0 || k >= 7)
         return;
     const RecordAction action = *found;  // the action may register others while it runs
     RecordContext context{k, viewRecord(k), source, this};
@@ -176,36 +176,4 @@ void TFZavo::runRecordAction(const QString& name, int k, RecordSource source)
     } catch (const std::exception& e) {
         dialogs::ui().exceptionBox(core::errorMessage(e));
     }
-}
-
-void TFZavo::registerPendingRecordActions()
-{
-    // The commands of the views whose windows and prints are not built yet: their items and
-    // buttons show disabled until a feature registers the working action in their place.
-    auto pending = [this](const char* name, int order, QList<RecordPlace> places) {
-        RecordAction a;
-        a.name = QLatin1String(name);
-        a.order = order;
-        a.places = std::move(places);
-        mRegistry->addRecordAction(std::move(a));
-    };
-    const QString parcely = QStringLiteral("Parcely");
-    const QString detail = QStringLiteral("Detail");
-    const QString vlastnici = QStringLiteral("Vlastníci");
-    const QString tlac = QStringLiteral("Tlač");
-    pending("pendingOpen", recordorder::Open,
-            {{0, parcely}, {1, parcely}, {3, detail}, {4, detail}, {5, detail}, {6, detail}});
-    pending("pendingOwners", recordorder::Owners, {{1, vlastnici}, {3, vlastnici}, {4, vlastnici},
-                                                   {5, vlastnici}, {6, vlastnici}});
-    pending("pendingPrint", recordorder::Print,
-            {{0, tlac, QStringLiteral("BitBtn_UzivatelTlac"), tlac},
-             {1, tlac, QStringLiteral("BitBtn_VlastniciTlac"), tlac},
-             {2, tlac, QStringLiteral("BitBtn_BytANebytPriestTlac"), tlac},
-             {3, tlac, QStringLiteral("BitBtn_ParcelyCTlac"), tlac},
-             {4, tlac, QStringLiteral("BitBtn_ParcelyETlac"), tlac},
-             {5, tlac, QStringLiteral("BitBtn_VsetkyParcelyTlac"), tlac},
-             {6, tlac, QStringLiteral("BitBtn_StavbyTlac"), tlac}});
-    pending("pendingMore", recordorder::More,
-            {{1, QStringLiteral("Právnické údaje")}, {3, QStringLiteral("Stavby")},
-             {4, QStringLiteral("Stavby")}, {5, QStringLiteral("Stavby")}});
 }

@@ -109,14 +109,6 @@ bool TFZavo::showDataView(int k)
     return true;
 }
 
-void TFZavo::showUsersView() { showDataView(0); }
-void TFZavo::showOwnersView() { showDataView(1); }
-void TFZavo::showFlatsView() { showDataView(2); }
-void TFZavo::showParcelsCView() { showDataView(3); }
-void TFZavo::showParcelsEView() { showDataView(4); }
-void TFZavo::showAllParcelsView() { showDataView(5); }
-void TFZavo::showBuildingsView() { showDataView(6); }
-
 void TFZavo::indexView(int k)
 {
     const dataviews::DataViewDef& v = dataviews::dataViews().at(k);

@@ -1,6 +1,5 @@
 #include "mainwindow/ViewSearchSort.h"
 
-#include "core/CGlobalVar.h"
 #include "core/MessageTexts.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
@@ -369,7 +368,6 @@ bool ViewSearchSort::eventFilter(QObject* watched, QEvent* event)
 
 void ViewSearchSort::showSortMenu(const QStringList& captions)
 {
-    CGlobalVar::instance().setpmTrieditInteger(0);
     const QList<QAction*> items = PM_Triedit->actions();
     for (int i = 0; i < items.size(); ++i) {
         const QString caption = captions.value(i);
@@ -397,7 +395,6 @@ void ViewSearchSort::PM_ParcelyCTrieditClick()
 
 void ViewSearchSort::sortItemClick(int k)
 {
-    CGlobalVar::instance().setpmTrieditInteger(k);
     const QString& button = mState.tieditButtonClicked;
     if (button == sortButtonName(6))
         sortBuildingsView(k);

@@ -555,7 +555,6 @@ void MapDataCommands::Button_HladatAnoClick(TFVGI& w)
         dialogs::ui().exceptionBox(core::errorMessage(e) + kSearchContext);
     }
     publishMarks(w);
-    CGlobalVar::instance().setChangedKataster(true);
     w.startKreslit();
 }
 
@@ -566,7 +565,6 @@ void MapDataCommands::Button_HladatClick(TFVGI& w)
     Edit_hladat->clear();
     mResults.clear();
     publishMarks(w);
-    CGlobalVar::instance().setChangedKataster(true);
     w.startKreslit();
 }
 

@@ -208,10 +208,7 @@ report::Composite TFDetailParcelyVGI::buildSheet()
     const qint64 clv = clvRows.value(0, QStringLiteral("CLV")).toLongLong();
     // The header as the main program's sheet has it: the area's name, then the municipality and
     // the district the map window bound.
-    prints::SheetHeader header{QString::number(clv), QString(), mObec, mOkres};
-    const db::Rows kat = db::fetchAll(mDm.getAdsConnection(), QStringLiteral("SELECT KatNazov FROM KN_KatUdaje LIMIT 1"));
-    if (!kat.isEmpty())
-        header.katNazov = kat.value(0, 0).toString();
+    const prints::SheetHeader header{QString::number(clv), prints::readKatNazov(mDm.getAdsConnection()), mObec, mOkres};
     return prints::OwnershipSheetBuilder::build(mDm.getAdsConnection(), clv, header, prints::SheetVariant::MapParcel);
 }
 

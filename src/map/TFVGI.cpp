@@ -78,8 +78,6 @@ TFVGI::TFVGI(const MapWindowContext& context, QWidget* parent)
     mPracujemTimer.setInterval(500);
     buildUi();
     connectUi();
-    // FormCreate: nothing drawn yet, the first pass draws every visible element.
-    CGlobalVar::instance().setChangedKataster(true);
     leftClickCount = 0;
     if (mCommands) {
         mRenderer.setSearchLayer(mCommands->searchLayer());
@@ -396,7 +394,6 @@ void TFVGI::connectUi()
             return;
         if (mCommands)
             mCommands->fillInformationLabel(*this);
-        CGlobalVar::instance().setChangedKataster(true);
         startKreslit();
     });
     connect(Tlac, &QAction::triggered, this, [this] {
@@ -700,13 +697,11 @@ void TFVGI::setActualRozmery()
 }
 
 // The common tail of a navigation: record the view, hand it on and redraw.
-void TFVGI::applyView(bool changed)
+void TFVGI::applyView()
 {
     COnePXHowMuchCM& t = mVgi->onePXHowMuchCM();
     t.addToListOfTRPoints(t.getYmin(), t.getXmin(), t.getYmax(), t.getXmax());
     setActualRozmery();
-    if (changed)
-        CGlobalVar::instance().setChangedKataster(true);
     updateHistoryButtons();
     startKreslit();
 }
@@ -718,7 +713,7 @@ void TFVGI::basePosition()
     COnePXHowMuchCM& t = mVgi->onePXHowMuchCM();
     t.setIndikatorPoslednejPolohe(0);
     setBaseView();
-    applyView(true);
+    applyView();
 }
 
 void TFVGI::setBaseView()
@@ -768,7 +763,7 @@ bool TFVGI::zoomStep(bool in)
     const double ymax = py + pointPicX * (ey / w);
     const double xmax = px + (h - pointPicY) * (ex / h);
     setView(xmax, ymax, xmax - ex, ymax - ey);
-    applyView(true);
+    applyView();
     return true;
 }
 
@@ -788,7 +783,7 @@ void TFVGI::pan(int button)
     default: return;
     }
     setView(xmax, ymax, xmin, ymin);
-    applyView(true);
+    applyView();
 }
 
 void TFVGI::undo()
@@ -814,7 +809,6 @@ void TFVGI::goToHistory(int position)
     const TRPoint v = t.getFromListOfTRPointsByPlaceNumber(position);
     setView(v.Xmax, v.Ymax, v.Xmin, v.Ymin);
     setActualRozmery();
-    CGlobalVar::instance().setChangedKataster(true);
     updateHistoryButtons();
     startKreslit();
 }
@@ -843,7 +837,6 @@ void TFVGI::FormResize()
         return;
     COnePXHowMuchCM& t = mVgi->onePXHowMuchCM();
     t.setIndikatorPoslednejPolohe(0);
-    CGlobalVar::instance().setChangedKataster(true);
     // The base view stays the whole extent of the maps at the new size. Any other view keeps its
     // centre and its map units per pixel: a larger window shows more of the map rather than a
     // stretched one.
@@ -914,7 +907,7 @@ bool TFVGI::setScale(qint64 n)
     const double eY = sY * w, eX = sY * k * h;
     setView(cx + eX / 2, cy + eY / 2, cx - eX / 2, cy - eY / 2);
     t.setIndikatorPoslednejPolohe(0);
-    applyView(true);
+    applyView();
     Panel_SetScale->hide();
     return true;
 }
@@ -933,7 +926,6 @@ void TFVGI::CheckBox_RegionSelectionClick()
     }
     if (mCommands)
         mCommands->fillInformationLabel(*this);
-    CGlobalVar::instance().setChangedKataster(true);
     if (CheckBox_RegionSelectionChecked)
         startKreslit();
 }
@@ -962,7 +954,6 @@ void TFVGI::startKreslit()
 void TFVGI::marksChanged()
 {
     mMarks.clear();
-    CGlobalVar::instance().setChangedKataster(true);
     startKreslit();
 }
 
@@ -1032,7 +1023,6 @@ void TFVGI::onPassFinished()
 {
     Label5->setText(scaleText());
     updateOverviewRectangle();
-    CGlobalVar::instance().setChangedKataster(false);
     setNavigation(true);
     emit passFinished();
 }
@@ -1189,7 +1179,7 @@ void TFVGI::Image1MouseUp(QMouseEvent* e)
         if (mIsPainted && w > 0 && h > 0 && (ymax - ymin) / w > kMinUnitsPerPixel
             && (xmax - xmin) / h > kMinUnitsPerPixel) {
             setView(xmax, ymax, xmin, ymin);
-            applyView(true);
+            applyView();
         }
         if (Panel_Stav->isVisible() && !vybratPolygonRightClick && mCommands) {
             const MapHit hit = getVrstvaText(e->position().toPoint());

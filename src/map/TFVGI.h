@@ -191,7 +191,7 @@ private:
     void ensureIndexes();
     DrawInput snapshot(bool reuse) const;
     std::shared_ptr<const QHash<int, qint32>> marksOf(const std::shared_ptr<TObjektMapa>& mapa) const;
-    void applyView(bool changed);
+    void applyView();
     QPoint zoomRectEnd(QPoint cursor) const;
     void pracujemTick();
 

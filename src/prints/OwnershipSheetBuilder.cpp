@@ -376,12 +376,16 @@ QList<QPair<QString, SqlCommand>> OwnershipSheetBuilder::statements(SheetVariant
     return list;
 }
 
+QString readKatNazov(db::Connection& area)
+{
+    const db::Rows kat = db::fetchAll(area, QStringLiteral("SELECT KatNazov FROM KN_KatUdaje LIMIT 1"));
+    return kat.isEmpty() ? QString() : kat.value(0, 0).toString();
+}
+
 SheetHeader readSheetHeader(db::Connection& area, db::Connection& catalogue, const QString& dbName)
 {
     SheetHeader h;
-    const db::Rows kat = db::fetchAll(area, QStringLiteral("SELECT KatNazov FROM KN_KatUdaje LIMIT 1"));
-    if (!kat.isEmpty())
-        h.katNazov = kat.value(0, 0).toString();
+    h.katNazov = readKatNazov(area);
     const db::Rows cat = db::fetchAll(
         catalogue, QStringLiteral("SELECT dbObec, dbOkres FROM databases WHERE dbName = ? ORDER BY ID LIMIT 1"), {dbName});
     if (!cat.isEmpty()) {

@@ -36,6 +36,8 @@ struct SheetHeader
 // Reads the header values of the open area: KatNazov from KN_KatUdaje of the area database,
 // dbObec and dbOkres from the catalogue row of that area (by its dbName). Missing values are "".
 SheetHeader readSheetHeader(db::Connection& area, db::Connection& catalogue, const QString& dbName);
+// The cadastral area's name of the header (KatNazov from KN_KatUdaje); "" when none.
+QString readKatNazov(db::Connection& area);
 
 // Builds the composite of one ownership sheet. The sheet number is bound into every statement;
 // each part after the header is added only when its count says the sheet has data for it, in the

@@ -10,14 +10,13 @@
 #include <thread>
 
 // Workers write the state while the GUI thread reads it: a reader sees a value whole, one that was
-// written, never a torn or freed one. Before anything is set it sees "", false, 0 or null.
+// written, never a torn or freed one. Before anything is set it sees "", false or null.
 TEST(CGlobalVar, ValuesWrittenOnOneThreadAreReadWholeOnAnother)
 {
     CGlobalVar g;
     EXPECT_EQ(g.getDbFolderName(), QString());
     EXPECT_EQ(g.getTxtIco(), QString());
     EXPECT_FALSE(g.GetSettingHladat());
-    EXPECT_EQ(g.getpmInteger(), 0);
     EXPECT_EQ(g.getAdsTableUzivatelia(), nullptr);
 
     const QString shortYear = QStringLiteral("2011");

@@ -398,12 +398,12 @@ TEST(AreaOpening, CommittedChangesAreInTheNextLoadAndTheBookHidesTheView)
     db::Connection other(area);
     other.exec(QStringLiteral("UPDATE KN_VL SET VLA = 'Adamec Ján' WHERE ID_PK = 1"));
     // Without an import's stamp the area counts as unchanged: the view tables are reused.
-    w.session().reloadViews();
+    w.updateHooks().loadViews();
     w.showView(1);
     EXPECT_EQ(v.gridModels[1]->value(0, "VLA").toString(), QStringLiteral("Čierny Peter"));
     // An import stamps the area in its transaction: the next load builds them anew.
     viewtables::writeImportStamp(other);
-    w.session().reloadViews();
+    w.updateHooks().loadViews();
     w.showView(1);
     EXPECT_EQ(v.gridModels[1]->value(0, "VLA").toString(), "Adamec Ján");
 
@@ -456,7 +456,7 @@ TEST(AreaOpening, FailedReloadShowsNoViewOfTheEarlierLoad)
         conn.exec("ALTER TABLE KN_BP RENAME COLUMN CIV TO CIV2");
         viewtables::writeImportStamp(conn);  // as the update's import does
     }
-    w.session().reloadViews();
+    w.updateHooks().loadViews();
     ASSERT_EQ(inst.ui.shown.size(), 1);
     EXPECT_EQ(inst.ui.shown[0].code, "???");
     EXPECT_TRUE(v.grids[0]->isEnabled());
@@ -503,7 +503,7 @@ TEST(AreaOpening, AScratchFileUnreadableAfterItsLoadIsBuiltAnewOnce)
             }
         });
         watch.start(1);
-        w.session().reloadViews();
+        w.updateHooks().loadViews();
         watch.stop();
         w.waitForViews();
         EXPECT_EQ(loads, 2) << spoiled;
@@ -607,8 +607,9 @@ TEST(AreaSession, DeletingTheOpenAreaThroughTheSessionMakesEveryHolderReleaseIt)
     ASSERT_TRUE(session.isOpen());
     EXPECT_EQ(session.dbName(), kAreaA);
     EXPECT_EQ(session.databasePath(), area::databaseFile(kAreaA));
-    EXPECT_EQ(session.viewsFilePath(), inst.views(kAreaA));
-    EXPECT_EQ(session.record(0).value("CEL_PK"), QVariant(qint64(3)));
+    EXPECT_TRUE(QFileInfo::exists(inst.views(kAreaA)));
+    w.waitForViews();
+    EXPECT_EQ(v.gridModels[0]->value(v.grids[0]->currentIndex().row(), "CEL_PK"), QVariant(qint64(3)));
     holder = std::make_unique<db::Connection>(session.databasePath());
 
     // Another area's deletion leaves the open one alone.
@@ -623,7 +624,7 @@ TEST(AreaSession, DeletingTheOpenAreaThroughTheSessionMakesEveryHolderReleaseIt)
     EXPECT_FALSE(DM->isConnected());
     EXPECT_FALSE(QFileInfo::exists(inst.views(kAreaA)));
     EXPECT_FALSE(session.isOpen());
-    EXPECT_TRUE(session.record(0).isEmpty());
+    EXPECT_FALSE(v.grids[0]->currentIndex().isValid());
     EXPECT_FALSE(w.state().prezernieUdajov);
     EXPECT_EQ(v.gridModels[0]->rowCount(), 0);
     EXPECT_EQ(w.activePageIndex(), -1);

@@ -56,14 +56,12 @@ protected:
     TempProgramFolder folder{false};
     TFZavo w;
     MainWindowWidgets v{w};
-    // These tests probe the registry with actions of their own: the window's prints step aside,
-    // so the placeholders they replaced show again.
-    const bool printsRemoved = [this] {
-        for (const char* name : {"printUserSheet", "printOwnerSheet", "ownerPrintMenu", "printFlatSheet",
-                                 "parcelPrintMenu", "buildingPrintMenu"})
+    // For the tests that probe the owners' print place with actions of their own.
+    void removeOwnerPrints()
+    {
+        for (const char* name : {"printOwnerSheet", "ownerPrintMenu"})
             w.registry().removeRecordAction(QLatin1String(name));
-        return true;
-    }();
+    }
 };
 
 } // namespace
@@ -82,11 +80,10 @@ TEST_F(RecordActions, PopupMenusHoldTheViewsItemsInTheirOrder)
     };
     for (int k = 0; k < 7; ++k) {
         EXPECT_EQ(texts(k), expected[k]) << k;
-        // Search, sort and the detail windows run on any view, an empty one included (which
-        // answers with its notice); the prints are another part.
+        // Search, sort, the detail windows and the prints run on any view, an empty one included
+        // (which answers with its notice).
         for (QAction* a : popup(k)->actions())
-            if (!a->text().startsWith("Tlač"))
-                EXPECT_TRUE(a->isEnabled()) << k << a->text().toStdString();
+            EXPECT_TRUE(a->isEnabled()) << k << a->text().toStdString();
     }
 }
 
@@ -156,8 +153,9 @@ TEST_F(RecordActions, AnActionOfTwoViewsShowsInTheirPopupsAndButtonsOnlyWithACur
     EXPECT_EQ(button("BitBtn_VlastniciSkuska"), nullptr);
 }
 
-TEST_F(RecordActions, AWorkingActionTakesThePlaceOfThePendingOneOnItsViewsOnly)
+TEST_F(RecordActions, AnActionShowsOnItsViewsOnlyAndOneOfTheSameNameReplacesIt)
 {
+    removeOwnerPrints();
     bool printed = false;
     RecordAction print;
     print.name = QStringLiteral("ownerSheet");
@@ -175,13 +173,24 @@ TEST_F(RecordActions, AWorkingActionTakesThePlaceOfThePendingOneOnItsViewsOnly)
     ASSERT_EQ(w.findChildren<QPushButton*>("BitBtn_VlastniciTlac").size(), 1);
     button("BitBtn_VlastniciTlac")->click();
     EXPECT_TRUE(printed);
-    // The other views keep their disabled print.
-    EXPECT_FALSE(button("BitBtn_StavbyTlac")->isEnabled());
-    EXPECT_FALSE(item(0, "Tlač")->isEnabled());
+    // The other views keep their own print.
+    ASSERT_NE(item(0, "Tlač"), nullptr);
+    EXPECT_EQ(item(0, "Tlač")->objectName(), "la1");
+    EXPECT_EQ(w.findChildren<QPushButton*>("BitBtn_StavbyTlac").size(), 1);
+
+    // Registered again under its name, the action takes its own place: one item, one button.
+    bool printedAgain = false;
+    print.run = [&printedAgain](const RecordContext&) { printedAgain = true; };
+    w.registry().addRecordAction(print);
+    EXPECT_EQ(texts(1).count("Tlač"), 1);
+    ASSERT_EQ(w.findChildren<QPushButton*>("BitBtn_VlastniciTlac").size(), 1);
+    button("BitBtn_VlastniciTlac")->click();
+    EXPECT_TRUE(printedAgain);
 }
 
 TEST_F(RecordActions, AMenuActionOpensItsItemsOfTheCurrentRowAtTheMouse)
 {
+    w.registry().removeRecordAction(QStringLiteral("ownerPrintMenu"));
     QStringList chosen;
     RecordAction menu;
     menu.name = QStringLiteral("ownerPrints");
@@ -198,8 +207,9 @@ TEST_F(RecordActions, AMenuActionOpensItsItemsOfTheCurrentRowAtTheMouse)
     w.registry().addRecordAction(menu);
     v.searchSort->loadRows(1, ownerRows());  // the current row is sheet 3
 
-    // The popup item keeps the pending print; the button opens the menu.
-    EXPECT_FALSE(item(1, "Tlač")->isEnabled());
+    // The popup item stays the sheet's print; the button opens the menu.
+    ASSERT_NE(item(1, "Tlač"), nullptr);
+    EXPECT_EQ(item(1, "Tlač")->objectName(), "lac2");
     for (const char* clv : {"3", "7"}) {
         if (QString(clv) == "7")
             v.grids[1]->setCurrentIndex(v.gridModels[1]->index(1, 0));

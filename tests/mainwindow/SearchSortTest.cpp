@@ -1,6 +1,5 @@
 #include "MainWindowWidgets.h"
 
-#include "core/CGlobalVar.h"
 #include "core/MessageTexts.h"
 #include "database/ViewTable.h"
 #include "database/ViewTables.h"
@@ -324,7 +323,6 @@ TEST_F(SearchSort, EverySortItemOfTheMenuReordersItsView)
         w.state().currentViewCode = viewCode(v);
         for (int k = 1; k <= items.size(); ++k) {
             s().openSortMenu(v);
-            EXPECT_EQ(CGlobalVar::instance().getpmTrieditInteger(), 0);
             const QList<QAction*> actions = s().PM_Triedit->actions();
             for (int i = 0; i < 8; ++i) {
                 EXPECT_EQ(actions[i]->isVisible(), i < items.size());
@@ -333,7 +331,6 @@ TEST_F(SearchSort, EverySortItemOfTheMenuReordersItsView)
             }
             actions[k - 1]->trigger();
             s().PM_Triedit->hide();
-            EXPECT_EQ(CGlobalVar::instance().getpmTrieditInteger(), k);
             EXPECT_EQ(w.state().sortChoice, k);
             EXPECT_EQ(w.state().sortLabel, items[k - 1].label);
             EXPECT_EQ(s().index(v).activeIndex(), items[k - 1].index);

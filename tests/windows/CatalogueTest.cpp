@@ -319,7 +319,7 @@ TEST_F(Catalogue, DeletingTheOpenAreaReleasesItFirst)
     TDM dm;
     ASSERT_TRUE(dm.CreateConnectionWithPath(kOpen));
     AreaSession session;
-    session.setOpened(kOpen, QString());
+    session.setOpened(kOpen);
     bool connectedAtRelease = false;
     // A holder of the area's database lets it go on the session's signal.
     QObject::connect(&session, &AreaSession::areaAboutToBeDeleted, [&](const QString& name) {
