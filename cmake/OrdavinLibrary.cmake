@@ -1,8 +1,19 @@
 # ordavin_library(<name> DEPS <targets...>)
 # One static library per source folder; all .cpp/.h/.ui/.qrc files of the folder (recursively,
 # except main.cpp) belong to it. An empty folder becomes an interface library.
+#
+# Headers are included by their path below src/ ("database/TDM.h"), and a library sees only its
+# own folder and those of the libraries it depends on: its include root in the build tree holds
+# one link, named after its folder, to that folder (build/include/database/database -> src/database),
+# and the root is passed on to whatever links the library. An include of a folder the library
+# does not depend on fails the build.
 function(ordavin_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  get_filename_component(linkParent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${linkParent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -16,11 +27,11 @@ function(ordavin_library name)
   if(has_cpp)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${root})
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${root})
   endif()
 endfunction()
 

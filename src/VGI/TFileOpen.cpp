@@ -3,7 +3,6 @@
 #include "database/AreaPaths.h"
 #include "database/CSQLCommand.h"
 #include "database/TDMDefault.h"
-#include "import/DbfFolder.h"
 #include "core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
@@ -296,7 +295,7 @@ void TFileOpen::setAdsConnection1()
         // The area code comes from the file name: characters 3 to 8 must be six digits, so no
         // other name can select a catalogue row.
         const QString code = mMap->getMenoSuboru().mid(2, 6);
-        if (!importing::isAreaCode(code))
+        if (!area::isAreaCode(code))
             return;
         const QString catalogue = area::cataloguePath();
         if (!QFileInfo(catalogue).isFile())

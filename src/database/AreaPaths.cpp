@@ -5,6 +5,16 @@
 
 namespace area {
 
+bool isAreaCode(const QString& code)
+{
+    if (code.size() != 6)
+        return false;
+    for (QChar c : code)
+        if (c.unicode() < '0' || c.unicode() > '9')
+            return false;
+    return true;
+}
+
 bool isValidDbName(const QString& dbName)
 {
     if (dbName.isEmpty() || dbName.size() > 50)

@@ -2,9 +2,13 @@
 
 #include <QString>
 
-// Where an area database and the catalogue live under the program folder, and the one check of
-// a dbName before it becomes a path. Pure functions; any thread.
+// Where an area database and the catalogue live under the program folder, and the checks of a
+// dbName and an area code before they become part of a path. Pure functions; any thread.
 namespace area {
+
+// Whether code is exactly six ASCII digits (the only form of a cadastral area's code that may
+// become part of a file name: the import's tables, the map files).
+bool isAreaCode(const QString& code);
 
 // True for a name that can only be a single folder directly under Database/: not empty, at
 // most 50 characters, only letters, digits, '_' and '-', and not the catalogue's folder

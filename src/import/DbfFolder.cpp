@@ -5,16 +5,6 @@
 
 namespace importing {
 
-bool isAreaCode(const QString& code)
-{
-    if (code.size() != 6)
-        return false;
-    for (QChar c : code)
-        if (c.unicode() < '0' || c.unicode() > '9')
-            return false;
-    return true;
-}
-
 QString findFileNoCase(const QString& folder, const QString& name)
 {
     const QDir dir(folder);

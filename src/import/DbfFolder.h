@@ -1,16 +1,18 @@
 #pragma once
 
+#include "database/AreaPaths.h"
+
 #include <QString>
 
-// Helpers of the DBF folder import: table names matched without regard to case and the check of
-// the six-digit area code. The tables are read by DbfReader, their memos by MemoFile.
+// Helpers of the DBF folder import: table names matched without regard to case, and the check of
+// the six-digit area code (the one of the area paths). The tables are read by DbfReader, their
+// memos by MemoFile.
 namespace importing {
 
 // The seven table prefixes in reading order.
 inline constexpr const char* kDbfPrefixes[] = {"pa", "ep", "cs", "bp", "uz", "vl", "pv"};
 
-// Whether code is exactly six ASCII digits (the only form that may become part of a file name).
-bool isAreaCode(const QString& code);
+using area::isAreaCode;
 // The path of the entry of folder named name, compared without regard to case; empty when the
 // folder holds no such file. An exact match wins over others.
 QString findFileNoCase(const QString& folder, const QString& name);

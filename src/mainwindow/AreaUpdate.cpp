@@ -3,7 +3,7 @@
 #include "core/CUsersConsolWindowText.h"
 #include "core/FileNames.h"
 #include "core/MessageTexts.h"
-#include "import/DbfFolder.h"
+#include "database/AreaPaths.h"
 #include "import/FpuImport.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -79,7 +79,7 @@ std::optional<Refusal> checkFpu(const QString& dataDate, const QString& areaCode
                            + QStringLiteral(" ,súbore z roku ") + filePeriod + u' ',
                        QStringLiteral("07")};
     // The whole six-digit code: a prefix ("1", "12345") or no code at all is another area.
-    if (!importing::isAreaCode(areaCode) || row.CKU.left(8).toUpper() != QStringLiteral("KU") + areaCode)
+    if (!area::isAreaCode(areaCode) || row.CKU.left(8).toUpper() != QStringLiteral("KU") + areaCode)
         return Refusal{getErrorText(10), QStringLiteral("010")};
     return std::nullopt;
 }
