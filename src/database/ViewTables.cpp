@@ -20,6 +20,38 @@ const std::array<ViewDef, kViewCount>& viewTables()
     return tables;
 }
 
+const std::array<DataViewIdentity, kViewCount>& dataViewIdentities()
+{
+    static const std::array<DataViewIdentity, kViewCount> views{{
+        {DataView::Users, "NJ", Uzivatelia},
+        {DataView::Owners, "VL", Vlastnici},
+        {DataView::Flats, "BP", Byty},
+        {DataView::ParcelsC, "DT1", ParcelyC},
+        {DataView::ParcelsE, "DT2", ParcelyE},
+        {DataView::AllParcels, "DT3", VsetkyParcely},
+        {DataView::Buildings, "DT4", StavbyNaPozemku},
+    }};
+    return views;
+}
+
+const DataViewIdentity& identityOf(DataView view)
+{
+    return dataViewIdentities().at(size_t(view));
+}
+
+QString codeOfView(int k)
+{
+    return k >= 0 && k < kViewCount ? QLatin1String(dataViewIdentities()[size_t(k)].code) : QString();
+}
+
+int viewOfCode(const QString& code)
+{
+    for (const DataViewIdentity& v : dataViewIdentities())
+        if (code == QLatin1String(v.code))
+            return int(v.view);
+    return -1;
+}
+
 QList<Field> fields(int number)
 {
     // Integer -> INTEGER, Float -> REAL, String -> TEXT (no width: owner names are not cut).

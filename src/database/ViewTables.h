@@ -30,6 +30,24 @@ const std::array<ViewDef, kViewCount>& viewTables();
 // Numbers of the views (1-based, build order).
 enum View { Uzivatelia = 1, Byty, Vlastnici, ParcelyC, ParcelyE, VsetkyParcely, StavbyNaPozemku };
 
+// The seven data views of an area in the order of the main window's view buttons (their glyphs
+// and hotkeys), each with its one code and the view table that holds its rows. The tables are
+// built, and a remembered view is restored, in the order of View.
+enum class DataView { Users, Owners, Flats, ParcelsC, ParcelsE, AllParcels, Buildings };
+struct DataViewIdentity
+{
+    DataView view;
+    const char* code;  // "NJ", "VL", "BP", "DT1" parcels C, "DT2" parcels E, "DT3" all parcels, "DT4"
+    View table;
+};
+// The seven in button order: dataViewIdentities()[int(view)] is view's.
+const std::array<DataViewIdentity, kViewCount>& dataViewIdentities();
+const DataViewIdentity& identityOf(DataView view);
+// The code of the view with button number k (0..6); "" for another number.
+QString codeOfView(int k);
+// The button number (0..6) of the view with the given code; -1 for an unknown code.
+int viewOfCode(const QString& code);
+
 // Field of a view table: name and SQLite type ("INTEGER", "REAL", "TEXT").
 struct Field {
     const char* name;

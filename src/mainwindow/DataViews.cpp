@@ -2,6 +2,7 @@
 
 #include "core/CKiszolgalo.h"
 #include "database/ViewTables.h"
+#include "windows/CodeListGrid.h"
 
 #include <QLocale>
 
@@ -30,17 +31,26 @@ QList<PanelItem> parcelItems()
 
 } // namespace
 
+QString DataViewDef::viewCode() const
+{
+    return viewtables::codeOfView(glyph);
+}
+
+int DataViewDef::viewTable() const
+{
+    return viewtables::identityOf(viewtables::DataView(glyph)).table;
+}
+
 const std::array<DataViewDef, 7>& dataViews()
 {
-    using namespace viewtables;
     static const std::array<DataViewDef, 7> views{{
         // Users: two lines in a row of 34 pixels.
-        {0, "Užívatelia", 0, "DBCtrlGrid_NJ", "DS_NJ", "NJ", "uzivatelia", "PMNJ", Uzivatelia, "Label_CEL", 34,
+        {0, "Užívatelia", 0, "DBCtrlGrid_NJ", "DS_NJ", "uzivatelia", "PMNJ", "Panel_UzivatelButtons", "Label_CEL", 34,
          {{"Label_CEL", "Číslo ev. listu", 8, 1, "CEL_PK", 120, 100},
           {"Label_NJICO", "IČO/RČ", 260, 1, "ICO", 320, 160},
           {"Label9", "Priezvisko, meno a adresa nájomníka", 8, 16, "NAJ", 260, 610}}},
         // Owners: three lines in a row of 60 pixels, the name over two of them.
-        {1, "Vlastníci", 1, "DBCtrlGrid_VL", "DS_VL", "VL", "vlastnici", "PMVL", Vlastnici, "Label2", 60,
+        {1, "Vlastníci", 1, "DBCtrlGrid_VL", "DS_VL", "vlastnici", "PMVL", "Panel_VlastniciButtons", "Label2", 60,
          {{"Label1", "Číslo list. vlat.:", 8, 2, "CLV", 125, 70},
           {"Label3", "pol.vz", 205, 2, "PVZC/PVZR", 250, 100},
           {"Label4", "Číslo poradia:", 360, 2, "PCS", 460, 50},
@@ -48,7 +58,7 @@ const std::array<DataViewDef, 7>& dataViews()
           {"Label6", "R.Č.:", 675, 2, "RCI", 710, 130},
           {"Label2", "Priezvisko, meno a adresa vlastníka", 8, 17, "VLA", 260, 610, true},
           {"Label5", "R.Č.(ICO):", 8, 32, "ICO", 90, 160}}},
-        {2, "Byty a bytové priestory", 2, "DBCtrlGrid_Byty", "DS_Byty", "BP", "bytyNebyt", "PM_Byty", Byty, "Label18",
+        {2, "Byty a bytové priestory", 2, "DBCtrlGrid_Byty", "DS_Byty", "bytyNebyt", "PM_Byty", "Panel_BytANebytPriestButtons", "Label18",
          150,
          {{"Label18", "ČLV:", 8, 6, "CLV", 48, 70},
           {"Label22", "P.Č. vl.:", 130, 6, "PCS", 195, 50},
@@ -64,14 +74,14 @@ const std::array<DataViewDef, 7>& dataViews()
           {"Label26", "Vchod:", 170, 90, "CIV", 220, 60},
           {"Label28", "Súpisné číslo:", 300, 90, "PEC", 400, 70},
           {"Label30", "Užitková plocha:", 490, 90, "VYM", 610, 80}}},
-        {3, "Parcely 'C'", 3, "DBCtrlGrid_Parc_C", "DS_ParcelyC", "DT1", "parcelyC", "PM_ParcelyC", ParcelyC,
+        {3, "Parcely 'C'", 3, "DBCtrlGrid_Parc_C", "DS_ParcelyC", "parcelyC", "PM_ParcelyC", "Panel_ParcelyCButtons",
          "Label12", 137, parcelItems()},
-        {4, "Parcely 'E'", 12, "DBCtrlGrid_Parcely_E", "DS_ParcelyE", "DT2", "parcelyE", "PM_ParcelyC", ParcelyE,
+        {4, "Parcely 'E'", 12, "DBCtrlGrid_Parcely_E", "DS_ParcelyE", "parcelyE", "PM_ParcelyC", "Panel_ParcelyEButtons",
          "Label12", 137, parcelItems()},
-        {5, "Všetky parcely", 13, "DBCtrlGrid_VsetkyParcely", "DS_VsetkyParcely", "DT3", "vsetkyParcely",
-         "PM_ParcelyC", VsetkyParcely, "Label12", 137, parcelItems()},
-        {6, "Stavby na pozemku", 4, "DBCtrlGrid_stavNaPoz", "DS_StavbyNaPozemku", "DT4", "stavbyNaPozemku",
-         "PM_StavbyNaPozemku", StavbyNaPozemku, "Label33", 80,
+        {5, "Všetky parcely", 13, "DBCtrlGrid_VsetkyParcely", "DS_VsetkyParcely", "vsetkyParcely",
+         "PM_ParcelyC", "Panel_VsetkyParcelyButtons", "Label12", 137, parcelItems()},
+        {6, "Stavby na pozemku", 4, "DBCtrlGrid_stavNaPoz", "DS_StavbyNaPozemku", "stavbyNaPozemku",
+         "PM_StavbyNaPozemku", "Panel_StavbyButtons", "Label33", 80,
          {{"Label33", "Číslo parcely", 8, 4, "CPAALL", 105, 110},
           {"Label34", "Súpisné č.", 230, 4, "PEC", 300, 60},
           {"Label35", "Výmera[m2]", 380, 4, "VYM", 460, 80},
@@ -85,18 +95,20 @@ const std::array<DataViewDef, 7>& dataViews()
 
 const DataViewDef* viewByCode(const QString& code)
 {
-    for (const DataViewDef& v : dataViews())
-        if (code == QLatin1String(v.viewCode))
-            return &v;
-    return nullptr;
+    const int k = viewtables::viewOfCode(code);
+    return k < 0 ? nullptr : &dataViews()[size_t(k)];
 }
 
 const QStringList& selectedDBGridKeys()
 {
-    static const QStringList keys{"uzivatelia",  "bytyNebyt",          "vlastnici",           "parcelyC",
-                                  "parcelyE",    "vsetkyParcely",      "stavbyNaPozemku",     "druhPozemkov",
-                                  "viuzivaniaPozemkov", "druhHranenejNehnutel", "pravnyVztah", "umiestneniePoz",
-                                  "druhPozemku", "druhNebytPries"};
+    static const QStringList keys = [] {
+        QStringList out;
+        for (int index = 0; index < 7; ++index)
+            out.append(QLatin1String(dataViews()[size_t(glyphOfRestoreIndex(index))].iniKey));
+        for (const codelists::CodeListDef& list : codelists::codeLists())
+            out.append(QLatin1String(list.iniKey));
+        return out;
+    }();
     return keys;
 }
 
@@ -107,9 +119,10 @@ int matchSelectedDBGrid(const QString& value)
 
 int glyphOfRestoreIndex(int index)
 {
-    // users, flats, owners, C, E, all, buildings -> the buttons' order users, owners, flats, ...
-    static const int glyphs[] = {0, 2, 1, 3, 4, 5, 6};
-    return index >= 0 && index < 7 ? glyphs[index] : -1;
+    for (const viewtables::DataViewIdentity& v : viewtables::dataViewIdentities())
+        if (v.table == index + 1)
+            return int(v.view);
+    return -1;
 }
 
 QString displayText(const QVariant& value)

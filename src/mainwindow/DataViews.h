@@ -34,13 +34,17 @@ struct DataViewDef {
     int page;                  // tab sheet index in PageControl1
     const char* gridName;      // "DBCtrlGrid_NJ"
     const char* dataSource;    // "DS_NJ"
-    const char* viewCode;      // "NJ"
     const char* iniKey;        // key for [SelectedDBGrid]
     const char* popupName;     // "PMNJ"
-    int viewTable;             // the view table's number (viewtables::View)
+    const char* buttonPanel;   // the record actions' button panel above the grid
     const char* firstLabel;    // the label that becomes sortLabel ("Label_CEL")
     int panelHeight;           // pixels of one panel row ("rows pixels" of the layout)
     QList<PanelItem> items;
+
+    // The view's code ("NJ") and its view table's number (viewtables::View), both from the
+    // view's one identity.
+    QString viewCode() const;
+    int viewTable() const;
 };
 
 // The seven views in the order of their buttons: users, owners, flats, parcels C, parcels E,
@@ -50,12 +54,12 @@ const std::array<DataViewDef, 7>& dataViews();
 const DataViewDef* viewByCode(const QString& code);
 
 // The fourteen keys of [SelectedDBGrid] in the order setSelectedDBGrid matches them: 0..6 the
-// views as the restore numbers them (users, flats, owners, C, E, all, buildings), 7..13 the code
-// lists (DRP, PKK, DON, DRV, UMP, BNP, CIB).
+// views in the order of their view tables (users, flats, owners, C, E, all, buildings), 7..13 the
+// code lists (DRP, PKK, DON, DRV, UMP, BNP, CIB).
 const QStringList& selectedDBGridKeys();
 // Index of the first key with which value begins, compared in upper case; -1 for none.
 int matchSelectedDBGrid(const QString& value);
-// The glyph (button) number of restore index 0..6.
+// The glyph (button) number of restore index 0..6 (the view whose table has number index + 1).
 int glyphOfRestoreIndex(int index);
 
 // Display text of a view-table value: null as "", whole numbers without decimals.

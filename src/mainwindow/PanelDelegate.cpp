@@ -1,5 +1,6 @@
 #include "mainwindow/PanelDelegate.h"
 
+#include "database/ViewTables.h"
 #include "mainwindow/ControlGrid.h"
 #include "platform/db/RowsModel.h"
 
@@ -76,7 +77,7 @@ void PanelDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         panelgrid::paintLabelFrame(painter, labelRect(mSortLabel ? mSortLabel() : QString(), labelFont), r.topLeft());
 
     dataviews::FlatsTexts flats;
-    const bool isFlats = QLatin1String(mView.viewCode) == QLatin1String("BP");
+    const bool isFlats = mView.glyph == int(viewtables::DataView::Flats);
     if (isFlats)
         flats = dataviews::flatsTexts(model->value(row, QStringLiteral("BNP")).toString(),
                                       model->value(row, QStringLiteral("CNP")).toString(),

@@ -277,7 +277,7 @@ void TFZavo::buildComponents()
     buildNavigation();
     registerCommands();
     updateCommandStates();
-    setViewButtonGlyphs(7);
+    setViewButtonGlyphs(NoViewGlyph);
     setBookImage();
     PageControl1->setCurrentWidget(mBlankPage);
 }

@@ -171,7 +171,8 @@ private:
     void BitBtn1Click();
     // Opens the help page in the desktop's browser.
     void Helo1Click();
-    // The open book on view button k, the closed book on the other six; 7 closes all.
+    // The open book on view button k, the closed book on the other six; NoViewGlyph closes all.
+    static constexpr int NoViewGlyph = 7;
     void setViewButtonGlyphs(int k);
     // The open book when one of the data grids is shown, else the closed one.
     void setBookImage();
@@ -291,7 +292,7 @@ private:
         std::array<bool, 7> gridShown{};
         QString title;
         bool titleShown = false;
-        int glyph = 7;
+        int glyph = NoViewGlyph;
         int page = -1;
         QStringList areaPanel;
         bool bookToggleLock = false;
@@ -350,7 +351,7 @@ private:
 
     MainWindowState mState;
     UpdateHooks mUpdateHooks;
-    int mGlyph = 7;
+    int mGlyph = NoViewGlyph;
     MouseWheelFilter* mWheelFilter = nullptr;
     QWidget* mBlankPage = nullptr;
     int mCurrentView = -1;

@@ -81,7 +81,7 @@ void TFZavo::connectSession()
         showCaption(false);
         fillAreaPanel(false);
         setBookToggleLock(true);
-        setViewButtonGlyphs(7);
+        setViewButtonGlyphs(NoViewGlyph);
         for (ControlGrid* grid : grids)
             grid->hide();
         setBookImage();
@@ -235,7 +235,7 @@ void TFZavo::loadViews()
     };
     const int remembered = rememberedSelection();
     const int early = remembered >= 0 && remembered < 7 ? dataviews::glyphOfRestoreIndex(remembered) : -1;
-    const int earlyTable = early >= 0 ? dataviews::dataViews().at(early).viewTable : 0;
+    const int earlyTable = early >= 0 ? dataviews::dataViews().at(early).viewTable() : 0;
     std::optional<ViewTable::FirstRows> firstScreen;
     if (early >= 0) {
         // As many rows as the view's panels that the whole screen holds.
@@ -438,7 +438,7 @@ void TFZavo::changeArea()
         return;
     }
     setBookToggleLock(true);
-    setViewButtonGlyphs(7);
+    setViewButtonGlyphs(NoViewGlyph);
     loadViews();
     fillOrganizationPanel();
 }

@@ -7,6 +7,7 @@
 #include "core/MessageTexts.h"
 #include "database/TDM.h"
 #include "database/TDMDefault.h"
+#include "database/ViewTables.h"
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/ViewSearchSort.h"
 #include "platform/dialogs/Ui.h"
@@ -30,8 +31,6 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-const char* const kParcelViewCodes[3] = {"DT1", "DT2", "DT3"};
 
 } // namespace
 
@@ -109,7 +108,7 @@ void TFZavo::registerPrints()
                     dialogs::ui().warning(getWarnText(10));
                     return {};
                 }
-                const QString code = QLatin1String(kParcelViewCodes[qBound(3, c.view, 5) - 3]);
+                const QString code = viewtables::codeOfView(c.view);
                 const QStringList captions = prints::parcelMenuItems(DM->getAdsConnection(), code, c.record);
                 QList<RecordMenuItem> items;
                 for (int k = 1; k <= 8; ++k)

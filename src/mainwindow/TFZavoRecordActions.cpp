@@ -6,6 +6,7 @@
 
 #include "core/Error.h"
 #include "mainwindow/ControlGrid.h"
+#include "mainwindow/DataViews.h"
 #include "mainwindow/ViewSearchSort.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
@@ -19,18 +20,6 @@
 #include <QStackedWidget>
 
 namespace {
-
-// The page and the button panel of each view, in the order of the views' glyphs.
-struct PagePanel
-{
-    int page;
-    const char* name;
-};
-constexpr PagePanel kPagePanels[7] = {
-    {0, "Panel_UzivatelButtons"}, {1, "Panel_VlastniciButtons"}, {2, "Panel_BytANebytPriestButtons"},
-    {3, "Panel_ParcelyCButtons"}, {12, "Panel_ParcelyEButtons"}, {13, "Panel_VsetkyParcelyButtons"},
-    {4, "Panel_StavbyButtons"},
-};
 
 constexpr int PanelHeight = 41;
 const char* const ActionProperty = "recordAction";
@@ -59,9 +48,10 @@ ViewRecord TFZavo::viewRecord(int k) const
 void TFZavo::buildViewPageButtons()
 {
     for (int k = 0; k < 7; ++k) {
-        QWidget* page = PageControl1->widget(kPagePanels[k].page);
+        const dataviews::DataViewDef& view = dataviews::dataViews()[size_t(k)];
+        QWidget* page = PageControl1->widget(view.page);
         auto* panel = new QFrame(page);
-        panel->setObjectName(QLatin1String(kPagePanels[k].name));
+        panel->setObjectName(QLatin1String(view.buttonPanel));
         panel->setFixedHeight(PanelHeight);
         auto* row = new QHBoxLayout(panel);
         row->setContentsMargins(4, 4, 4, 4);

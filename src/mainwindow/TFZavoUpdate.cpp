@@ -200,7 +200,7 @@ bool TFZavo::prepareUpdate()
     // The area panel's values cleared, every view button closed, no page, the book locked
     for (int i = 1; i < ListBox_Inform->count(); i += 2)
         ListBox_Inform->item(i)->setText(QString());
-    setViewButtonGlyphs(7);
+    setViewButtonGlyphs(NoViewGlyph);
     hideAllTabs();
     setBookToggleLock(true);
     return true;

@@ -94,7 +94,7 @@ bool TFZavo::showDataView(int k)
     PageControl1->setCurrentIndex(v.page);
     mState.bookToggleLock = false;
     mState.sortLabel = QLatin1String(v.firstLabel);
-    mState.currentViewCode = QLatin1String(v.viewCode);
+    mState.currentViewCode = v.viewCode();
     mCurrentView = k;
     // The parcels E and all-parcels views leave the register-C grid as it is.
     const bool keepParcelsC = k == 4 || k == 5;
@@ -112,7 +112,7 @@ bool TFZavo::showDataView(int k)
 void TFZavo::indexView(int k)
 {
     const dataviews::DataViewDef& v = dataviews::dataViews().at(k);
-    const std::shared_ptr<ViewTable> table = getGlobalViewTable(v.viewTable);
+    const std::shared_ptr<ViewTable> table = getGlobalViewTable(v.viewTable());
     // A view that the last load did not build stays empty and disabled.
     if (!table || !DM || !DM->isConnected()) {
         searchSort->clearRows(k);

@@ -135,7 +135,7 @@ void TFZavo::showCodeList(int index)
     codeListGrids[index]->load(*DM);
     Image_BookImage->setIcon(bookimages::openBook(20));
     mState.bookToggleLock = false;
-    setViewButtonGlyphs(7);
+    setViewButtonGlyphs(NoViewGlyph);
     setViewTitle(QString::fromUtf8(list.caption), true);
     PageControl1->setCurrentIndex(list.page);
     codeListGrids[index]->setFocus();
@@ -151,7 +151,7 @@ int TFZavo::codeListOfCaption(const QString& caption) const
 
 void TFZavo::openCatalogue()
 {
-    setViewButtonGlyphs(7);
+    setViewButtonGlyphs(NoViewGlyph);
     if (!DMDefault || (!DMDefault->isConnected() && !DMDefault->setConnectToDefDB()))
         throw core::Error(getErrorText(1));
     int result = 0;

@@ -1,14 +1,14 @@
 #include "mainwindow/ViewSearchTables.h"
 
+#include "database/ViewTables.h"
+#include "mainwindow/DataViews.h"
+
 #include <QRegularExpression>
 
 namespace viewsearch {
 
 namespace {
 
-const char* const Codes[ViewCount] = {"NJ", "VL", "BP", "DT1", "DT2", "DT3", "DT4"};
-const char* const Captions[ViewCount] = {"Užívatelia", "Vlastníci", "Byty a bytové priestory", "Parcely 'C'",
-                                         "Parcely 'E'", "Všetky parcely", "Stavby na pozemku"};
 
 const QStringList CisloParc{QStringLiteral("CPA_Kmen"), QStringLiteral("CPA_Podl"), QStringLiteral("CPA_Diel")};
 
@@ -34,20 +34,17 @@ QList<SortItem> parcelsCItems()
 
 QString viewCode(int k)
 {
-    return k >= 0 && k < ViewCount ? QString::fromLatin1(Codes[k]) : QString();
+    return viewtables::codeOfView(k);
 }
 
 int viewOfCode(const QString& code)
 {
-    for (int k = 0; k < ViewCount; ++k)
-        if (code == QLatin1String(Codes[k]))
-            return k;
-    return -1;
+    return viewtables::viewOfCode(code);
 }
 
 QString viewCaption(int k)
 {
-    return k >= 0 && k < ViewCount ? QString::fromUtf8(Captions[k]) : QString();
+    return k >= 0 && k < ViewCount ? QString::fromUtf8(dataviews::dataViews()[size_t(k)].caption) : QString();
 }
 
 int indexOfText(const QString& caption)

@@ -10,8 +10,8 @@
 // view table, the sort menu's items per view and the search field per view code and sort choice.
 // Pure data; any thread.
 //
-// Views are numbered 0..6 in the order of their buttons and glyphs: users "NJ", owners "VL",
-// flats "BP", parcels C "DT1", parcels E "DT2", all parcels "DT3", buildings "DT4".
+// Views are numbered 0..6 in the order of their buttons and glyphs (viewtables::DataView), and
+// their codes are the ones of viewtables::dataViewIdentities().
 namespace viewsearch {
 
 inline constexpr int ViewCount = 7;

@@ -4,6 +4,7 @@
 #include "database/DetailStatements.h"
 #include "database/TDM.h"
 #include "database/UCreateTable.h"
+#include "database/ViewTables.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
 #include "windows/TFDetailParcely.h"
@@ -77,8 +78,7 @@ DetailCommands::DetailCommands(TDM& dm, QWidget* parent, Show show) : mDm(dm), m
 
 QString DetailCommands::viewCode(int k)
 {
-    static const char* const codes[] = {"NJ", "VL", "BP", "DT1", "DT2", "DT3", "DT4"};
-    return k >= 0 && k < 7 ? QLatin1String(codes[k]) : QString();
+    return viewtables::codeOfView(k);
 }
 
 qint64 DetailCommands::count(const SqlCommand& command)

@@ -16,10 +16,12 @@
 #include "mainwindow/PanelDelegate.h"
 #include "mainwindow/StartUpGeometry.h"
 #include "mainwindow/ViewSearchSort.h"
+#include "mainwindow/ViewSearchTables.h"
 #include "windows/TFInformacie.h"
 #include "mainwindow/TFZavo.h"
 #include "windows/TVyberKU.h"
 #include "windows/CodeListGrid.h"
+#include "windows/DetailCommands.h"
 #include "windows/TKatastralneUzemia.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
@@ -104,6 +106,49 @@ QStringList listRows(QListWidget* l)
 }
 
 } // namespace
+
+// Every place that names a view by its code, number, view table or restore key reads it from the
+// views' one table; the values that Settings.ini and the view tables keep are given here as data.
+TEST(DataViews, EveryPlaceTakesTheViewsFromTheirOneTable)
+{
+    struct Case
+    {
+        const char* code;
+        int table;
+        int page;
+        const char* iniKey;
+    } cases[] = {
+        {"NJ", 1, 0, "uzivatelia"},   {"VL", 3, 1, "vlastnici"},      {"BP", 2, 2, "bytyNebyt"},
+        {"DT1", 4, 3, "parcelyC"},    {"DT2", 5, 12, "parcelyE"},     {"DT3", 6, 13, "vsetkyParcely"},
+        {"DT4", 7, 4, "stavbyNaPozemku"},
+    };
+    for (int k = 0; k < 7; ++k) {
+        const Case& c = cases[k];
+        const dataviews::DataViewDef& v = dataviews::dataViews()[size_t(k)];
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(v.glyph, k);
+        EXPECT_EQ(v.viewCode(), c.code);
+        EXPECT_EQ(v.viewTable(), c.table);
+        EXPECT_EQ(v.page, c.page);
+        EXPECT_EQ(QLatin1String(v.iniKey), QLatin1String(c.iniKey));
+        EXPECT_EQ(viewsearch::viewCode(k), c.code);
+        EXPECT_EQ(viewsearch::viewOfCode(c.code), k);
+        EXPECT_EQ(viewsearch::viewCaption(k), QString::fromUtf8(v.caption));
+        EXPECT_EQ(detail::DetailCommands::viewCode(k), c.code);
+        EXPECT_EQ(dataviews::viewByCode(c.code), &v);
+        // A remembered view is restored in the order of the view tables.
+        EXPECT_EQ(dataviews::selectedDBGridKeys().at(c.table - 1), c.iniKey);
+        EXPECT_EQ(dataviews::glyphOfRestoreIndex(c.table - 1), k);
+    }
+    EXPECT_EQ(dataviews::selectedDBGridKeys().mid(7),
+              (QStringList{"druhPozemkov", "viuzivaniaPozemkov", "druhHranenejNehnutel", "pravnyVztah",
+                           "umiestneniePoz", "druhPozemku", "druhNebytPries"}));
+    EXPECT_EQ(dataviews::selectedDBGridKeys().size(), 14);
+    EXPECT_EQ(viewsearch::viewOfCode("DT5"), -1);
+    EXPECT_EQ(viewsearch::viewCode(7), QString());
+    EXPECT_EQ(dataviews::glyphOfRestoreIndex(7), -1);
+    EXPECT_EQ(dataviews::viewByCode(""), nullptr);
+}
 
 TEST(AreaOpening, StartUpOpensTheSelectedAreaAndFillsCaptionAndPanels)
 {
