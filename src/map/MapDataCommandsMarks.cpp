@@ -1,0 +1,86 @@
+#include "map/MapDataCommands.h"
+
+#include "map/CSelectCommand.h"
+#include "map/MapPrint.h"
+#include "map/TDM_VectorGraf.h"
+#include "map/TFBaseConfig.h"
+#include "map/TFDetailParcelyVGI.h"
+#include "map/TFVGI.h"
+#include "VGI/CDlznyVrstvy.h"
+#include "VGI/CImageCanvas.h"
+#include "VGI/COnePXHowMuchCM.h"
+#include "VGI/TObjektMapa.h"
+#include "VGI/VgiObjects.h"
+#include "core/CGlobalVar.h"
+#include "core/Error.h"
+#include "core/FileNames.h"
+#include "core/MessageTexts.h"
+#include "database/AreaPaths.h"
+#include "database/TDMDefault.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
+#include "platform/dialogs/Ui.h"
+#include "platform/ini/IniFile.h"
+#include "platform/os/FileErrors.h"
+#include "platform/os/ProgramFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+#include <cmath>
+
+void MapDataCommands::parcelClicked(TFVGI& w, const MapHit& hit)
+{
+    if (!hit.isValid())
+        return;
+    const TObjektVrstva& picked = hit.mapa->getObjektVrstvaList()[size_t(hit.objekt)];
+    const QString name = picked.getMenoVrstvy();
+    const int number = picked.getCisloObjektu();
+    const bool mark = w.RadioButton_VyznacParcelu->isChecked();
+    const qint32 colour = w.ColorBox1->currentData().toInt();
+    CImageCanvas& canvas = w.vgi().imageCanvas();
+    CDlznyVrstvy& cache = w.vgi().dlznyVrstvy();
+    for (int i = 0; i < canvas.listObjectMapaCount(); ++i) {
+        TObjektMapa& m = canvas.getObjektMapa(i);
+        const auto& objects = m.getObjektVrstvaList();
+        for (size_t j = 0; j < objects.size(); ++j) {
+            if (objects[j].getMenoVrstvy() != name || objects[j].getCisloObjektu() != number)
+                continue;
+            if (mark) {
+                m.objektVrstva(int(j)).setDlznyByMenoVrstvyAndCisloObjektu(true, colour);
+                cache.setLista(number, m.getMenoSuboru(), colour);
+            } else {
+                m.objektVrstva(int(j)).setDlznyByMenoVrstvyAndCisloObjektu(false, objects[j].getGlobalColorVrstve());
+                cache.deleteFromList(number, m.getMenoSuboru());
+            }
+        }
+    }
+    w.marksChanged();
+}
+
+void MapDataCommands::measured(TFVGI&, double y1, double x1, double y2, double x2)
+{
+    const double d = std::hypot(y2 - y1, x2 - x1);
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);  // "#0.00": no thousands separator
+    dialogs::ui().information(QStringLiteral("Meranie vzdialenosti"), locale.toString(d, 'f', 2) + QStringLiteral("[m]"));
+}

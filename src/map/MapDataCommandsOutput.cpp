@@ -1,0 +1,103 @@
+#include "map/MapDataCommands.h"
+
+#include "map/CSelectCommand.h"
+#include "map/MapPrint.h"
+#include "map/TDM_VectorGraf.h"
+#include "map/TFBaseConfig.h"
+#include "map/TFDetailParcelyVGI.h"
+#include "map/TFVGI.h"
+#include "VGI/CDlznyVrstvy.h"
+#include "VGI/CImageCanvas.h"
+#include "VGI/COnePXHowMuchCM.h"
+#include "VGI/TObjektMapa.h"
+#include "VGI/VgiObjects.h"
+#include "core/CGlobalVar.h"
+#include "core/Error.h"
+#include "core/FileNames.h"
+#include "core/MessageTexts.h"
+#include "database/AreaPaths.h"
+#include "database/TDMDefault.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
+#include "platform/dialogs/Ui.h"
+#include "platform/ini/IniFile.h"
+#include "platform/os/FileErrors.h"
+#include "platform/os/ProgramFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+#include <cmath>
+
+void MapDataCommands::print(TFVGI& w)
+{
+    if (!w.isPainted())
+        return;
+    const COnePXHowMuchCM& t = w.vgi().onePXHowMuchCM();
+    const QImage picture = w.bitmap();
+    if (picture.isNull())
+        return;
+    const double left = t.getPointY(10), top = t.getPointX(10);
+    const double right = t.getPointY(picture.width() - 80), bottom = t.getPointX(picture.height() - 80);
+    MapPrintTexts texts;
+    texts.obec = w.vgi().imageCanvas().getObecByDomain(left, top, right, bottom);
+    texts.okres = w.vgi().imageCanvas().getOkresByDomain(left, top, right, bottom);
+    texts.mapa = w.ComboBox_DetailParcel->currentText();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(false);
+    printer.setFromTo(1, 1);
+    if (!choosePrinter(printer))
+        return;
+    texts.date = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        printMapPicture(printer, picture, t.getYmax() - t.getYmin(), texts);
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        dialogs::ui().exceptionBox(core::errorMessage(e));
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void MapDataCommands::saveAs(TFVGI& w)
+{
+    if (w.bitmap().isNull())
+        return;
+    QString path = dialogs::ui().saveFileName(QStringLiteral("Uložiť ako ..."), QDir::currentPath(),
+                                              QStringLiteral("bmp file (*.bmp)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".bmp");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !w.bitmap().convertToFormat(QImage::Format_RGB888).save(&file, "BMP")
+        || !file.commit())
+        dialogs::ui().warning(os::FileError(os::FileAction::Write, file).message());
+}
+
+void MapDataCommands::configure(TFVGI& w)
+{
+    TFBaseConfig dialog(&w);
+    runModal(dialog);
+    w.Vynaiparcelu1->setEnabled(CGlobalVar::instance().GetSettingVyznacitParcelu());
+}
