@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSet>
 #include <QThread>
@@ -125,8 +124,8 @@ void COpenVgiSubor::opnDialog2(bool opAlone)
     stav.store(1, std::memory_order_release);
     opendiaogExecuted = false;
     const QStringList chosen = mChooser ? mChooser()
-                                        : QFileDialog::getOpenFileNames(nullptr, QString(), QString(),
-                                                                        QStringLiteral("Subory (*.vgi *.VGI)"));
+                                        : dialogs::ui().openFileNames(QString(), QString(),
+                                                                      QStringLiteral("Subory (*.vgi *.VGI)"));
     if (chosen.isEmpty())
         return;
     opendiaogExecuted = true;

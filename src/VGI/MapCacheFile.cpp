@@ -1,6 +1,7 @@
 #include "VGI/MapCacheFile.h"
 
 #include "core/Error.h"
+#include "platform/os/FileErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -64,13 +65,19 @@ void MapCacheFile::load()
         } else {
             device = std::make_unique<QFile>(mFilePath);
         }
+        // A file is judged by its device; any other device (a test's) by the path alone.
+        auto failed = [&](os::FileAction action) {
+            if (const auto* file = qobject_cast<const QFileDevice*>(device.get()))
+                return os::FileError(action, *file);
+            return os::FileError(action, mFilePath, os::classifyPath(mFilePath, action));
+        };
         if (!device->isOpen() && !device->open(QIODevice::ReadOnly))
-            throw core::Error(QStringLiteral("Súbor %1 sa nedá otvoriť: %2").arg(mFilePath, device->errorString()));
+            throw failed(os::FileAction::Open);
         while (!mStop.load(std::memory_order_acquire)) {
             const QByteArray raw = device->readLine();
             if (raw.isEmpty()) {
                 if (!device->atEnd())
-                    throw core::Error(QStringLiteral("Súbor %1 sa nedá čítať: %2").arg(mFilePath, device->errorString()));
+                    throw failed(os::FileAction::Read);
                 break;
             }
             QByteArray bytes = raw;
@@ -102,13 +109,13 @@ bool MapCacheFile::writeLines(const QStringList& lines, const char* operation)
     }
     QSaveFile file(mFilePath);
     if (!file.open(QIODevice::WriteOnly))
-        throw core::Error(QStringLiteral("%1 - QSaveFile >>%2").arg(file.errorString(), QLatin1String(operation)));
+        throw os::FileError(os::FileAction::Create, file);
     for (const QString& line : lines) {
         file.write(line.toUtf8());
         file.write("\r\n", 2);
     }
     if (!file.commit())
-        throw core::Error(QStringLiteral("%1 - QSaveFile >>%2").arg(file.errorString(), QLatin1String(operation)));
+        throw os::FileError(os::FileAction::Write, file);
     return true;
 }
 

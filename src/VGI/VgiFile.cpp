@@ -1,6 +1,6 @@
 #include "VGI/VgiFile.h"
 
-#include "core/Error.h"
+#include "platform/os/FileErrors.h"
 
 #include <QFile>
 #include <cstring>
@@ -22,12 +22,12 @@ struct VgiFile::Private
     void blocks(F&& f) const
     {
         if (!file.seek(0))
-            throw core::Error(QStringLiteral("Súbor %1 sa nedá čítať: %2").arg(path, file.errorString()));
+            throw os::FileError(os::FileAction::Read, file);
         std::vector<char> buf(static_cast<size_t>(kBlock));
         for (;;) {
             const qint64 n = file.read(buf.data(), kBlock);
             if (n < 0)
-                throw core::Error(QStringLiteral("Súbor %1 sa nedá čítať: %2").arg(path, file.errorString()));
+                throw os::FileError(os::FileAction::Read, file);
             if (n == 0)
                 return;
             if (!f(buf.data(), size_t(n)))
@@ -41,9 +41,9 @@ VgiFile::VgiFile(const QString& path) : d(new Private)
     d->path = path;
     d->file.setFileName(path);
     if (!d->file.open(QIODevice::ReadOnly)) {
-        const QString why = d->file.errorString();
+        const os::FileError failure(os::FileAction::Open, d->file);
         delete d;
-        throw core::Error(QStringLiteral("Súbor %1 sa nedá otvoriť: %2").arg(path, why));
+        throw failure;
     }
 }
 

@@ -151,6 +151,14 @@ QString WidgetUi::openFileName(const QString& caption, const QString& dir, const
     return chosenFile(dialog);
 }
 
+QStringList WidgetUi::openFileNames(const QString& caption, const QString& dir, const QString& filter)
+{
+    QFileDialog dialog(owner(), caption, dir, filter);
+    prepare(dialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
 QString WidgetUi::saveFileName(const QString& caption, const QString& dir, const QString& filter)
 {
     QFileDialog dialog(owner(), caption, dir, filter);

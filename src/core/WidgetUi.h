@@ -18,6 +18,7 @@ public:
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString existingDirectory(const QString& caption, const QString& dir) override;
+    QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileNameWithFilter(const QString& caption, const QString& dir, const QString& filters,
                                    QString* selectedFilter) override;
 

@@ -248,6 +248,13 @@ TEST_F(COpenVgiSuborTest, CancellingTheDialog)
     open.opnDialog2(false);
     EXPECT_EQ(open.getStavOpenVgiSubor(), 1);
     EXPECT_FALSE(open.getOpendiaogExecuted());
+
+    COpenVgiSubor byDialog(canvas, {}, {});  // the program's own file dialog, cancelled
+    byDialog.opnDialog2(false);
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].kind, "file");
+    EXPECT_FALSE(byDialog.getOpendiaogExecuted());
+    EXPECT_TRUE(byDialog.getListVGIFilePath().isEmpty());
 }
 
 TEST_F(COpenVgiSuborTest, ProcessWideObjectsStopTheirJobsWhenFreed)

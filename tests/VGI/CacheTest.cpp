@@ -136,7 +136,9 @@ TEST(CDlznyVrstvy, APartialLoadReportsAndNeverOverwritesTheFile)
     EXPECT_TRUE(cache.isPartial());
     EXPECT_TRUE(cache.ContainsMenoSuboruAndVrstvaCislo(1, "KN1").bl) << "the lines read stay";
     ASSERT_TRUE(QTest::qWaitFor([&] { return failed.count() == 1; }));
-    EXPECT_TRUE(failed.first().first().toString().contains("I/O error"));
+    EXPECT_EQ(failed.first().first().toString(),
+              "Súbor " + folder.file("DlzneVrstvy.txt") + " sa nedá prečítať: súbor nie je prístupný.")
+        << "in our words, not the device's";
     cache.setLista(9, "KN1", 1);
     EXPECT_FALSE(cache.saveListToTxt());
     EXPECT_EQ(readAll(folder.file("DlzneVrstvy.txt")), full);

@@ -1,10 +1,16 @@
+#include "VGI/CDlznyVrstvy.h"
 #include "VGI/CReadVgiSilently.h"
 #include "VGI/TFileOpen.h"
 #include "VGI/VgiFile.h"
 
 #include "support/TempProgramFolder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // Lines that run over the reader's blocks, CR LF ends and a last line without its end.
 TEST(VgiFile, LinesAcrossBlocksAndLineEnds)
@@ -54,5 +60,68 @@ TEST(VgiFile, AMissingFileIsAReportedFailure)
         FAIL() << "no failure";
     } catch (const std::exception& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(">>CReadVgiSilently.fileBolvasas")) << e.what();
+    }
+}
+
+// A map that cannot be read and a cache that cannot be written are told in our Slovak words,
+// naming the file, never with Qt's own English text.
+TEST(VgiFile, FailuresAreToldInSlovakNamingTheFile)
+{
+    TempProgramFolder folder(false);
+    ASSERT_TRUE(QDir().mkpath(folder.file("KN111111.vgi")));
+    ASSERT_TRUE(QDir().mkpath(folder.file("DlzneVrstvy.txt")));
+    auto readMap = [](const QString& path) {
+        TFileOpen parser;
+        CReadVgiSilently reader;
+        reader.setFilePath(path);
+        reader.fileBolvasas(parser);
+    };
+    auto qtReadText = [](const QString& path) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.errorString();
+    };
+    auto qtWriteText = [](const QString& path) {
+        QSaveFile f(path);
+        f.open(QIODevice::WriteOnly);
+        return f.errorString();
+    };
+    struct Case {
+        QString path;
+        std::function<void()> run;
+        std::function<QString(const QString&)> qtText;
+        QString expected;
+    };
+    const QString missingFolder = folder.file("chyba/KN222222.vgi");
+    const QString cacheFile = folder.file("DlzneVrstvy.txt");
+    const QList<Case> cases = {
+        {folder.file("KN111111.vgi"), [&] { readMap(folder.file("KN111111.vgi")); }, qtReadText,
+         "Súbor " + folder.file("KN111111.vgi") + " sa nedá otvoriť: je to priečinok, nie súbor."},
+        {missingFolder, [&] { readMap(missingFolder); }, qtReadText,
+         "Súbor " + missingFolder + " sa nedá otvoriť: priečinok " + QDir::cleanPath(folder.file("chyba"))
+             + " neexistuje."},
+        {cacheFile,
+         [] {
+             CDlznyVrstvy cache;
+             cache.Init();
+             cache.setLista(1, "KN1", 255);
+             cache.saveListToTxt();
+         },
+         qtWriteText,
+         "Súbor " + cacheFile + " sa nedá vytvoriť: je to priečinok, nie súbor. - FileError >>CDlznyVrstvy.saveListToTxt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString message;
+        try {
+            c.run();
+        } catch (const std::exception& e) {
+            message = QString::fromUtf8(e.what());
+        }
+        EXPECT_TRUE(message.contains(c.expected)) << message.toStdString();
+        const QString english = c.qtText(c.path);
+        ASSERT_FALSE(english.isEmpty());
+        EXPECT_FALSE(message.contains(english)) << message.toStdString();
+        EXPECT_FALSE(message.contains("::")) << message.toStdString();
     }
 }

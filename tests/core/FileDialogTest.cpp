@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -64,4 +65,34 @@ TEST(FileDialog, ListsFoldersAndFilesInSlovakWords)
         << folder[3].toStdString();
     EXPECT_EQ(rows.value(QStringLiteral("vlastnici.csv")),
               (QStringList{"vlastnici.csv", "2,93 KiB", "Súbor CSV", "17.12.2026 15:04"}));
+}
+
+// The choice of several files (the map window's open command) is the same Slovak dialog and
+// gives back every file chosen.
+TEST(FileDialog, ChoosesSeveralFiles)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"KN111111.vgi", "KN222222.vgi"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QString firstTitle;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* view = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (view)
+            firstTitle = view->model()->headerData(0, Qt::Horizontal).toString();
+        if (name) {
+            name->setText(QStringLiteral("\"KN111111.vgi\" \"KN222222.vgi\""));
+            static_cast<QDialog*>(dialog)->accept();  // the Open button
+        } else if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+    });
+    WidgetUi ui;
+    QStringList chosen = ui.openFileNames(QString(), dir.path(), QStringLiteral("Subory (*.vgi *.VGI)"));
+    chosen.sort();
+    EXPECT_EQ(chosen, (QStringList{dir.filePath("KN111111.vgi"), dir.filePath("KN222222.vgi")}));
+    EXPECT_EQ(firstTitle, "Názov");
 }

@@ -73,6 +73,12 @@ QString RecordingUi::existingDirectory(const QString& caption, const QString&)
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
+QStringList Ui::openFileNames(const QString& caption, const QString& dir, const QString& filter)
+{
+    const QString file = openFileName(caption, dir, filter);
+    return file.isEmpty() ? QStringList() : QStringList{file};
+}
+
 QString Ui::saveFileNameWithFilter(const QString& caption, const QString& dir, const QString& filters,
                                    QString* selectedFilter)
 {

@@ -32,6 +32,9 @@ public:
     virtual QString openFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString existingDirectory(const QString& caption, const QString& dir) = 0;
+    // A choice of one or more existing files; an empty list when the user cancels. By default the
+    // single-file choice.
+    virtual QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter);
     // A save choice among several filters ("RTF dokument (*.rtf);;CSV súbor (*.csv)"), the first
     // one selected; the filter the user chose comes back in selectedFilter. By default the plain
     // save choice with the first filter.
