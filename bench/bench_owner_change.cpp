@@ -14,6 +14,7 @@
 // --dump writes the result's rows to FILE, one a line, the values separated by tabs, so two
 // builds' results can be compared. Exits non-zero with the error text on any failure.
 
+#include "BenchArgs.h"
 #include "database/AreaPaths.h"
 #include "database/TDM.h"
 #include "import/FpuImport.h"
@@ -70,14 +71,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
-    auto option = [&args](const char* name) {
-        const qsizetype i = args.indexOf(QLatin1String(name));
-        if (i < 0 || i + 1 >= args.size())
-            return QString();
-        const QString value = args[i + 1];
-        args.remove(i, 2);
-        return value;
-    };
+    auto option = [&args](const char* name) { return takeOption(args, name); };
     const QString prepare = option("--prepare");
     const QString folder = option("--folder");
     const QString dump = option("--dump");

@@ -10,6 +10,7 @@
 // bare_seconds=... ratio=...". Each time covers the statements, the layout and the PDF. --pdf
 // keeps the sheet's PDF at OUT.pdf.
 
+#include "BenchArgs.h"
 #include "BenchImport.h"
 
 #include "import/TProgress.h"
@@ -79,14 +80,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    auto option = [&args](const char* name) {
-        const qsizetype i = args.indexOf(QLatin1String(name));
-        if (i < 0 || i + 1 >= args.size())
-            return QString();
-        const QString value = args[i + 1];
-        args.remove(i, 2);
-        return value;
-    };
+    auto option = [&args](const char* name) { return takeOption(args, name); };
     const QString sheetOption = option("--sheet");
     const QString pdfOption = option("--pdf");
     const int pairs = option("--pairs").toInt();
