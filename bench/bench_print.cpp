@@ -129,7 +129,9 @@ int main(int argc, char** argv)
             report::writePdf(listDoc, dir.filePath("buildings.pdf"));
             return std::make_pair(listDoc.pageCount(), lt.nsecsElapsed() / 1e9);
         };
-        const auto [listPages, listSeconds] = reportList();
+        const auto firstList = reportList();
+        const int listPages = firstList.first;
+        const double listSeconds = firstList.second;
         std::printf("print=buildings pages=%d seconds=%.3f pages_per_s=%.1f\n", listPages, listSeconds,
                     listSeconds > 0 ? listPages / listSeconds : 0.0);
 
