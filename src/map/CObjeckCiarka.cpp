@@ -386,7 +386,7 @@ void CObjeckCiarka::drawEdge(const RLine& line, QPoint P1, QPoint P2, LayerPaint
         const double length = mGeoalg.DistanceD(line.x1, line.y1, line.x2, line.y2);
         const double period = std::accumulate(line.dots.begin(), line.dots.end(), 0.0);
         const double periodPx = length > 0 ? period * pixels / length : 0;
-        drawPattern(line, pixels > 0 ? periodPx : 1, nullptr, P1, P2, bt);
+        drawPattern(line, periodPx, nullptr, P1, P2, bt);
     }
     bt.setStyle(rememberedStyle);
     bt.setColor(rememberedColor);
