@@ -5,12 +5,12 @@
 
 namespace report {
 
-QFont toQFont(const FontSpec& spec)
+QFont toQFont(const FontSpec& fontSpec)
 {
-    QFont font(spec.family);
-    font.setPixelSize(std::max(1, int(std::lround(spec.sizePt * Document::kUnitsPerPt))));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    QFont font(fontSpec.family);
+    font.setPixelSize(std::max(1, int(std::lround(fontSpec.sizePt * Document::kUnitsPerPt))));
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
     return font;
 }
 

@@ -8,9 +8,9 @@
 
 namespace report {
 
-// The font of a document's font spec, the same for measuring a text and for painting it: pixel
+// The font of a document's FontSpec, the same for measuring a text and for painting it: pixel
 // sizes in document units, so the page's scale alone decides the size on a device.
-QFont toQFont(const FontSpec& spec);
+QFont toQFont(const FontSpec& fontSpec);
 
 // The glyphs of a text laid side by side with the font's kerning, for texts that need no more
 // shaping than that: letters of the Latin alphabets with their accents as single characters,
