@@ -39,17 +39,17 @@ const DataViewIdentity& identityOf(DataView view)
     return dataViewIdentities().at(size_t(view));
 }
 
-QString codeOfView(int k)
+QString codeOfView(DataView view)
 {
-    return k >= 0 && k < kViewCount ? QLatin1String(dataViewIdentities()[size_t(k)].code) : QString();
+    return QLatin1String(identityOf(view).code);
 }
 
-int viewOfCode(const QString& code)
+std::optional<DataView> viewOfCode(const QString& code)
 {
     for (const DataViewIdentity& v : dataViewIdentities())
         if (code == QLatin1String(v.code))
-            return int(v.view);
-    return -1;
+            return v.view;
+    return std::nullopt;
 }
 
 QList<Field> fields(int number)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 // The seven view tables behind the main window's data views: their names, captions, fields and
 // the fixed statements that fill them. The tables live in a scratch SQLite file per area and
@@ -43,10 +44,9 @@ struct DataViewIdentity
 // The seven in button order: dataViewIdentities()[int(view)] is view's.
 const std::array<DataViewIdentity, kViewCount>& dataViewIdentities();
 const DataViewIdentity& identityOf(DataView view);
-// The code of the view with button number k (0..6); "" for another number.
-QString codeOfView(int k);
-// The button number (0..6) of the view with the given code; -1 for an unknown code.
-int viewOfCode(const QString& code);
+QString codeOfView(DataView view);
+// The view with the given code; none for an unknown code.
+std::optional<DataView> viewOfCode(const QString& code);
 
 // Field of a view table: name and SQLite type ("INTEGER", "REAL", "TEXT").
 struct Field {

@@ -33,7 +33,7 @@ QList<PanelItem> parcelItems()
 
 QString DataViewDef::viewCode() const
 {
-    return viewtables::codeOfView(glyph);
+    return viewtables::codeOfView(viewtables::DataView(glyph));
 }
 
 int DataViewDef::viewTable() const
@@ -95,8 +95,8 @@ const std::array<DataViewDef, 7>& dataViews()
 
 const DataViewDef* viewByCode(const QString& code)
 {
-    const int k = viewtables::viewOfCode(code);
-    return k < 0 ? nullptr : &dataViews()[size_t(k)];
+    const std::optional<viewtables::DataView> view = viewtables::viewOfCode(code);
+    return view ? &dataViews()[size_t(*view)] : nullptr;
 }
 
 const QStringList& selectedDBGridKeys()

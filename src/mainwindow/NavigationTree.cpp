@@ -96,26 +96,18 @@ bool needsArea(Command command)
     }
 }
 
-int viewGlyph(Command command)
+Command viewCommand(viewtables::DataView view)
 {
-    switch (command) {
-    case Command::ShowUsers: return 0;
-    case Command::ShowOwners: return 1;
-    case Command::ShowFlats: return 2;
-    case Command::ShowParcelsC: return 3;
-    case Command::ShowParcelsE: return 4;
-    case Command::ShowAllParcels: return 5;
-    case Command::ShowBuildings: return 6;
-    default: return -1;
+    switch (view) {
+    case viewtables::DataView::Users: return Command::ShowUsers;
+    case viewtables::DataView::Owners: return Command::ShowOwners;
+    case viewtables::DataView::Flats: return Command::ShowFlats;
+    case viewtables::DataView::ParcelsC: return Command::ShowParcelsC;
+    case viewtables::DataView::ParcelsE: return Command::ShowParcelsE;
+    case viewtables::DataView::AllParcels: return Command::ShowAllParcels;
+    case viewtables::DataView::Buildings: return Command::ShowBuildings;
     }
-}
-
-Command viewCommand(int glyph)
-{
-    static constexpr Command views[] = {Command::ShowUsers,    Command::ShowOwners,     Command::ShowFlats,
-                                        Command::ShowParcelsC, Command::ShowParcelsE,   Command::ShowAllParcels,
-                                        Command::ShowBuildings};
-    return glyph >= 0 && glyph < 7 ? views[glyph] : Command::None;
+    return Command::None;
 }
 
 Command codeListCommand(int index)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/ViewTables.h"
+
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -68,10 +70,8 @@ Command commandFor(int stateIndex, int expandedImageIndex);
 // area is loaded. The others (area change, updates, catalogue) always run.
 bool needsArea(Command command);
 
-// The glyph index (0..6) of a view command; -1 for other commands.
-int viewGlyph(Command command);
-// The view command of glyph index 0..6; None for others.
-Command viewCommand(int glyph);
+// The command that shows the data view.
+Command viewCommand(viewtables::DataView view);
 // The code-list command of index 0..6 (DRP, PKK, DON, DRV, UMP, BNP, CIB); None for others.
 Command codeListCommand(int index);
 

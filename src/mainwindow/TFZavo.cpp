@@ -299,8 +299,8 @@ void TFZavo::buildNavigation()
 void TFZavo::registerCommands()
 {
     // The window's own commands; the features register theirs.
-    for (int k = 0; k < 7; ++k)
-        setCommandHandler(navigation::viewCommand(k), [this, k] { showView(k); });
+    for (const viewtables::DataViewIdentity& v : viewtables::dataViewIdentities())
+        setCommandHandler(navigation::viewCommand(v.view), [this, k = int(v.view)] { showView(k); });
     setCommandHandler(Command::ChangeArea, [this] { changeArea(); });
     setCommandHandler(Command::SelectOrganisation, [this] { Organizcie1Click(); });
     setCommandHandler(Command::AreaInformation, [this] { showInformation(); });
@@ -337,8 +337,8 @@ void TFZavo::updateCommandStates()
         const Command command = MainMenu::commandOf(a);
         a->setEnabled(hasCommand(command) && (!navigation::needsArea(command) || mState.prezernieUdajov));
     }
-    for (int i = 0; i < 7; ++i)
-        viewButtons[i]->setEnabled(hasCommand(navigation::viewCommand(i)));
+    for (const viewtables::DataViewIdentity& v : viewtables::dataViewIdentities())
+        viewButtons[size_t(v.view)]->setEnabled(hasCommand(navigation::viewCommand(v.view)));
 }
 
 void TFZavo::runCommand(Command command)

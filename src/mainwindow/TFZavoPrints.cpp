@@ -108,12 +108,12 @@ void TFZavo::registerPrints()
                     dialogs::ui().warning(getWarnText(10));
                     return {};
                 }
-                const QString code = viewtables::codeOfView(c.view);
-                const QStringList captions = prints::parcelMenuItems(DM->getAdsConnection(), code, c.record);
+                const viewtables::DataView view = viewtables::DataView(c.view);
+                const QStringList captions = prints::parcelMenuItems(DM->getAdsConnection(), view, c.record);
                 QList<RecordMenuItem> items;
                 for (int k = 1; k <= 8; ++k)
-                    items.append({QStringLiteral("a%1%2").arg(k).arg(1), captions.value(k - 1), [this, code, k, row = c.record] {
-                                      showPrint(prints::printParcel(DM->getAdsConnection(), printHeader(), code, k, row));
+                    items.append({QStringLiteral("a%1%2").arg(k).arg(1), captions.value(k - 1), [this, view, k, row = c.record] {
+                                      showPrint(prints::printParcel(DM->getAdsConnection(), printHeader(), view, k, row));
                                   }});
                 return items;
             });

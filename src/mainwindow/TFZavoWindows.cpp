@@ -26,7 +26,7 @@
 
 namespace {
 
-using Show = void (detail::DetailCommands::*)(const QString&, const ViewRecord&);
+using Show = void (detail::DetailCommands::*)(viewtables::DataView, const ViewRecord&);
 
 // A detail command on the views, with its button and popup item on each.
 struct DetailAction
@@ -86,7 +86,7 @@ void TFZavo::registerWindows()
             if (!DM || !DM->isConnected())
                 return;
             detail::DetailCommands commands(*DM, this);
-            (commands.*show)(detail::DetailCommands::viewCode(c.view), c.record);
+            (commands.*show)(viewtables::DataView(c.view), c.record);
         };
         registry().addRecordAction(a);
     }

@@ -7,8 +7,9 @@
 
 namespace viewsearch {
 
-namespace {
+using viewtables::DataView;
 
+namespace {
 
 const QStringList CisloParc{QStringLiteral("CPA_Kmen"), QStringLiteral("CPA_Podl"), QStringLiteral("CPA_Diel")};
 
@@ -34,12 +35,13 @@ QList<SortItem> parcelsCItems()
 
 QString viewCode(int k)
 {
-    return viewtables::codeOfView(k);
+    return k >= 0 && k < ViewCount ? viewtables::codeOfView(viewtables::DataView(k)) : QString();
 }
 
 int viewOfCode(const QString& code)
 {
-    return viewtables::viewOfCode(code);
+    const std::optional<viewtables::DataView> view = viewtables::viewOfCode(code);
+    return view ? int(*view) : -1;
 }
 
 QString viewCaption(int k)
@@ -128,14 +130,22 @@ std::optional<SearchRow> searchRow(const QString& code, int k)
     auto row = [](const char* label, const char* field, bool number) {
         return SearchRow{QString::fromUtf8(label), QString::fromLatin1(field), number};
     };
-    if (code == QLatin1String("VL")) {
+    const std::optional<DataView> view = viewtables::viewOfCode(code);
+    if (!view)
+        return std::nullopt;
+    switch (*view) {
+    case DataView::Owners:
         if (k == 1) return row("Hladať podľa čísla katastra:", "CLV", true);
         if (k == 0 || k == 2) return row("Hladať podľa vlastnika:", "VLA", false);
-    } else if (code == QLatin1String("NJ")) {
+        break;
+    case DataView::Users:
         if (k == 0 || k == 1) return row("Hladať podľa čísla evid. list.:", "CEL_PK", true);
         if (k == 2) return row("Hladať podľa najomníka:", "NAJ", false);
-    } else if (code == QLatin1String("DT1") || code == QLatin1String("DT2") || code == QLatin1String("DT3")) {
-        const bool registerC = code == QLatin1String("DT1");
+        break;
+    case DataView::ParcelsC:
+    case DataView::ParcelsE:
+    case DataView::AllParcels: {
+        const bool registerC = *view == DataView::ParcelsC;
         switch (k) {
         case 0:
         case 1: return row("Hladať podľa číslo parcely:", "CPA_Kmen", true);
@@ -150,14 +160,18 @@ std::optional<SearchRow> searchRow(const QString& code, int k)
             break;
         default: break;
         }
-    } else if (code == QLatin1String("DT4")) {
+        break;
+    }
+    case DataView::Buildings:
         if (k == 0 || k == 1) return row("Hladať podľa číslo parcely:", "CPA_Kmen", true);
         if (k == 2) return row("Hladať podľa súpisné čislá:", "PEC", true);
         if (k == 3) return row("Hladať podľa číslo vlastníctva:", "CLV", true);
-    } else if (code == QLatin1String("BP")) {
+        break;
+    case DataView::Flats:
         if (k == 0 || k == 1) return row("Hladať podľa číslo listu vlastníctva:", "CLV", true);
         if (k == 2) return row("Hladať podľa mena vlastníka:", "VLA", false);
         if (k == 3) return row("Hladať podľa súpisné čísla:", "PEC", true);
+        break;
     }
     return std::nullopt;
 }

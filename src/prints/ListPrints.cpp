@@ -220,8 +220,9 @@ PrintJob parcelsByLandKind(db::Connection& conn, const SheetHeader& header, cons
     return job;
 }
 
-QStringList parcelMenuItems(db::Connection& conn, const QString& viewCode, const ViewRecord& parcel)
+QStringList parcelMenuItems(db::Connection& conn, viewtables::DataView view, const ViewRecord& parcel)
 {
+    const bool all = view == viewtables::DataView::AllParcels;
     QStringList items(8);
     items[0] = QStringLiteral("Parcela");
     const std::optional<qint64> sheet = wholeNumber(parcel.value(QStringLiteral("CLV")));
@@ -229,12 +230,11 @@ QStringList parcelMenuItems(db::Connection& conn, const QString& viewCode, const
         items[1] = QStringLiteral("List vlastníctva");
     const QVariant celPk = parcel.value(QStringLiteral("CEL_PK"));
     const std::optional<qint64> user = wholeNumber(celPk);
-    const bool userShown = (viewCode == QLatin1String("DT1") && user)
-                           || (viewCode == QLatin1String("DT3") && user && *user > 0);
+    const bool userShown = (view == viewtables::DataView::ParcelsC && user) || (all && user && *user > 0);
     if (userShown && Builder::count(conn, userSheetMenuCount(*user)) >= 1)
         items[2] = QStringLiteral("Evidenční list");
-    items[3] = viewCode == QLatin1String("DT3") ? QStringLiteral("Prehľad UHDP parcely C") : QStringLiteral("Prehľad UHDP");
-    if (viewCode == QLatin1String("DT3"))
+    items[3] = all ? QStringLiteral("Prehľad UHDP parcely C") : QStringLiteral("Prehľad UHDP");
+    if (all)
         items[4] = QStringLiteral("Prehľad UHDP parcely E");
     return items;
 }
@@ -248,14 +248,14 @@ PrintJob landKindSummary(db::Connection& conn, const SheetHeader& header, int pa
     return job;
 }
 
-PrintJob printParcel(db::Connection& conn, const SheetHeader& header, const QString& viewCode, int k,
+PrintJob printParcel(db::Connection& conn, const SheetHeader& header, viewtables::DataView view, int k,
                      const ViewRecord& parcel)
 {
     if (parcel.isEmpty())
         return PrintJob::withNotice(getWarnText(10));
-    const bool dt1 = viewCode == QLatin1String("DT1");
-    const bool dt2 = viewCode == QLatin1String("DT2");
-    const bool dt3 = viewCode == QLatin1String("DT3");
+    const bool parcelsC = view == viewtables::DataView::ParcelsC;
+    const bool parcelsE = view == viewtables::DataView::ParcelsE;
+    const bool allParcels = view == viewtables::DataView::AllParcels;
     const std::optional<qint64> sheet = wholeNumber(parcel.value(QStringLiteral("CLV")));
     const std::optional<qint64> user = wholeNumber(parcel.value(QStringLiteral("CEL_PK")));
     PrintJob job;
@@ -264,23 +264,23 @@ PrintJob printParcel(db::Connection& conn, const SheetHeader& header, const QStr
         if (!key)
             return PrintJob::withNotice(getWarnText(10));
         // The all-parcels view says each row's register; the other views hold one register.
-        const UCreateTable::Register reg = dt3 ? UCreateTable::registerOf(text(parcel, "PR"))
-                                         : dt2 ? UCreateTable::Register::E
-                                               : UCreateTable::Register::C;
+        const UCreateTable::Register reg = allParcels ? UCreateTable::registerOf(text(parcel, "PR"))
+                                           : parcelsE ? UCreateTable::Register::E
+                                                      : UCreateTable::Register::C;
         job.composite.add(QStringLiteral("Rep11.pts"),
                           Builder::rows(conn, UCreateTable::getTlacParcela(*key, wholeNumber(parcel.value(QStringLiteral("IDVL"))), reg)));
     } else if (k == 2) {
         if (!sheet)
             return PrintJob::withNotice(getWarnText(10));
         job.composite = Builder::build(conn, *sheet, header, SheetVariant::Parcel);
-    } else if (k == 3 && (dt1 || dt3)) {
+    } else if (k == 3 && (parcelsC || allParcels)) {
         // Without parcels of a known land kind the user sheet is not printed (notice 4), as the
         // users view's print does.
         if (!user || !addUserSheet(conn, job.composite, *user))
             return PrintJob::withNotice(getWarnText(4));
     } else if (k == 4) {
-        job = landKindSummary(conn, header, dt2 ? 2 : 1);
-    } else if (k == 5 && dt3) {
+        job = landKindSummary(conn, header, parcelsE ? 2 : 1);
+    } else if (k == 5 && allParcels) {
         job = landKindSummary(conn, header, 2);
     } else {
         return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/AreaSession.h"
+#include "database/ViewTables.h"
 #include "prints/OwnershipSheetBuilder.h"
 #include "report/Composite.h"
 
@@ -51,11 +52,11 @@ PrintJob listOfSheets(db::Connection& conn, const SheetHeader& header, const Vie
 // "Deliť s nulou sa nedá!!!".
 PrintJob parcelsByLandKind(db::Connection& conn, const SheetHeader& header, const ViewRecord& owner);
 
-// The parcel views: "DT1" parcels C, "DT2" parcels E, "DT3" all parcels.
+// The parcel views: parcels C, parcels E and all parcels.
 // The captions of the eight items of the parcel print menu for the row (empty: hidden).
-QStringList parcelMenuItems(db::Connection& conn, const QString& viewCode, const ViewRecord& parcel);
+QStringList parcelMenuItems(db::Connection& conn, viewtables::DataView view, const ViewRecord& parcel);
 // Item k (1..8) of the parcel print menu.
-PrintJob printParcel(db::Connection& conn, const SheetHeader& header, const QString& viewCode, int k,
+PrintJob printParcel(db::Connection& conn, const SheetHeader& header, viewtables::DataView view, int k,
                      const ViewRecord& parcel);
 // The land-kind summary of register 1 (C, Rep17) or 2 (E, Rep18).
 PrintJob landKindSummary(db::Connection& conn, const SheetHeader& header, int parcelRegister);

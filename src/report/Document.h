@@ -9,6 +9,9 @@
 
 namespace report {
 
+// Where a text stands in its cell.
+enum class Align { Left, Center, Right };
+
 // A laid-out print: pages of positioned texts and lines, in units of 1/1200 inch from the
 // page's top left corner. Preview, printing, PDF and RTF all draw this same content.
 struct FontSpec
@@ -28,7 +31,7 @@ struct TextRun
     QRectF rect;      // one line of text
     QString text;
     int font = 0;     // index into Document::fonts
-    int align = 0;    // 0 left, 1 center, 2 right
+    Align align = Align::Left;
     // The text's glyphs in the font and their positions on the baseline from the run's left, as
     // the layout measured them, so that drawing need not shape the text again; empty when the
     // text is drawn from its characters.

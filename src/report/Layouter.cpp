@@ -244,7 +244,7 @@ private:
     {
         double x, width;
         int font;
-        int align;
+        Align align;
         QStringList lines;
         QList<double> widths;  // of each line as measured
         QList<quint32> glyphs;  // of the one line, when measured so
@@ -334,9 +334,9 @@ private:
     {
         const QFontMetricsF& fm = *mMetrics[pc.font];
         QRectF rect(pc.x, y, pc.width, fm.lineSpacing());
-        if (pc.align != 0) {
+        if (pc.align != Align::Left) {
             const double tw = pc.widths[l];
-            rect.setLeft(pc.align == 2 ? pc.x + pc.width - tw : pc.x + (pc.width - tw) / 2);
+            rect.setLeft(pc.align == Align::Right ? pc.x + pc.width - tw : pc.x + (pc.width - tw) / 2);
             rect.setWidth(tw);
         }
         mPage->texts.append(TextRun{rect, pc.lines[l], pc.font, pc.align, {}, {}});

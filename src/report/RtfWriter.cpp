@@ -106,13 +106,13 @@ QByteArray toRtf(const Document& doc)
             out += "\\sb" + QByteArray::number(before);
             out += "\\sl-" + QByteArray::number(std::max(1, twips(line.bottom - line.top))) + "\\slmult0";
             // The first run sets the indent; the others are reached by tabs.
-            const double firstX = first->align == 0 ? first->rect.left() : 0;
+            const double firstX = first->align == Align::Left ? first->rect.left() : 0;
             out += "\\li" + QByteArray::number(twips(firstX));
-            for (int i = first->align == 0 ? 1 : 0; i < line.runs.size(); ++i) {
+            for (int i = first->align == Align::Left ? 1 : 0; i < line.runs.size(); ++i) {
                 const TextRun* r = line.runs[i];
-                if (r->align == 2)
+                if (r->align == Align::Right)
                     out += "\\tqr\\tx" + QByteArray::number(twips(r->rect.right()));
-                else if (r->align == 1)
+                else if (r->align == Align::Center)
                     out += "\\tqc\\tx" + QByteArray::number(twips(r->rect.center().x()));
                 else
                     out += "\\tx" + QByteArray::number(twips(r->rect.left()));
@@ -121,7 +121,7 @@ QByteArray toRtf(const Document& doc)
             for (int i = 0; i < line.runs.size(); ++i) {
                 const TextRun* r = line.runs[i];
                 const FontSpec& f = doc.fonts.at(r->font);
-                if (i > 0 || r->align != 0)
+                if (i > 0 || r->align != Align::Left)
                     out += "\\tab ";
                 out += "{\\f" + QByteArray::number(std::max<qsizetype>(0, families.indexOf(f.family)));
                 out += "\\fs" + QByteArray::number(int(std::lround(f.sizePt * 2)));

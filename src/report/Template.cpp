@@ -201,7 +201,9 @@ Template Template::parse(const QString& text, const QString& name)
                 hasText = true;
             } else if (tok.key.isEmpty() && (word == QLatin1String("left") || word == QLatin1String("center")
                                              || word == QLatin1String("right"))) {
-                cell.align = word == QLatin1String("left") ? 0 : word == QLatin1String("center") ? 1 : 2;
+                cell.align = word == QLatin1String("left")     ? Align::Left
+                             : word == QLatin1String("center") ? Align::Center
+                                                               : Align::Right;
             } else if (tok.key.isEmpty() && word == QLatin1String("bold")) {
                 cell.bold = true;
             } else if (tok.key.isEmpty() && word == QLatin1String("italic")) {
@@ -212,11 +214,11 @@ Template Template::parse(const QString& text, const QString& name)
                 rowOptions.ruleAbove = true;
             } else if (tok.key == QLatin1String("align")) {
                 if (word == QLatin1String("left"))
-                    cell.align = 0;
+                    cell.align = Align::Left;
                 else if (word == QLatin1String("center"))
-                    cell.align = 1;
+                    cell.align = Align::Center;
                 else if (word == QLatin1String("right"))
-                    cell.align = 2;
+                    cell.align = Align::Right;
                 else
                     fail(QStringLiteral("zlé zarovnanie %1").arg(tok.value));
             } else if (tok.key == QLatin1String("size")) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/Document.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,7 +40,7 @@ struct Item
     {
         double widthMm = -1;  // -1: the rest of the line
         QString text;
-        int align = 0;        // 0 left, 1 center, 2 right
+        Align align = Align::Left;
         bool bold = false;
         bool italic = false;
         double sizePt = 0;    // 0: the template's size

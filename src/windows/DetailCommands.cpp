@@ -4,7 +4,6 @@
 #include "database/DetailStatements.h"
 #include "database/TDM.h"
 #include "database/UCreateTable.h"
-#include "database/ViewTables.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
 #include "windows/TFDetailParcely.h"
@@ -36,15 +35,15 @@ std::optional<qint64> key(const ViewRecord& record, const char* field)
 }
 
 // The register of a parcel view's record: parcels C and E by their view, all parcels by PR.
-std::optional<Register> registerOf(const QString& viewCode, const ViewRecord& record)
+std::optional<Register> registerOf(viewtables::DataView view, const ViewRecord& record)
 {
-    if (viewCode == QLatin1String("DT1"))
-        return Register::C;
-    if (viewCode == QLatin1String("DT2"))
-        return Register::E;
-    if (viewCode == QLatin1String("DT3"))
+    switch (view) {
+    case viewtables::DataView::ParcelsC: return Register::C;
+    case viewtables::DataView::ParcelsE: return Register::E;
+    case viewtables::DataView::AllParcels:
         return UCreateTable::registerOf(record.value(QStringLiteral("PR")).toString());
-    return std::nullopt;
+    default: return std::nullopt;
+    }
 }
 
 void notice(int number)
@@ -76,11 +75,6 @@ std::optional<std::array<qint64, N>> keys(const ViewRecord& record, const char* 
 
 DetailCommands::DetailCommands(TDM& dm, QWidget* parent, Show show) : mDm(dm), mParent(parent), mShow(std::move(show)) {}
 
-QString DetailCommands::viewCode(int k)
-{
-    return viewtables::codeOfView(k);
-}
-
 qint64 DetailCommands::count(const SqlCommand& command)
 {
     const db::Rows rows = mDm.getDataSource(command);
@@ -95,7 +89,7 @@ void DetailCommands::run(QDialog& window)
         window.exec();
 }
 
-void DetailCommands::showUserParcels(const QString& viewCode, const ViewRecord& record)
+void DetailCommands::showUserParcels(viewtables::DataView view, const ViewRecord& record)
 {
     const auto k = keys(record, {"CEL_PK"});
     if (!k)
@@ -117,7 +111,7 @@ void DetailCommands::showUserParcels(const QString& viewCode, const ViewRecord& 
     run(window);
 }
 
-void DetailCommands::showOwnerParcels(const QString& viewCode, const ViewRecord& record)
+void DetailCommands::showOwnerParcels(viewtables::DataView view, const ViewRecord& record)
 {
     const auto k = keys(record, {"ID_PK", "CLV"});
     if (!k)
@@ -146,7 +140,7 @@ void DetailCommands::showOwnerParcels(const QString& viewCode, const ViewRecord&
     run(window);
 }
 
-void DetailCommands::showSheetOwners(const QString& viewCode, const ViewRecord& record)
+void DetailCommands::showSheetOwners(viewtables::DataView view, const ViewRecord& record)
 {
     const auto k = keys(record, {"ID_PK", "CLV"});
     if (!k)
@@ -163,7 +157,7 @@ void DetailCommands::showSheetOwners(const QString& viewCode, const ViewRecord& 
     run(window);
 }
 
-void DetailCommands::showLegalData(const QString& viewCode, const ViewRecord& record)
+void DetailCommands::showLegalData(viewtables::DataView view, const ViewRecord& record)
 {
     const auto k = keys(record, {"CLV"});
     if (!k)
@@ -178,14 +172,14 @@ void DetailCommands::showLegalData(const QString& viewCode, const ViewRecord& re
     run(window);
 }
 
-void DetailCommands::showParcelDetail(const QString& viewCode, const ViewRecord& record)
+void DetailCommands::showParcelDetail(viewtables::DataView view, const ViewRecord& record)
 {
     const auto k = keys(record, {"IDEP", "IDVL"});
     if (!k)
         return;
     const auto [idep, idvl] = *k;
     TFDetailParcely window(mParent);
-    if (const auto reg = registerOf(viewCode, record)) {
+    if (const auto reg = registerOf(view, record)) {
         const SqlCommand detail = UCreateTable::getDetailParcely(idep, idvl, *reg);
         window.DBCtrlGrid_Par_C->setRowsModel(window.adopt(mDm.openModel(Q::QDetailParcely_OneRow, detail)));
         window.DBCtrlGrid_Detail_C->setRowsModel(window.adopt(mDm.openModel(Q::QDetailParcely, detail)));
@@ -193,7 +187,7 @@ void DetailCommands::showParcelDetail(const QString& viewCode, const ViewRecord&
     run(window);
 }
 
-void DetailCommands::showParcelOwners(const QString& viewCode, const ViewRecord& record)
+void DetailCommands::showParcelOwners(viewtables::DataView view, const ViewRecord& record)
 {
     const auto k = keys(record, {"IDEP", "IDVL", "CLV"});
     if (!k)
@@ -201,15 +195,15 @@ void DetailCommands::showParcelOwners(const QString& viewCode, const ViewRecord&
     const auto [idep, idvl, lv] = *k;
     qint64 n = count(detailsql::countSheetOwners(lv));
     std::unique_ptr<db::RowsModel> header;
-    if (viewCode == QLatin1String("DT1")) {
+    if (view == viewtables::DataView::ParcelsC) {
         if (n > 0)
             header = mDm.openModel(Q::QDSVlastnikParcelyCEOneRow, UCreateTable::getVlastnikParcelyCEOneRow(idep));
-    } else if (viewCode == QLatin1String("DT2")) {
+    } else if (view == viewtables::DataView::ParcelsE) {
         header = mDm.openModel(Q::QDSVlastnikParcelyCEOneRow, detailsql::getParcelEOwnerHeader(idep, idvl));
-    } else if (viewCode == QLatin1String("DT3")) {
+    } else if (view == viewtables::DataView::AllParcels) {
         if (n > 0)
             header = mDm.openModel(Q::QDSVlastnikParcelyCEOneRow,
-                                   UCreateTable::getDetailParcely(idep, idvl, *registerOf(viewCode, record)));
+                                   UCreateTable::getDetailParcely(idep, idvl, *registerOf(view, record)));
     } else {
         n = 0;
     }
@@ -225,13 +219,13 @@ void DetailCommands::showParcelOwners(const QString& viewCode, const ViewRecord&
     run(window);
 }
 
-void DetailCommands::showParcelBuildings(const QString& viewCode, const ViewRecord& record)
+void DetailCommands::showParcelBuildings(viewtables::DataView view, const ViewRecord& record)
 {
     const auto k = keys(record, {"IDEP", "IDVL"});
     if (!k)
         return;
     const auto [idep, idvl] = *k;
-    const auto reg = registerOf(viewCode, record);
+    const auto reg = registerOf(view, record);
     const qint64 n = reg ? count(detailsql::countParcelBuildings(idep, *reg)) : 0;
     if (n < 1) {
         notice(2);
@@ -245,7 +239,7 @@ void DetailCommands::showParcelBuildings(const QString& viewCode, const ViewReco
     run(window);
 }
 
-void DetailCommands::showBuildingDetail(const QString& viewCode, const ViewRecord& record)
+void DetailCommands::showBuildingDetail(viewtables::DataView view, const ViewRecord& record)
 {
     const auto k = keys(record, {"IDPA", "IDVL"});
     if (!k)
@@ -259,7 +253,7 @@ void DetailCommands::showBuildingDetail(const QString& viewCode, const ViewRecor
     run(window);
 }
 
-void DetailCommands::showBuildingOwners(const QString& viewCode, const ViewRecord& record)
+void DetailCommands::showBuildingOwners(viewtables::DataView view, const ViewRecord& record)
 {
     const auto k = keys(record, {"IDPA", "CLV"});
     if (!k)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/AreaSession.h"
+#include "database/ViewTables.h"
 
 #include <QString>
 
@@ -14,8 +15,7 @@ struct SqlCommand;
 namespace detail {
 
 // The nine commands that open a detail window on the current record of a data view, given the
-// view's code ("NJ", "VL", "DT1" parcels C, "DT2" parcels E, "DT3" all parcels, "DT4" buildings)
-// and its current record (CEL_PK; ID_PK, CLV; IDEP, IDVL, CLV, PR; IDPA, IDVL, CLV). Each runs
+// view and its current record (CEL_PK; ID_PK, CLV; IDEP, IDVL, CLV, PR; IDPA, IDVL, CLV). Each runs
 // its statements on the open area (TDM), gives every list of its window a model of its own over
 // copied rows (owned by the window), and shows the window modally; an empty view (no current
 // record) or a record without its keys shows notice 10 and runs nothing. A failing statement raises its own error
@@ -27,18 +27,15 @@ public:
     // window there instead.
     using Show = std::function<void(QDialog&)>;
     DetailCommands(TDM& dm, QWidget* parent, Show show = {});
-    // The view code of data view k (0 users .. 6 buildings); "" for another k.
-    static QString viewCode(int k);
-
-    void showUserParcels(const QString& viewCode, const ViewRecord& record);
-    void showOwnerParcels(const QString& viewCode, const ViewRecord& record);
-    void showSheetOwners(const QString& viewCode, const ViewRecord& record);
-    void showLegalData(const QString& viewCode, const ViewRecord& record);
-    void showParcelDetail(const QString& viewCode, const ViewRecord& record);
-    void showParcelOwners(const QString& viewCode, const ViewRecord& record);
-    void showParcelBuildings(const QString& viewCode, const ViewRecord& record);
-    void showBuildingDetail(const QString& viewCode, const ViewRecord& record);
-    void showBuildingOwners(const QString& viewCode, const ViewRecord& record);
+    void showUserParcels(viewtables::DataView view, const ViewRecord& record);
+    void showOwnerParcels(viewtables::DataView view, const ViewRecord& record);
+    void showSheetOwners(viewtables::DataView view, const ViewRecord& record);
+    void showLegalData(viewtables::DataView view, const ViewRecord& record);
+    void showParcelDetail(viewtables::DataView view, const ViewRecord& record);
+    void showParcelOwners(viewtables::DataView view, const ViewRecord& record);
+    void showParcelBuildings(viewtables::DataView view, const ViewRecord& record);
+    void showBuildingDetail(viewtables::DataView view, const ViewRecord& record);
+    void showBuildingOwners(viewtables::DataView view, const ViewRecord& record);
 
 private:
     qint64 count(const SqlCommand& command);

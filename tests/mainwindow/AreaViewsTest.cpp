@@ -21,7 +21,6 @@
 #include "mainwindow/TFZavo.h"
 #include "windows/TVyberKU.h"
 #include "windows/CodeListGrid.h"
-#include "windows/DetailCommands.h"
 #include "windows/TKatastralneUzemia.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
@@ -134,7 +133,7 @@ TEST(DataViews, EveryPlaceTakesTheViewsFromTheirOneTable)
         EXPECT_EQ(viewsearch::viewCode(k), c.code);
         EXPECT_EQ(viewsearch::viewOfCode(c.code), k);
         EXPECT_EQ(viewsearch::viewCaption(k), QString::fromUtf8(v.caption));
-        EXPECT_EQ(detail::DetailCommands::viewCode(k), c.code);
+        EXPECT_EQ(viewtables::codeOfView(viewtables::DataView(k)), c.code);
         EXPECT_EQ(dataviews::viewByCode(c.code), &v);
         // A remembered view is restored in the order of the view tables.
         EXPECT_EQ(dataviews::selectedDBGridKeys().at(c.table - 1), c.iniKey);

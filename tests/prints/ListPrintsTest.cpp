@@ -12,6 +12,12 @@ using namespace prints;
 
 namespace {
 
+// The parcel view of a code ("DT1"), read from the views' identities.
+viewtables::DataView view(const char* code)
+{
+    return *viewtables::viewOfCode(QLatin1String(code));
+}
+
 ViewRecord row(std::initializer_list<std::pair<const char*, QVariant>> values)
 {
     ViewRecord r;
@@ -59,7 +65,7 @@ TEST_F(ListPrintsTest, ParcelMenuItemsByViewUserAndOwners)
         {"DT3", qint64(15), 600, {"Parcela", "", "Evidenční list", C, E, "", "", ""}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(parcelMenuItems(*conn, c.view, row({{"CLV", c.clv}, {"CEL_PK", c.celPk}})), c.items)
+        EXPECT_EQ(parcelMenuItems(*conn, view(c.view), row({{"CLV", c.clv}, {"CEL_PK", c.celPk}})), c.items)
             << c.view << " " << c.clv << " " << c.celPk.toString().toStdString();
 }
 
@@ -88,7 +94,7 @@ TEST_F(ListPrintsTest, ParcelPrintDispatchByItemAndView)
         {"DT3", 5, "Rep18.pts", "100"}, {"DT1", 5, "", ""},
     };
     for (const Case& c : cases) {
-        const PrintJob job = printParcel(*conn, header, c.view, c.k, parcel);
+        const PrintJob job = printParcel(*conn, header, view(c.view), c.k, parcel);
         EXPECT_TRUE(job.notice.isEmpty());
         if (c.first.isEmpty()) {
             EXPECT_TRUE(job.composite.isEmpty()) << c.view << c.k;
@@ -101,11 +107,11 @@ TEST_F(ListPrintsTest, ParcelPrintDispatchByItemAndView)
         EXPECT_EQ(job.previewTop, 20);
     }
     // key 1 names a parcel C and a parcel E: the row's register decides
-    EXPECT_EQ(column(printParcel(*conn, header, "DT1", 1, parcel).composite.at(0), "CPA_Kmen"), QStringList{"100"});
-    EXPECT_EQ(column(printParcel(*conn, header, "DT2", 1, parcel).composite.at(0), "CPA_Kmen"), QStringList{"301"});
-    EXPECT_EQ(column(printParcel(*conn, header, "DT3", 1, parcel).composite.at(0), "CPA_Kmen"), QStringList{"301"});
+    EXPECT_EQ(column(printParcel(*conn, header, view("DT1"), 1, parcel).composite.at(0), "CPA_Kmen"), QStringList{"100"});
+    EXPECT_EQ(column(printParcel(*conn, header, view("DT2"), 1, parcel).composite.at(0), "CPA_Kmen"), QStringList{"301"});
+    EXPECT_EQ(column(printParcel(*conn, header, view("DT3"), 1, parcel).composite.at(0), "CPA_Kmen"), QStringList{"301"});
     // the user sheet part with the tenant
-    const PrintJob user = printParcel(*conn, header, "DT1", 3, parcel);
+    const PrintJob user = printParcel(*conn, header, view("DT1"), 3, parcel);
     EXPECT_EQ(user.composite.at(0).params.values().mid(0, 3),
               (QStringList{"3", "36123456", "Poľnohospodárske družstvo Čierna Lúka"}));
     EXPECT_EQ(column(user.composite.at(0), "CPA_Kmen"), (QStringList{"100", "9"}));
@@ -116,8 +122,8 @@ TEST_F(ListPrintsTest, NoticesInsteadOfPrints)
     const QString notice4 = getWarnText(4), notice10 = getWarnText(10);
     EXPECT_EQ(printUserSheet(*conn, header, {}).notice, notice10);
     EXPECT_EQ(printUserSheet(*conn, header, row({{"CEL_PK", qint64(16)}})).notice, notice4);  // land kinds unknown
-    EXPECT_EQ(printParcel(*conn, header, "DT1", 3, row({{"CEL_PK", qint64(16)}, {"CLV", qint64(600)}})).notice, notice4);
-    EXPECT_EQ(printParcel(*conn, header, "DT1", 1, {}).notice, notice10);
+    EXPECT_EQ(printParcel(*conn, header, view("DT1"), 3, row({{"CEL_PK", qint64(16)}, {"CLV", qint64(600)}})).notice, notice4);
+    EXPECT_EQ(printParcel(*conn, header, view("DT1"), 1, {}).notice, notice10);
     EXPECT_EQ(printOwnerSheet(*conn, header, {}).notice, notice10);
     EXPECT_EQ(printOwnerSheet(*conn, header, row({{"CLV", QString()}})).notice, notice10);
     EXPECT_EQ(printFlatSheet(*conn, header, {}).notice, notice10);
@@ -203,7 +209,7 @@ TEST_F(ListPrintsTest, BuildingPrintsAndTheListInTheViewsOrder)
     EXPECT_FALSE(landText.contains(QStringLiteral("Spoluvlastnícky"))) << landText.toStdString();
     // the parcel print keeps the owners' shares; an empty code text prints no line of its own
     const QString parcelText =
-        printParcel(*conn, header, "DT1", 1, row({{"IDEP", qint64(6)}, {"CLV", qint64(500)}, {"IDVL", QVariant()}}))
+        printParcel(*conn, header, view("DT1"), 1, row({{"IDEP", qint64(6)}, {"CLV", qint64(500)}, {"IDVL", QVariant()}}))
             .composite.layout()
             .plainText();
     EXPECT_TRUE(parcelText.contains(QStringLiteral("Spoluvlastnícky"))) << parcelText.toStdString();

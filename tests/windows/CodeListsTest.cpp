@@ -79,7 +79,7 @@ TEST(CodeLists, ListKeepsItsRowsWhileDetailQueriesRun)
     const db::Rows before = grid.rowsModel()->rows();
     area.dm.getDataSource(QStringLiteral("SELECT * FROM KN_VL"));
     detail::DetailCommands commands(area.dm, nullptr, [](QDialog&) {});
-    commands.showSheetOwners("VL", ViewRecord{{"ID_PK", "CLV"}, {1, 5}});
+    commands.showSheetOwners(viewtables::DataView::Owners, ViewRecord{{"ID_PK", "CLV"}, {1, 5}});
     EXPECT_EQ(grid.rowsModel()->rows().rows, before.rows);
     EXPECT_EQ(grid.rowsModel()->value(1, "Právny_vzťah").toString(), "Oprávnená držba k pozemku");
 }

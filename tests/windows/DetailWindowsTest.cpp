@@ -33,26 +33,27 @@ struct Commands : ::testing::Test
                                 check(w);
                             }};
 
-    // A view's code and its current record.
+    // A view (named by its code) and its current record.
     struct Call
     {
-        QString code;
+        viewtables::DataView view;
         ViewRecord record;
     };
+    static viewtables::DataView view(const char* code) { return *viewtables::viewOfCode(QLatin1String(code)); }
     static Call record(const char* code, const QList<QPair<QString, QVariant>>& values)
     {
-        Call c{QString::fromLatin1(code), {}};
+        Call c{view(code), {}};
         for (const auto& [k, v] : values) {
             c.record.columns << k;
             c.record.values << v;
         }
         return c;
     }
-    static Call empty(const char* code) { return Call{QString::fromLatin1(code), {}}; }
+    static Call empty(const char* code) { return Call{view(code), {}}; }
     template <class F>
     void call(F f, const Call& c)
     {
-        (commands.*f)(c.code, c.record);
+        (commands.*f)(c.view, c.record);
     }
     QStringList notices() const
     {
@@ -77,7 +78,7 @@ const QString kNumber = QStringLiteral("CPA_Kmen/CPA_Podl/CPA_Diel");
 
 TEST_F(Commands, EmptyCasesShowTheirNoticeAndNoWindow)
 {
-    using Run = void (DetailCommands::*)(const QString&, const ViewRecord&);
+    using Run = void (DetailCommands::*)(viewtables::DataView, const ViewRecord&);
     const struct {
         const char* name;
         Run run;
