@@ -44,6 +44,19 @@ const QByteArray kGroups =
     "..KONTROLA 1\r\n";
 const QString kDbName = QStringLiteral("1234567800000001012015");
 
+// Puts the area Hronec in the catalogue as the selected one and gives it a database with the
+// area's tables, left open in dm.
+void createHronec(TDMDefault& dmd, TDM& dm)
+{
+    ASSERT_TRUE(dmd.setConnectToDefDB());
+    db::runScript(dmd.getAdsConnection(),
+                  "INSERT INTO databases (CkuMenoSuboru, Rok, Mesiac, CKU, Nazov, selected, dbName) VALUES "
+                  "('KU123456', '2015', '01', 'KU123456-012015', 'Hronec', 1, '" + kDbName + "');");
+    dmd.CreateDatabase(kDbName);
+    ASSERT_TRUE(dm.CreateConnectionWithPath(kDbName));
+    ASSERT_TRUE(dm.CreateTables(kDbName));
+}
+
 } // namespace
 
 TEST(AreaUpdateChecks, PeriodAndAreaOfAnFpuFile)
@@ -129,14 +142,7 @@ protected:
         CGlobalVar::instance().setTxtIco(QString());
         DMDefault = &dmd;
         DM = &dm;
-        ASSERT_TRUE(dmd.setConnectToDefDB());
-        db::runScript(dmd.getAdsConnection(),
-                      "INSERT INTO databases (CkuMenoSuboru, Rok, Mesiac, CKU, Nazov, selected, dbName) VALUES "
-                      "('KU123456', '2015', '01', 'KU123456-012015', 'Hronec', 1, '"
-                          + kDbName + "');");
-        dmd.CreateDatabase(kDbName);
-        ASSERT_TRUE(dm.CreateConnectionWithPath(kDbName));
-        ASSERT_TRUE(dm.CreateTables(kDbName));
+        ASSERT_NO_FATAL_FAILURE(createHronec(dmd, dm));
         dm.getAdsConnection().exec("INSERT INTO KN_PA (CLV) VALUES (4242)");
 
         // the window with an area and the owners view shown
@@ -303,27 +309,31 @@ TEST_F(AreaUpdate, ADbfFolderWithoutATableIsRefusedAndTheChosenFolderKept)
     EXPECT_EQ(lastDbfFolder(), folder.file("dbf"));
 }
 
-// The whole road through the real import window and the real view load: only "Informácie" is
-// recorded instead of shown.
-TEST(AreaUpdateRoad, TheImportWindowFillsTheAreaAndTheViewsShowIt)
+// The area Hronec selected in a program folder of its own, with the program's data modules, for
+// the roads through the real windows.
+class AreaUpdateRoad : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        folder.write("INI/Settings.ini", "[Organizacia]\r\nICO=12345678\r\nNazov=Obec\r\n");
+        CGlobalVar::instance().setTxtIco(QString());
+        TDM dm;
+        ASSERT_NO_FATAL_FAILURE(createHronec(*DMDefault, dm));
+    }
+
     TempProgramFolder folder;
-    folder.write("INI/Settings.ini", "[Organizacia]\r\nICO=12345678\r\nNazov=Obec\r\n[SelectedDBGrid]\r\nValue=vlastnici\r\n");
     DataModules modules;
     dialogs::RecordingUi ui;
     dialogs::RecordingUi::Scope scope{ui};
-    CGlobalVar::instance().setTxtIco(QString());
-    {
-        ASSERT_TRUE(DMDefault->setConnectToDefDB());
-        db::runScript(DMDefault->getAdsConnection(),
-                      "INSERT INTO databases (CkuMenoSuboru, Rok, Mesiac, CKU, Nazov, selected, dbName) VALUES "
-                      "('KU123456', '2015', '01', 'KU123456-012015', 'Hronec', 1, '" + kDbName + "');");
-        DMDefault->CreateDatabase(kDbName);
-        TDM dm;
-        ASSERT_TRUE(dm.CreateConnectionWithPath(kDbName));
-        ASSERT_TRUE(dm.CreateTables(kDbName));
-        dm.getAdsConnection().exec("INSERT INTO KN_VL (CLV, PCS, VLA) VALUES (4242, 1, 'Starý Vlastník')");
-    }
+};
+
+// The whole road through the real import window and the real view load: only "Informácie" is
+// recorded instead of shown.
+TEST_F(AreaUpdateRoad, TheImportWindowFillsTheAreaAndTheViewsShowIt)
+{
+    ini::IniFile(folder.file("INI/Settings.ini")).setValue("SelectedDBGrid", "Value", "vlastnici");
+    db::Connection(area::databaseFile(kDbName)).exec("INSERT INTO KN_VL (CLV, PCS, VLA) VALUES (4242, 1, 'Starý Vlastník')");
     TFZavo w;
     MainWindowWidgets v(w);
     ASSERT_TRUE(w.startUp());
@@ -362,24 +372,8 @@ TEST(AreaUpdateRoad, TheImportWindowFillsTheAreaAndTheViewsShowIt)
         EXPECT_EQ(s.kind, "file") << s.message.toStdString();
 }
 
-TEST(AreaUpdateRoad, PrerusitWhileTheViewsLoadEndsWithoutInformation)
+TEST_F(AreaUpdateRoad, PrerusitWhileTheViewsLoadEndsWithoutInformation)
 {
-    TempProgramFolder folder;
-    folder.write("INI/Settings.ini", "[Organizacia]\r\nICO=12345678\r\nNazov=Obec\r\n");
-    DataModules modules;
-    dialogs::RecordingUi ui;
-    dialogs::RecordingUi::Scope scope{ui};
-    CGlobalVar::instance().setTxtIco(QString());
-    {
-        ASSERT_TRUE(DMDefault->setConnectToDefDB());
-        db::runScript(DMDefault->getAdsConnection(),
-                      "INSERT INTO databases (CkuMenoSuboru, Rok, Mesiac, CKU, Nazov, selected, dbName) VALUES "
-                      "('KU123456', '2015', '01', 'KU123456-012015', 'Hronec', 1, '" + kDbName + "');");
-        DMDefault->CreateDatabase(kDbName);
-        TDM dm;
-        ASSERT_TRUE(dm.CreateConnectionWithPath(kDbName));
-        ASSERT_TRUE(dm.CreateTables(kDbName));
-    }
     TFZavo w;
     ASSERT_TRUE(w.startUp());
     QStringList steps;

@@ -104,6 +104,18 @@ QStringList listRows(QListWidget* l)
     return out;
 }
 
+// The area Testovo, the only one and selected, and the main window that has not started yet.
+class TestovoWindow : public ::testing::Test
+{
+protected:
+    Installation inst{{{kAreaA, "KU123456-012015", "Testovo", 1}}};
+    const QString area = viewfixture::createArea(kAreaA);
+    TFZavo w;
+    MainWindowWidgets v{w};
+};
+using AreaOpeningTestovo = TestovoWindow;
+using DataViewPanelsTestovo = TestovoWindow;
+
 } // namespace
 
 // Every place that names a view by its code, number, view table or restore key reads it from the
@@ -173,12 +185,8 @@ TEST(AreaOpening, StartUpOpensTheSelectedAreaAndFillsCaptionAndPanels)
     EXPECT_EQ(w.activePageIndex(), -1);  // nothing stored to restore
 }
 
-TEST(AreaOpening, EachViewShowsTheRowsInItsOrder)
+TEST_F(AreaOpeningTestovo, EachViewShowsTheRowsInItsOrder)
 {
-    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
-    viewfixture::createArea(kAreaA);
-    TFZavo w;
-    MainWindowWidgets v(w);
     ASSERT_TRUE(w.startUp());
     ASSERT_TRUE(inst.ui.shown.isEmpty()) << inst.ui.shown[0].message.toStdString();
     ASSERT_TRUE(w.state().prezernieUdajov) << w.state().currentDbName.toStdString();
@@ -218,14 +226,10 @@ TEST(AreaOpening, EachViewShowsTheRowsInItsOrder)
     EXPECT_TRUE(v.grids[3]->isHidden());
 }
 
-TEST(AreaOpening, TheViewsNotShownFillThemselvesInTheBackground)
+TEST_F(AreaOpeningTestovo, TheViewsNotShownFillThemselvesInTheBackground)
 {
     // Only the view shown waits for its rows; the others are read on workers and arrive
     // through the event loop without anything asking for them.
-    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
-    viewfixture::createArea(kAreaA);
-    TFZavo w;
-    MainWindowWidgets v(w);
     ASSERT_TRUE(w.startUp());
     ASSERT_TRUE(inst.ui.shown.isEmpty());
     const int expected[] = {2, 5, 2, 5, 1, 6, 2};
@@ -413,12 +417,8 @@ TEST(AreaOpening, TheLastViewIsRestoredAfterARestart)
     EXPECT_EQ(v.codeListGrids[5]->rowsModel()->value(1, "Druh_priestoru").toString(), "Byt");
 }
 
-TEST(AreaOpening, EachCodeListIsTitledAsWrittenOnItsOwnPage)
+TEST_F(AreaOpeningTestovo, EachCodeListIsTitledAsWrittenOnItsOwnPage)
 {
-    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
-    viewfixture::createArea(kAreaA);
-    TFZavo w;
-    MainWindowWidgets v(w);
     ASSERT_TRUE(w.startUp());
     const char* const titles[] = {"Druh pozemku",        "Spôsob využívania pozemku", "Druh hránenej nehnuteľnosti",
                                   "Právny vzťah",        "Umiestnenie pozemku",       "Druh priestoru",
@@ -430,12 +430,8 @@ TEST(AreaOpening, EachCodeListIsTitledAsWrittenOnItsOwnPage)
     }
 }
 
-TEST(AreaOpening, CommittedChangesAreInTheNextLoadAndTheBookHidesTheView)
+TEST_F(AreaOpeningTestovo, CommittedChangesAreInTheNextLoadAndTheBookHidesTheView)
 {
-    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
-    const QString area = viewfixture::createArea(kAreaA);
-    TFZavo w;
-    MainWindowWidgets v(w);
     ASSERT_TRUE(w.startUp());
     v.Image_BookImage->click();  // locked right after the start: nothing
     EXPECT_EQ(w.activePageIndex(), -1);
@@ -483,14 +479,10 @@ TEST(AreaOpening, FailedLoadLeavesTheUnbuiltViewsEmptyAndDisabled)
     }
 }
 
-TEST(AreaOpening, FailedReloadShowsNoViewOfTheEarlierLoad)
+TEST_F(AreaOpeningTestovo, FailedReloadShowsNoViewOfTheEarlierLoad)
 {
     // After an update the views load again over the same scratch file: a view that this load
     // did not build must not show the rows of the load before it.
-    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
-    const QString area = viewfixture::createArea(kAreaA);
-    TFZavo w;
-    MainWindowWidgets v(w);
     ASSERT_TRUE(w.startUp());
     ASSERT_TRUE(inst.ui.shown.isEmpty());
     w.waitForViews();
@@ -605,12 +597,8 @@ TEST(DataViewPanels, FlatsTextsFollowTheKindOfSpace)
     }
 }
 
-TEST(DataViewPanels, OnlyTheTopVisiblePanelFramesTheSearchLabel)
+TEST_F(DataViewPanelsTestovo, OnlyTheTopVisiblePanelFramesTheSearchLabel)
 {
-    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
-    viewfixture::createArea(kAreaA);
-    TFZavo w;
-    MainWindowWidgets v(w);
     w.resize(1200, 800);
     w.show();
     ASSERT_TRUE(w.startUp());
@@ -678,12 +666,8 @@ TEST(AreaSession, DeletingTheOpenAreaThroughTheSessionMakesEveryHolderReleaseIt)
     EXPECT_TRUE(inst.ui.shown.isEmpty());
 }
 
-TEST(DataViewPanels, TheFramedLabelIsTheSortFieldsLabelAfterEverySort)
+TEST_F(DataViewPanelsTestovo, TheFramedLabelIsTheSortFieldsLabelAfterEverySort)
 {
-    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
-    viewfixture::createArea(kAreaA);
-    TFZavo w;
-    MainWindowWidgets v(w);
     w.show();
     ASSERT_TRUE(w.startUp());
     // View (glyph order), sort item (0: the view just shown), the framed label and its text.
@@ -742,12 +726,8 @@ TEST(DataViewPanels, TheFramedLabelIsTheSortFieldsLabelAfterEverySort)
     }
 }
 
-TEST(DataViewPanels, EachGridShowsTheLayoutsRecordsPerScreenWithNothingClipped)
+TEST_F(DataViewPanelsTestovo, EachGridShowsTheLayoutsRecordsPerScreenWithNothingClipped)
 {
-    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
-    viewfixture::createArea(kAreaA);
-    TFZavo w;
-    MainWindowWidgets v(w);
     w.show();
     ASSERT_TRUE(w.startUp());
     const QFontMetrics plain(v.grids[0]->font());
@@ -784,12 +764,8 @@ TEST(DataViewPanels, EachGridShowsTheLayoutsRecordsPerScreenWithNothingClipped)
     }
 }
 
-TEST(DataViewPanels, ASettingsFileThatCannotBeWrittenIsReportedAndKeepsTheViewInUse)
+TEST_F(DataViewPanelsTestovo, ASettingsFileThatCannotBeWrittenIsReportedAndKeepsTheViewInUse)
 {
-    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
-    viewfixture::createArea(kAreaA);
-    TFZavo w;
-    MainWindowWidgets v(w);
     w.show();
     ASSERT_TRUE(w.startUp());
     w.showView(0);
@@ -868,12 +844,8 @@ TEST(AreaOpening, DeletingTheOpenAreaInTheCatalogueLeavesNothingBoundToIt)
     EXPECT_FALSE(w.windowTitle().contains("Kataster"));
 }
 
-TEST(DataViewPanels, TheUsersSortButtonCarriesTheSortMenuAsItsContextMenu)
+TEST_F(DataViewPanelsTestovo, TheUsersSortButtonCarriesTheSortMenuAsItsContextMenu)
 {
-    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
-    viewfixture::createArea(kAreaA);
-    TFZavo w;
-    MainWindowWidgets v(w);
     w.show();
     ASSERT_TRUE(w.startUp());
     w.showView(0);
