@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <memory>
+
 namespace {
 
 TObjektVrstva objekt(int cislo, const std::vector<std::vector<std::pair<double, double>>>& polygons)
@@ -81,7 +83,25 @@ protected:
             map.addToObjektVrstvaList(std::move(o));
         return recorded(cache);
     }
+    // Reads the folder's nesting and marks caches.
+    void readCaches()
+    {
+        nestedCache = std::make_unique<CVrstvaVrstve>(folder.file("VrstvaVrstve.txt"));
+        marksCache = std::make_unique<CDlznyVrstvy>(folder.file("DlzneVrstvy.txt"));
+        nestedCache->Init();
+        marksCache->Init();
+    }
+    // Names the map and adds two objects of the same square, the second nested in the first.
+    void addTwoSquares(TObjektMapa& map, const char* name, bool known)
+    {
+        map.setMenoSuboru(name);
+        map.setContext(MapModelContext{known, nestedCache.get(), marksCache.get()});
+        map.addToObjektVrstvaList(objekt(1, {square}));
+        map.addToObjektVrstvaList(objekt(2, {square}));
+    }
     TempProgramFolder folder{false};
+    std::unique_ptr<CVrstvaVrstve> nestedCache;
+    std::unique_ptr<CDlznyVrstvy> marksCache;
 };
 
 TEST_F(TObjektMapaTest, NestingCases)
@@ -146,16 +166,10 @@ TEST_F(TObjektMapaTest, IndexedDetectionMatchesTheFullComparison)
 TEST_F(TObjektMapaTest, MarkingOffConsultsNoCache)
 {
     folder.write("DlzneVrstvy.txt", "KN123456;1-255\r\n");
-    CVrstvaVrstve nested(folder.file("VrstvaVrstve.txt"));
-    CDlznyVrstvy marks(folder.file("DlzneVrstvy.txt"));
-    nested.Init();
-    marks.Init();
+    readCaches();
     TObjektMapa map;
-    map.setMenoSuboru("KN123456");
-    map.setContext(MapModelContext{false, &nested, &marks});
-    map.addToObjektVrstvaList(objekt(1, {square}));
-    map.addToObjektVrstvaList(objekt(2, {square}));
-    EXPECT_TRUE(nested.records().isEmpty());
+    addTwoSquares(map, "KN123456", false);
+    EXPECT_TRUE(nestedCache->records().isEmpty());
     EXPECT_FALSE(map.getObjektVrstvaList()[0].getDlzny());
 }
 
@@ -163,29 +177,20 @@ TEST_F(TObjektMapaTest, KnownMapsTakeTheirNestingFromTheCacheAndMarksApply)
 {
     folder.write("VrstvaVrstve.txt", "KN123456;1;40;33\r\nOTHER;2;5\r\n");
     folder.write("DlzneVrstvy.txt", "KN123456;1-255;77-65280\r\n");
-    CVrstvaVrstve nested(folder.file("VrstvaVrstve.txt"));
-    CDlznyVrstvy marks(folder.file("DlzneVrstvy.txt"));
-    nested.Init();
-    marks.Init();
+    readCaches();
     TObjektMapa map;
-    map.setMenoSuboru("KN123456");
-    map.setContext(MapModelContext{true, &nested, &marks});
-    map.addToObjektVrstvaList(objekt(1, {square}));
-    map.addToObjektVrstvaList(objekt(2, {square}));
+    addTwoSquares(map, "KN123456", true);
     EXPECT_EQ(map.getObjektVrstvaList()[0].getRetegbenLevoRetegekList(), QList<int>({40, 33}));
     EXPECT_TRUE(map.getObjektVrstvaList()[1].getRetegbenLevoRetegekList().isEmpty());
-    EXPECT_EQ(nested.records().size(), 2) << "nothing detected for a known map";
+    EXPECT_EQ(nestedCache->records().size(), 2) << "nothing detected for a known map";
     EXPECT_TRUE(map.getObjektVrstvaList()[0].getDlzny());
     EXPECT_EQ(map.getObjektVrstvaList()[0].getGlobalColorVrstve(), 255);
     EXPECT_FALSE(map.getObjektVrstvaList()[1].getDlzny()) << "a mark of a missing object changes nothing";
 
     // A map the cache file does not list is detected.
     TObjektMapa other;
-    other.setMenoSuboru("KN999999");
-    other.setContext(MapModelContext{true, &nested, &marks});
-    other.addToObjektVrstvaList(objekt(1, {square}));
-    other.addToObjektVrstvaList(objekt(2, {square}));
-    EXPECT_EQ(nested.records().size(), 3);
+    addTwoSquares(other, "KN999999", true);
+    EXPECT_EQ(nestedCache->records().size(), 3);
 }
 
 // A reader's thread waits for a slow loader and then sees the marks; no event loop runs.

@@ -206,8 +206,6 @@ protected:
         lastProcessed = progress.last;
         return r;
     }
-    QString text(const QString& sql) { return scalar(sql).toString(); }
-
     QString dir;
     qint64 lastProcessed = 0;
     const QByteArray poz1 = "\xD2" "al\xE7ie 'vlastn\xA1" "cke'\r\npr\xA0va";
@@ -220,10 +218,8 @@ TEST_F(DbfImportTest, ImportsTheSevenTablesWithTheirTreatments)
 {
     const ImportResult r = run(true);
     ASSERT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
-    const std::pair<const char*, int> counts[] = {{"KN_PA", 2}, {"KN_EP", 1}, {"KN_CS", 1}, {"KN_BP", 1},
-                                                  {"KN_NJ", 1}, {"KN_VL", 1}, {"KN_PV", 3}, {"KN_KatUdaje", 1}};
-    for (const auto& [table, n] : counts)
-        EXPECT_EQ(count(table), n) << table;
+    expectCounts({{"KN_PA", 2}, {"KN_EP", 1}, {"KN_CS", 1}, {"KN_BP", 1},
+                  {"KN_NJ", 1}, {"KN_VL", 1}, {"KN_PV", 3}, {"KN_KatUdaje", 1}});
     EXPECT_EQ(r.processed, 12);  // deleted records count as processed
     EXPECT_EQ(lastProcessed, 12);
     EXPECT_GT(count("KN_DRP"), 1);
@@ -260,12 +256,7 @@ TEST_F(DbfImportTest, WindowsSettingKeepsTheOwnersNamesAsRead)
 
 TEST_F(DbfImportTest, FailuresAndCancelKeepThePreviousRows)
 {
-    conn->exec("INSERT INTO KN_PA (CLV) VALUES (4242); INSERT INTO KN_DRP VALUES (1, 'old')");
-    auto expectPrevious = [&] {
-        EXPECT_EQ(count("KN_PA"), 1);
-        EXPECT_EQ(count("KN_DRP"), 1);
-        EXPECT_EQ(count("KN_KatUdaje"), 0);
-    };
+    putPreviousRows();
 
     // A required field missing from a table: the error names it.
     writeVl({{"PCS", true, 5}, {"PVZ", false, 8}, {"VLA", false, 40}, {"MNO", false, 20}, {"PRI", false, 20}, {"ULC", false, 20}});
@@ -273,7 +264,7 @@ TEST_F(DbfImportTest, FailuresAndCancelKeepThePreviousRows)
     EXPECT_EQ(r.status, ImportStatus::Failed);
     EXPECT_TRUE(r.message.startsWith("TFProcessReadDBF.readVlDBF ")) << r.message.toStdString();
     EXPECT_TRUE(r.message.contains("CLV")) << r.message.toStdString();
-    expectPrevious();
+    expectPreviousRows();
 
     // A header whose record length disagrees with its fields: refused with the table's name.
     writeRawTable(dir + "/VL123456.DBF", {{"CLV", 'N', 5}, {"PCS", 'N', 5}, {"VLA", 'C', 300}},
@@ -281,20 +272,20 @@ TEST_F(DbfImportTest, FailuresAndCancelKeepThePreviousRows)
     r = run(true);
     EXPECT_EQ(r.status, ImportStatus::Failed);
     EXPECT_TRUE(r.message.contains("VL123456.DBF")) << r.message.toStdString();
-    expectPrevious();
+    expectPreviousRows();
 
     // A missing table.
     QFile::remove(dir + "/VL123456.DBF");
     r = run(true);
     EXPECT_EQ(r.status, ImportStatus::Failed);
     EXPECT_TRUE(r.message.contains("vl123456.DBF")) << r.message.toStdString();
-    expectPrevious();
+    expectPreviousRows();
 
     // A code that is not six digits never becomes part of a path.
     struct Never : ImportProgress {} never;
     r = importDbf(*conn, {dir, "../123", "", true}, never);
     EXPECT_EQ(r.status, ImportStatus::Failed);
-    expectPrevious();
+    expectPreviousRows();
 }
 
 // A damaged table fails the import with the table's name and the record; nothing is replaced.
@@ -445,13 +436,12 @@ TEST_F(DbfImportTest, FieldsAreReadByTheirType)
 
 TEST_F(DbfImportTest, CancelKeepsThePreviousRows)
 {
-    conn->exec("INSERT INTO KN_PA (CLV) VALUES (4242)");
+    putPreviousRows();
     struct Cancelling : ImportProgress {
         void processed(qint64 n, qint64) override { if (n == 5) cancel(); }
     } progress;
     EXPECT_EQ(importDbf(*conn, {dir, "123456", "", true}, progress).status, ImportStatus::Cancelled);
-    EXPECT_EQ(count("KN_PA"), 1);
-    EXPECT_EQ(count("KN_KatUdaje"), 0);
+    expectPreviousRows();
 }
 
 TEST(DbfFolder, NamesAndMemoPointers)

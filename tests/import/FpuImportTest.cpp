@@ -72,18 +72,6 @@ protected:
         content.replace("55000010;00115;;1,5", "55000010;00115;;1.5");
         return writeFile("data/KU123456.FPU", content);
     }
-    void putPreviousRows()
-    {
-        conn->exec("INSERT INTO KN_PA (CLV) VALUES (4242); INSERT INTO KN_DRP VALUES (1, 'old')");
-    }
-    void expectPreviousRows()
-    {
-        EXPECT_EQ(count("KN_PA"), 1);
-        EXPECT_EQ(scalar("SELECT CLV FROM KN_PA").toLongLong(), 4242);
-        EXPECT_EQ(count("KN_DRP"), 1);
-        EXPECT_EQ(count("KN_KatUdaje"), 0);
-    }
-    QString text(const QString& sql) { return scalar(sql).toString(); }
 };
 
 struct Recorder : ImportProgress
@@ -119,10 +107,8 @@ TEST_F(FpuImportTest, ImportsEveryGroupWithItsTreatments)
     EXPECT_EQ(r.processed, 10);
     EXPECT_EQ(progress.last, 10);
 
-    const std::pair<const char*, int> counts[] = {{"KN_PA", 3}, {"KN_EP", 1}, {"KN_CS", 1}, {"KN_BP", 1},
-                                                  {"KN_NJ", 2}, {"KN_VL", 1}, {"KN_PV", 1}, {"KN_KatUdaje", 2}};
-    for (const auto& [table, n] : counts)
-        EXPECT_EQ(count(table), n) << table;
+    expectCounts({{"KN_PA", 3}, {"KN_EP", 1}, {"KN_CS", 1}, {"KN_BP", 1},
+                  {"KN_NJ", 2}, {"KN_VL", 1}, {"KN_PV", 1}, {"KN_KatUdaje", 2}});
     EXPECT_GT(count("KN_DRP"), 1);
     EXPECT_GT(count("KN_UMP"), 0);
 

@@ -74,9 +74,13 @@ QString TempProgramFolder::file(const QString& relative) const
 
 void TempProgramFolder::write(const QString& relative, const QByteArray& content) const
 {
-    const QString p = file(relative);
-    QDir().mkpath(QFileInfo(p).absolutePath());
-    QFile f(p);
+    writeFileWithFolders(file(relative), content);
+}
+
+void writeFileWithFolders(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(content);
 }

@@ -24,3 +24,6 @@ public:
 private:
     QTemporaryDir mDir;
 };
+
+// Writes a file, creating its folders.
+void writeFileWithFolders(const QString& path, const QByteArray& content);

@@ -161,16 +161,10 @@ TEST(Dravek, ARunThatCannotCompleteIsRefusedBeforeAnyChange)
         ToolInstall t;
         makeInstallation(t);
         c.spoil(t);
-        const QStringList before = t.snapshot();
         RecordingSink sink;
-        try {
-            dravek::copyProgramFiles(t.folder(), sink);
-            ADD_FAILURE() << "the run was not refused";
-        } catch (const core::Error& e) {
-            EXPECT_TRUE(e.message().contains(t.root() + u'/' + QLatin1String(c.named))) << e.message().toStdString();
-        }
-        QFile(t.file("Database/Default")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        EXPECT_EQ(t.snapshot().join(u'\n').toStdString(), before.join(u'\n').toStdString());
+        expectRefusedBeforeAnyChange(
+            t, [&] { dravek::copyProgramFiles(t.folder(), sink); }, t.root() + u'/' + QLatin1String(c.named),
+            t.file("Database/Default"));
         EXPECT_TRUE(sink.labelPairs.isEmpty());
     }
 }

@@ -14,13 +14,21 @@ struct ToolRun {
     QString errors;
 };
 
-// Copies the built tool beside the fixture's InstallPath.ini and runs it as an installer would,
-// without a display.
+// Copies the built tool beside the fixture's InstallPath.ini unless it is there; returns the
+// copy's path, or nothing when it could not be copied.
+QString placeTool(const ToolInstall& t, const QString& name)
+{
+    const QString copy = t.tool() + u'/' + name;
+    if (QFile::exists(copy) || QFile::copy(qEnvironmentVariable("ORDAVIN_BUILD_DIR") + QStringLiteral("/Ordavin/") + name, copy))
+        return copy;
+    return {};
+}
+
+// Runs the tool from beside the fixture's InstallPath.ini as an installer would, without a display.
 ToolRun runTool(const ToolInstall& t, const QString& name)
 {
-    const QString built = qEnvironmentVariable("ORDAVIN_BUILD_DIR") + QStringLiteral("/Ordavin/") + name;
-    const QString copy = t.tool() + u'/' + name;
-    if (!QFile::exists(copy) && !QFile::copy(built, copy))
+    const QString copy = placeTool(t, name);
+    if (copy.isEmpty())
         return {};
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -101,8 +109,7 @@ TEST(ToolExecutables, BothToolsRefuseAnInstallPathThatIsNoInstallationAndTouchNo
                 t.setInstallPath(c.value == QStringLiteral("<inst>") ? t.inst() : c.value);
             else
                 QFile::remove(t.tool() + QStringLiteral("/InstallPath.ini"));
-            QFile::copy(qEnvironmentVariable("ORDAVIN_BUILD_DIR") + QStringLiteral("/Ordavin/") + QLatin1String(tool),
-                        t.tool() + u'/' + QLatin1String(tool));
+            placeTool(t, QLatin1String(tool));
             const QStringList before = t.snapshot();
 
             const ToolRun run = runTool(t, QLatin1String(tool));
@@ -166,7 +173,7 @@ TEST(ToolExecutables, ARunThatCannotCompleteChangesNothingButTheResultAndTheLogs
         installed(t);
         c.setUp(t);
         const QString tool = QLatin1String(c.tool);
-        QFile::copy(qEnvironmentVariable("ORDAVIN_BUILD_DIR") + QStringLiteral("/Ordavin/") + tool, t.tool() + u'/' + tool);
+        placeTool(t, tool);
         const QStringList before = t.snapshot(changeable);
 
         const ToolRun run = runTool(t, tool);

@@ -1,5 +1,8 @@
 #include "ToolFixtures.h"
 
+#include "core/Error.h"
+#include "support/TempProgramFolder.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "platform/os/ProgramFolder.h"
@@ -10,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <gtest/gtest.h>
 
 ToolInstall::ToolInstall()
 {
@@ -26,11 +30,7 @@ ToolInstall::~ToolInstall()
 
 void ToolInstall::write(const QString& relative, const QByteArray& content) const
 {
-    const QString p = file(relative);
-    QDir().mkpath(QFileInfo(p).path());
-    QFile f(p);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(content);
+    writeFileWithFolders(file(relative), content);
 }
 
 QByteArray ToolInstall::read(const QString& relative) const
@@ -124,4 +124,18 @@ QString queryText(const QString& path, const QString& sql)
     db::Connection conn(path);
     db::Statement st(conn, sql);
     return st.step() ? st.text(0) : QStringLiteral("<no row>");
+}
+
+void expectRefusedBeforeAnyChange(const ToolInstall& t, const std::function<void()>& run, const QString& named,
+                                  const QString& makeWritable)
+{
+    const QStringList before = t.snapshot();
+    try {
+        run();
+        ADD_FAILURE() << "the run was not refused";
+    } catch (const core::Error& e) {
+        EXPECT_TRUE(e.message().contains(named)) << e.message().toStdString();
+    }
+    QFile(makeWritable).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(t.snapshot().join(u'\n').toStdString(), before.join(u'\n').toStdString());
 }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // A temporary root holding a tool folder ("tool", made the program folder, with InstallPath.ini
 // naming the install folder) and an install folder ("inst", with tempDir). Nothing outside the
 // root is written.
@@ -51,3 +53,9 @@ void makeArea(const QString& path, const QString& cku = {});
 QString dump(const QString& path);
 // One value of the database.
 QString queryText(const QString& path, const QString& sql);
+
+// Runs a job that must refuse before it changes anything: the reason names the path `named`, and
+// every entry below the root is as it was. `makeWritable` (a folder a case made read-only) is
+// made writable again first, so the root can be compared and removed.
+void expectRefusedBeforeAnyChange(const ToolInstall& t, const std::function<void()>& run, const QString& named,
+                                  const QString& makeWritable);

@@ -289,16 +289,9 @@ TEST(Velmor, AnAreaThatCannotBeMigratedRefusesTheRunBeforeAnyChange)
         makeArea(t.file(area("A")));
         makeArea(t.file(area("B")));
         c.spoil(t);
-        const QStringList before = t.snapshot();
         RecordingSink sink;
-        try {
-            velmor::updateInstallation(t.folder(), sink);
-            ADD_FAILURE() << "the run was not refused";
-        } catch (const core::Error& e) {
-            EXPECT_TRUE(e.message().contains(t.file(QLatin1String(c.named)))) << e.message().toStdString();
-        }
-        QFile(t.file("Database/B")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        EXPECT_EQ(t.snapshot().join(u'\n').toStdString(), before.join(u'\n').toStdString());
+        expectRefusedBeforeAnyChange(
+            t, [&] { velmor::updateInstallation(t.folder(), sink); }, t.file(QLatin1String(c.named)), t.file("Database/B"));
         EXPECT_TRUE(sink.texts.isEmpty());
     }
 }
