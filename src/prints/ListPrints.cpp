@@ -101,12 +101,15 @@ bool hasId(const QString& v)
     return !v.isEmpty() && v != QLatin1String("0");
 }
 
-void setHeader(report::Component& c, const QString& sheet, const SheetHeader& h)
+// Adds a list over the area's rows, headed by its district, municipality and cadastral area.
+report::Component& addAreaList(PrintJob& job, db::Connection& conn, const SheetHeader& header, const QString& tpl,
+                               const SqlCommand& command)
 {
-    c.params.set(3, sheet);
-    c.params.set(4, h.katNazov);
-    c.params.set(5, h.dbObec);
-    c.params.set(6, h.dbOkres);
+    report::Component& part = job.composite.add(tpl, Builder::rows(conn, command));
+    part.params.set(0, header.dbOkres);
+    part.params.set(1, header.dbObec);
+    part.params.set(2, header.katNazov);
+    return part;
 }
 
 // The user sheet part of a composite, or nothing when the user has no parcel with a known land
@@ -176,7 +179,7 @@ PrintJob printUserSheet(db::Connection& conn, const SheetHeader& header, const V
     job.previewTop = 30;
     if (!addUserSheet(conn, job.composite, *s))
         return PrintJob::withNotice(getWarnText(4));
-    setHeader(job.composite.at(0), QString::number(*s), header);
+    setSheetHeader(job.composite.at(0), QString::number(*s), header);
     return job;
 }
 
@@ -190,10 +193,7 @@ PrintJob listOfSheets(db::Connection& conn, const SheetHeader& header, const Vie
                                                   : CSQLCommand::getTlacZoznamListovVlastnikovByVLA(text(owner, "VLA"));
     PrintJob job;
     job.previewTop = 30;
-    report::Component& part = job.composite.add(QStringLiteral("Rep32.pts"), Builder::rows(conn, c));
-    part.params.set(0, header.dbOkres);
-    part.params.set(1, header.dbObec);
-    part.params.set(2, header.katNazov);
+    addAreaList(job, conn, header, QStringLiteral("Rep32.pts"), c);
     return job;
 }
 
@@ -210,10 +210,7 @@ PrintJob parcelsByLandKind(db::Connection& conn, const SheetHeader& header, cons
                                                   : CSQLCommand::getTlacPozemkovDRPByVLA(vla);
     PrintJob job;
     job.previewTop = 30;
-    report::Component& part = job.composite.add(QStringLiteral("Rep33.pts"), Builder::rows(conn, c));
-    part.params.set(0, header.dbOkres);
-    part.params.set(1, header.dbObec);
-    part.params.set(2, header.katNazov);
+    report::Component& part = addAreaList(job, conn, header, QStringLiteral("Rep33.pts"), c);
     part.params.set(3, vla);
     part.params.set(4, ico);
     part.params.set(5, rci);
@@ -287,7 +284,7 @@ PrintJob printParcel(db::Connection& conn, const SheetHeader& header, viewtables
     }
     const QVariant shown = k == 3 ? parcel.value(QStringLiteral("CEL_PK")) : parcel.value(QStringLiteral("CLV"));
     const std::optional<qint64> shownNumber = wholeNumber(shown);
-    setHeader(job.composite.at(0), shownNumber ? QString::number(*shownNumber) : shown.toString(), header);
+    setSheetHeader(job.composite.at(0), shownNumber ? QString::number(*shownNumber) : shown.toString(), header);
     job.previewTop = 20;
     return job;
 }
@@ -314,7 +311,7 @@ PrintJob buildingsList(db::Connection& conn, const SheetHeader& header, const QS
                                   ? indexName
                                   : QStringLiteral("CLV");
         job.composite.add(QStringLiteral("Rep26.pts"), Builder::rows(conn, UCreateTable::getZoznamStavieb(order)));
-        setHeader(job.composite.at(0), QString(), header);
+        setSheetHeader(job.composite.at(0), QString(), header);
         return job;
     });
 }
@@ -345,7 +342,7 @@ PrintJob printBuilding(db::Connection& conn, const SheetHeader& header, int k, c
     } else {
         return {};
     }
-    setHeader(job.composite.at(0), shownSheet, header);
+    setSheetHeader(job.composite.at(0), shownSheet, header);
     job.previewTop = 20;
     return job;
 }

@@ -39,6 +39,33 @@ QString parcelOrder(SheetVariant v, const QString& sortText, const QString& tabl
     return sortText.isEmpty() ? QString() : u' ' + sortText;
 }
 
+// The building's sheet lists every row of a register, the others each parcel once.
+QString distinctUnlessBuilding(SheetVariant v)
+{
+    return v == SheetVariant::Building ? QString() : QStringLiteral("DISTINCT ");
+}
+
+// The legends of the locations of a register's parcels (KN_PA or KN_EP) leave out the code 0
+// with its empty text: it has nothing to say.
+SqlCommand locationCount(const QString& table, qint64 s)
+{
+    return sheetSql(QStringLiteral("SELECT count(DISTINCT KN_UMP.UMP) AS NumberOfValues FROM %1, KN_UMP"
+                                   " WHERE %1.CLV = :clv AND %1.UMP = KN_UMP.UMP_ID"
+                                   " AND NOT (%1.UMP = 0 AND KN_UMP.UMP = '')")
+                        .arg(table),
+                    s);
+}
+
+SqlCommand location(const QString& table, qint64 s, bool withoutZero)
+{
+    const QString zero = withoutZero ? QStringLiteral(" AND NOT %1.UMP = 0").arg(table) : QString();
+    return sheetSql(QStringLiteral("SELECT DISTINCT %1.UMP, KN_UMP.UMP AS UMP_1 FROM %1, KN_UMP"
+                                   " WHERE %1.CLV = :clv AND %1.UMP = KN_UMP.UMP_ID"
+                                   " AND NOT (%1.UMP = 0 AND KN_UMP.UMP = '')%2 ORDER BY %1.UMP")
+                        .arg(table, zero),
+                    s);
+}
+
 // --- register C --------------------------------------------------------------------------------
 
 SqlCommand cCount(SheetVariant v, qint64 s)
@@ -60,12 +87,11 @@ SqlCommand cParcels(SheetVariant v, qint64 s, const SheetSort& sort)
                             .arg(parcelNumberSql(QStringLiteral("KN_PA")),
                                  parcelOrder(v, sort.c, QStringLiteral("KN_PA"))),
                         s);
-    // The building's sheet lists every row (no DISTINCT), the others each parcel once.
     return sheetSql(QStringLiteral("SELECT %1%2 AS CPA_Kmen, KN_PA.VYM, KN_PA.DRP, KN_PA.PKK, KN_PA.DRV, KN_PA.UMP,"
                                    " KN_PA.CEL_FK, KN_PA.PVZC, KN_PA.PVZR, KN_UMP.UMP AS UMP_1, KN_DRP.DRP AS DRPDRP"
                                    " FROM KN_PA, KN_UMP, KN_DRP"
                                    " WHERE KN_PA.CLV = :clv AND KN_PA.UMP = KN_UMP.UMP_ID AND KN_DRP.DRP_ID = KN_PA.DRP%3")
-                        .arg(v == SheetVariant::Building ? QString() : QStringLiteral("DISTINCT "),
+                        .arg(distinctUnlessBuilding(v),
                              parcelNumberSql(QStringLiteral("KN_PA")), parcelOrder(v, sort.c, QStringLiteral("KN_PA"))),
                     s);
 }
@@ -100,24 +126,16 @@ SqlCommand legalRelations(qint64 s)
                     s);
 }
 
-// The legends of the locations leave out the code 0 with its empty text: it has nothing to say.
 SqlCommand cLocationCount(qint64 s)
 {
-    return sheetSql(QStringLiteral("SELECT count(DISTINCT KN_UMP.UMP) AS NumberOfValues FROM KN_PA, KN_UMP"
-                                   " WHERE KN_PA.CLV = :clv AND KN_PA.UMP = KN_UMP.UMP_ID"
-                                   " AND NOT (KN_PA.UMP = 0 AND KN_UMP.UMP = '')"),
-                    s);
+    return locationCount(QStringLiteral("KN_PA"), s);
 }
 
 SqlCommand cLocation(SheetVariant v, qint64 s)
 {
     // The parcel, flat and map sheets leave out the location code 0.
     const bool withoutZero = v == SheetVariant::Parcel || v == SheetVariant::Flat || v == SheetVariant::MapParcel;
-    return sheetSql(QStringLiteral("SELECT DISTINCT KN_PA.UMP, KN_UMP.UMP AS UMP_1 FROM KN_PA, KN_UMP"
-                                   " WHERE KN_PA.CLV = :clv AND KN_PA.UMP = KN_UMP.UMP_ID"
-                                   " AND NOT (KN_PA.UMP = 0 AND KN_UMP.UMP = '')%1 ORDER BY KN_PA.UMP")
-                        .arg(withoutZero ? QStringLiteral(" AND NOT KN_PA.UMP = 0") : QString()),
-                    s);
+    return location(QStringLiteral("KN_PA"), s, withoutZero);
 }
 
 // --- register E --------------------------------------------------------------------------------
@@ -146,25 +164,19 @@ SqlCommand eParcels(SheetVariant v, qint64 s, const SheetSort& sort)
     return sheetSql(QStringLiteral("SELECT %1%2 AS CPA_Kmen, KN_EP.VYM, KN_DRP.DRP AS KNDRP, KN_EP.NDP, KN_EP.PCP,"
                                    " KN_EP.UMP, KN_EP.PVZC, KN_EP.PVZR, KN_EP.CPU"
                                    " FROM KN_EP, KN_DRP WHERE KN_EP.CLV = :clv AND KN_DRP.DRP_ID = KN_EP.DRP%3")
-                        .arg(v == SheetVariant::Building ? QString() : QStringLiteral("DISTINCT "),
+                        .arg(distinctUnlessBuilding(v),
                              parcelNumberSql(QStringLiteral("KN_EP")), parcelOrder(v, sort.e, QStringLiteral("KN_EP"))),
                     s);
 }
 
 SqlCommand eLocationCount(qint64 s)
 {
-    return sheetSql(QStringLiteral("SELECT count(DISTINCT KN_UMP.UMP) AS NumberOfValues FROM KN_EP, KN_UMP"
-                                   " WHERE KN_EP.CLV = :clv AND KN_EP.UMP = KN_UMP.UMP_ID"
-                                   " AND NOT (KN_EP.UMP = 0 AND KN_UMP.UMP = '')"),
-                    s);
+    return locationCount(QStringLiteral("KN_EP"), s);
 }
 
 SqlCommand eLocation(qint64 s)
 {
-    return sheetSql(QStringLiteral("SELECT DISTINCT KN_EP.UMP, KN_UMP.UMP AS UMP_1 FROM KN_EP, KN_UMP"
-                                   " WHERE KN_EP.CLV = :clv AND KN_EP.UMP = KN_UMP.UMP_ID"
-                                   " AND NOT (KN_EP.UMP = 0 AND KN_UMP.UMP = '') ORDER BY KN_EP.UMP"),
-                    s);
+    return location(QStringLiteral("KN_EP"), s, false);
 }
 
 // --- buildings, owners, titles, other data -----------------------------------------------------
@@ -192,11 +204,18 @@ SqlCommand buildings(qint64 s)
                     s);
 }
 
+// The number of owners printed above Časť B and in the flats' summary: the sheet's owners by
+// order number, so two people of one name count as two.
+SqlCommand ownersOfSheet(qint64 s)
+{
+    return sheetSql(QStringLiteral("SELECT count(DISTINCT KN_VL.PCS) AS NumberOfValues FROM KN_VL WHERE KN_VL.CLV = :clv"), s);
+}
+
 SqlCommand ownersCount(SheetVariant v, qint64 s)
 {
     if (isOwner(v))
         return sheetSql(QStringLiteral("SELECT count(*) AS NumberOfValues FROM KN_VL WHERE KN_VL.CLV = :clv"), s);
-    return sheetSql(QStringLiteral("SELECT count(DISTINCT KN_VL.PCS) AS NumberOfValues FROM KN_VL WHERE KN_VL.CLV = :clv"), s);
+    return ownersOfSheet(s);
 }
 
 SqlCommand owners(SheetVariant v, qint64 s)
@@ -206,13 +225,6 @@ SqlCommand owners(SheetVariant v, qint64 s)
     if (v == SheetVariant::Building)
         return UCreateTable::getVlastniciTitulky3(s);
     return UCreateTable::getVlastniciTitulky(s);
-}
-
-// The number of owners printed above Časť B and in the flats' summary: the sheet's owners by
-// order number, so two people of one name count as two.
-SqlCommand ownersOfSheet(qint64 s)
-{
-    return sheetSql(QStringLiteral("SELECT count(DISTINCT KN_VL.PCS) AS NumberOfValues FROM KN_VL WHERE KN_VL.CLV = :clv"), s);
 }
 
 SqlCommand otherDataCount(qint64 s)
@@ -286,11 +298,8 @@ report::Composite OwnershipSheetBuilder::build(db::Connection& conn, qint64 s, c
     report::Composite out;
     Assembler a{conn, out};
     // The header is one constant row: it prints also when the area has no parcel of register C.
-    report::Component& head = out.add(isFlat(v) ? QStringLiteral("Rep1.pts") : QStringLiteral("Rep21.pts"), report::oneRow());
-    head.params.set(3, header.sheet);
-    head.params.set(4, header.katNazov);
-    head.params.set(5, header.dbObec);
-    head.params.set(6, header.dbOkres);
+    setSheetHeader(out.add(isFlat(v) ? QStringLiteral("Rep1.pts") : QStringLiteral("Rep21.pts"), report::oneRow()),
+                   header.sheet, header);
 
     // Register C with its land use, legal relations and location.
     if (a.has(cCount(v, s))) {
@@ -374,6 +383,14 @@ QList<QPair<QString, SqlCommand>> OwnershipSheetBuilder::statements(SheetVariant
                  {QStringLiteral("ownersOfSheet"), ownersOfSheet(s)}};
     }
     return list;
+}
+
+void setSheetHeader(report::Component& part, const QString& sheet, const SheetHeader& header)
+{
+    part.params.set(3, sheet);
+    part.params.set(4, header.katNazov);
+    part.params.set(5, header.dbObec);
+    part.params.set(6, header.dbOkres);
 }
 
 QString readKatNazov(db::Connection& area)

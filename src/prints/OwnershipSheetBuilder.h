@@ -33,6 +33,9 @@ struct SheetHeader
     QString dbOkres;   // 6: the district
 };
 
+// Writes a header part's parameters 3 to 6: the sheet number given, then the area's values.
+void setSheetHeader(report::Component& part, const QString& sheet, const SheetHeader& header);
+
 // Reads the header values of the open area: KatNazov from KN_KatUdaje of the area database,
 // dbObec and dbOkres from the catalogue row of that area (by its dbName). Missing values are "".
 SheetHeader readSheetHeader(db::Connection& area, db::Connection& catalogue, const QString& dbName);
