@@ -3,7 +3,6 @@
 #include "core/Colors.h"
 #include "core/CUsersConsolWindowText.h"
 #include "core/Error.h"
-#include "core/FileNames.h"
 #include "core/MessageTexts.h"
 #include "database/AreaPaths.h"
 #include "database/AreaSession.h"
@@ -11,9 +10,8 @@
 #include "database/TDMDefault.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
-#include "platform/os/Browser.h"
-#include "platform/os/ProgramFolder.h"
 #include "windows/CatalogueGrid.h"
+#include "windows/HelpPage.h"
 #include "windows/ScreenCentre.h"
 #include "windows/TFAddEditKatastUzem.h"
 
@@ -43,13 +41,6 @@ bool sameFile(const QString& a, const QString& b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
-}
-
-void openHelp()
-{
-    const QString page = os::ProgramFolder::file(files::HelpPage);
-    if (!os::openInBrowser(page))
-        dialogs::ui().warning(QStringLiteral("Pomocníka sa nepodarilo otvoriť: ") + page);
 }
 
 } // namespace
@@ -101,7 +92,7 @@ TKatastralneUzemia::TKatastralneUzemia(const QString& ico, AreaSession* session,
     connect(BitBtn_Edit, &QPushButton::clicked, this, &TKatastralneUzemia::editRow);
     connect(BitBtn_Vymazat, &QPushButton::clicked, this, &TKatastralneUzemia::deleteRow);
     connect(BitBtn_Zavriet, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn_Pomocnik, &QPushButton::clicked, this, &openHelp);
+    connect(BitBtn_Pomocnik, &QPushButton::clicked, this, &openHelpPage);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BitBtn_Pridat);

@@ -1,15 +1,12 @@
 #include "windows/TVyberKU.h"
 
 #include "core/CGlobalVar.h"
-#include "core/FileNames.h"
 #include "core/Colors.h"
 #include "database/CatalogueStatements.h"
 #include "platform/db/Statement.h"
 #include "windows/CatalogueGrid.h"
+#include "windows/HelpPage.h"
 #include "platform/db/RowsModel.h"
-#include "platform/dialogs/Ui.h"
-#include "platform/os/Browser.h"
-#include "platform/os/ProgramFolder.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -61,12 +58,7 @@ TVyberKU::TVyberKU(db::Connection& catalogue, const QString& ico, QWidget* paren
     connect(BitBtn_Vybrat, &QPushButton::clicked, this, &TVyberKU::choose);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TVyberKU::choose);
     connect(BitBtn_Zavriet, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn_Pomocnik, &QPushButton::clicked, this,
-            [] {
-                const QString page = os::ProgramFolder::file(files::HelpPage);
-                if (!os::openInBrowser(page))
-                    dialogs::ui().warning(QStringLiteral("Pomocníka sa nepodarilo otvoriť: ") + page);
-            });
+    connect(BitBtn_Pomocnik, &QPushButton::clicked, this, &openHelpPage);
     connect(DBGrid1, &CatalogueGrid::sortRequested, this, [this](const QString& field) {
         sortByColumn(kFields.indexOf(field));
     });

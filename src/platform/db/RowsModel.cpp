@@ -77,6 +77,16 @@ int RowsModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(mSource.size());
 }
 
+namespace {
+
+// A column's alignment, for its cells and its title; nothing without a column list.
+QVariant alignmentOf(const GridColumn* column)
+{
+    return column ? QVariant::fromValue(column->alignment) : QVariant();
+}
+
+} // namespace
+
 QVariant RowsModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -92,9 +102,7 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return v;
     case Qt::TextAlignmentRole:
-        if (column)
-            return QVariant::fromValue(column->alignment);
-        return {};
+        return alignmentOf(column);
     default:
         return {};
     }
@@ -119,9 +127,7 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
             return QSize(column->width, -1);
         return {};
     case Qt::TextAlignmentRole:
-        if (column)
-            return QVariant::fromValue(column->alignment);
-        return {};
+        return alignmentOf(column);
     default:
         return {};
     }

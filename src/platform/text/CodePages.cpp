@@ -98,17 +98,24 @@ struct Reverse
     }
 };
 
-const Reverse& reverse(CodePage page)
+// The one of three things that belongs to the page; Windows-1250 for a value out of range.
+template <class T>
+const T& ofPage(CodePage page, const T& cp852, const T& iso, const T& win)
 {
-    static const Reverse cp852(kCp852);
-    static const Reverse iso(kIso8859_2);
-    static const Reverse win(kWindows1250);
     switch (page) {
     case CodePage::Cp852: return cp852;
     case CodePage::Iso8859_2: return iso;
     case CodePage::Windows1250: break;
     }
     return win;
+}
+
+const Reverse& reverse(CodePage page)
+{
+    static const Reverse cp852(kCp852);
+    static const Reverse iso(kIso8859_2);
+    static const Reverse win(kWindows1250);
+    return ofPage(page, cp852, iso, win);
 }
 
 int byteOf(CodePage page, char16_t ch)
@@ -122,12 +129,7 @@ int byteOf(CodePage page, char16_t ch)
 
 const std::array<char16_t, 256>& byteTable(CodePage page)
 {
-    switch (page) {
-    case CodePage::Cp852: return kCp852;
-    case CodePage::Iso8859_2: return kIso8859_2;
-    case CodePage::Windows1250: break;
-    }
-    return kWindows1250;
+    return ofPage(page, kCp852, kIso8859_2, kWindows1250);
 }
 
 QString decode(CodePage page, QByteArrayView bytes)
