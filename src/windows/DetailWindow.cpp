@@ -3,6 +3,8 @@
 #include "platform/db/RowsModel.h"
 #include "windows/ScreenCentre.h"
 
+#include <QLabel>
+
 namespace detail {
 
 DetailWindow::DetailWindow(const QString& caption, const QSize& size, QWidget* parent)
@@ -24,6 +26,16 @@ void DetailWindow::showEvent(QShowEvent* event)
 {
     centreOnScreen(*this);
     QDialog::showEvent(event);
+}
+
+QLabel* boldLabel(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    return l;
 }
 
 } // namespace detail

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QLabel;
+
 namespace db {
 class RowsModel;
 }
@@ -25,5 +27,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
+
+// A label in bold type, named `name`, on parent.
+QLabel* boldLabel(QWidget* parent, const QString& name, const QString& text);
 
 } // namespace detail

@@ -1,5 +1,6 @@
 #include "windows/TFInformacie.h"
 
+#include "windows/DetailWindow.h"
 #include "windows/ScreenCentre.h"
 
 #include <QFormLayout>
@@ -14,14 +15,7 @@ TFInformacie::TFInformacie(const areainfo::AreaInfo& info, QWidget* parent) : QD
     setWindowTitle(QStringLiteral("Informácie"));
     auto* page = new QGroupBox(QStringLiteral("Informácie"), this);
     auto* form = new QFormLayout(page);
-    auto value = [page](const char* name, const QString& text) {
-        auto* l = new QLabel(text, page);
-        l->setObjectName(QLatin1String(name));
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        return l;
-    };
+    auto value = [page](const char* name, const QString& text) { return detail::boldLabel(page, QLatin1String(name), text); };
     Label_KU = value("Label_KU", info.areaText);
     Label_PocetC = value("Label_PocetC", info.countC);
     Label_VymeraC = value("Label_VymeraC", info.sumC + QStringLiteral("  [m2]"));

@@ -10,11 +10,7 @@ TFPV::TFPV(QWidget* parent) : DetailWindow(QStringLiteral("Právnické údaje"),
     setObjectName(QStringLiteral("FPV"));
     const char* captions[] = {"Titulky:", "Titulky nadobudnutia:", "Poznámky, a iné údaje:"};
     for (int i = 0; i < 3; ++i) {
-        labels[i] = new QLabel(QString::fromUtf8(captions[i]), this);
-        labels[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
-        QFont bold = labels[i]->font();
-        bold.setBold(true);
-        labels[i]->setFont(bold);
+        labels[i] = detail::boldLabel(this, QStringLiteral("Label%1").arg(i + 1), QString::fromUtf8(captions[i]));
         grids[i] = new detail::PanelGrid(detail::panels::legalDatum(), detail::LegalPanelHeight, this);
         grids[i]->setObjectName(QStringLiteral("DBCtrlGrid%1").arg(i + 1));
         grids[i]->setFrameShape(QFrame::NoFrame);  // rows x 65 pixels exactly

@@ -50,11 +50,7 @@ TFParcely::TFParcely(QWidget* parent) : DetailWindow(QStringLiteral("Parcely"), 
     DBCtrlGrid_NJ = new detail::PanelGrid(detail::panels::user(), 22, this);
     DBCtrlGrid_NJ->setObjectName(QStringLiteral("DBCtrlGrid_NJ"));
 
-    Label_Vlastnosti = new QLabel(QStringLiteral("Vlastnosti parcely:"), this);
-    Label_Vlastnosti->setObjectName(QStringLiteral("Label_Vlastnosti"));
-    QFont bold = Label_Vlastnosti->font();
-    bold.setBold(true);
-    Label_Vlastnosti->setFont(bold);
+    Label_Vlastnosti = detail::boldLabel(this, QStringLiteral("Label_Vlastnosti"), QStringLiteral("Vlastnosti parcely:"));
 
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));

@@ -25,26 +25,16 @@ QList<detail::Segment> buildingPainter(const db::RowsModel& model, int row, cons
             {labels[2] + labels[3], true}};
 }
 
-QLabel* boldLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    QFont bold = l->font();
-    bold.setBold(true);
-    l->setFont(bold);
-    return l;
-}
-
 } // namespace
 
 TFStavbyFromParcely::TFStavbyFromParcely(QWidget* parent)
     : DetailWindow(QStringLiteral("Stavby"), QSize(900, 480), parent)
 {
     setObjectName(QStringLiteral("FStavbyFromParcely"));
-    Label_Parcela = boldLabel(this, "Label_Parcela", QStringLiteral("Parcela detail:"));
+    Label_Parcela = detail::boldLabel(this, QStringLiteral("Label_Parcela"), QStringLiteral("Parcela detail:"));
     DBCtrlGrid_Parc = new detail::PanelGrid(detail::panels::parcelHeader(), 86, this);
     DBCtrlGrid_Parc->setObjectName(QStringLiteral("DBCtrlGrid_Parc"));
-    Label_Stavby = boldLabel(this, "Label_Stavby", QStringLiteral("Stavby:"));
+    Label_Stavby = detail::boldLabel(this, QStringLiteral("Label_Stavby"), QStringLiteral("Stavby:"));
     DBCtrlGrid_Stavby = new detail::PanelGrid(detail::panels::building(), 67, this);
     DBCtrlGrid_Stavby->setObjectName(QStringLiteral("DBCtrlGrid_Stavby"));
     DBCtrlGrid_Stavby->setFieldPainter(buildingPainter);

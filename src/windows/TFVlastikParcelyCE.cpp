@@ -10,11 +10,7 @@ TFVlastikParcelyCE::TFVlastikParcelyCE(QWidget* parent)
     setObjectName(QStringLiteral("FVlastikParcelyCE"));
     DBCtrlGrid_Parc_C = new detail::PanelGrid(detail::panels::parcelHeader(), 86, this);
     DBCtrlGrid_Parc_C->setObjectName(QStringLiteral("DBCtrlGrid_Parc_C"));
-    Label_Vlastnici = new QLabel(QStringLiteral("Vlastníci"), this);
-    Label_Vlastnici->setObjectName(QStringLiteral("Label_Vlastnici"));
-    QFont bold = Label_Vlastnici->font();
-    bold.setBold(true);
-    Label_Vlastnici->setFont(bold);
+    Label_Vlastnici = detail::boldLabel(this, QStringLiteral("Label_Vlastnici"), QStringLiteral("Vlastníci"));
     DBCtrlGrid_Vlast = new detail::PanelGrid(detail::panels::owner(), 97, this);
     DBCtrlGrid_Vlast->setObjectName(QStringLiteral("DBCtrlGrid_Vlast"));
     DBCtrlGrid_Vlast->hide();

@@ -9,11 +9,7 @@ TFVlastnik::TFVlastnik(QWidget* parent) : DetailWindow(QStringLiteral("Vlastníc
     setObjectName(QStringLiteral("FVlastnik"));
     DBCtrlGrid1 = new detail::PanelGrid(detail::panels::sheetHeader(), 26, this);
     DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
-    Label_Vlastnici = new QLabel(QStringLiteral("Vlastníci:"), this);
-    Label_Vlastnici->setObjectName(QStringLiteral("Label_Vlastnici"));
-    QFont bold = Label_Vlastnici->font();
-    bold.setBold(true);
-    Label_Vlastnici->setFont(bold);
+    Label_Vlastnici = detail::boldLabel(this, QStringLiteral("Label_Vlastnici"), QStringLiteral("Vlastníci:"));
     DBCtrlGrid_Vlast = new detail::PanelGrid(detail::panels::owner(), 93, this);
     DBCtrlGrid_Vlast->setObjectName(QStringLiteral("DBCtrlGrid_Vlast"));
     DBCtrlGrid_Vlast->hide();
