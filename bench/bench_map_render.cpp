@@ -13,6 +13,7 @@
 #include "map/MapIndex.h"
 #include "map/MapRenderer.h"
 #include "VGI/CReadVgiSilently.h"
+#include "core/Feedback.h"
 #include "VGI/TFileOpen.h"
 #include "platform/math/Rounding.h"
 #include "platform/math/TColor.h"
@@ -142,9 +143,10 @@ int main(int argc, char** argv)
 
     TFileOpen parser;
     CReadVgiSilently reader;
+    core::Feedback feedback;
     reader.setFilePath(file);
     try {
-        reader.fileBolvasas(parser);
+        reader.fileBolvasas(parser, feedback);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "read failed: %s\n", e.what());
         return 1;

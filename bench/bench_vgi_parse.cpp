@@ -4,6 +4,7 @@
 // --digest also prints a digest of every value read, so that a change of the reader can show that
 // it reads the same model (the digest is not part of the timed read).
 #include "VGI/CReadVgiSilently.h"
+#include "core/Feedback.h"
 #include "VGI/TFileOpen.h"
 #include "platform/os/ProgramFolder.h"
 
@@ -76,9 +77,10 @@ int main(int argc, char** argv)
     timer.start();
     TFileOpen parser;
     CReadVgiSilently reader;
+    core::Feedback feedback;
     reader.setFilePath(path);
     try {
-        reader.fileBolvasas(parser);
+        reader.fileBolvasas(parser, feedback);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "read failed: %s\n", e.what());
         return 1;

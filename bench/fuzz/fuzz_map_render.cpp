@@ -6,6 +6,7 @@
 #include "map/MapDraw.h"
 #include "map/MapIndex.h"
 #include "VGI/CReadVgiSilently.h"
+#include "core/Feedback.h"
 #include "VGI/TFileOpen.h"
 #include "VGI/TObjektMapa.h"
 #include "platform/os/ProgramFolder.h"
@@ -62,10 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             qFatal("cannot write %s", qPrintable(path));
     }
     CReadVgiSilently reader;
+    core::Feedback feedback;
     reader.setFilePath(path);
     TFileOpen parser;
     try {
-        reader.fileBolvasas(parser);
+        reader.fileBolvasas(parser, feedback);
     } catch (const std::exception&) {
         return 0;  // a map the reader refuses
     }

@@ -5,6 +5,7 @@
 #include "FuzzProgramFolder.h"
 
 #include "VGI/CReadVgiSilently.h"
+#include "core/Feedback.h"
 #include "VGI/TFileOpen.h"
 #include "VGI/VgiFixtures.h"
 
@@ -25,10 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)areas;
     CReadVgiSilently reader;
+    core::Feedback feedback;
     reader.setFilePath(folder.write(QStringLiteral("KN123456.vgi"), data, size));
     TFileOpen parser;
     try {
-        reader.fileBolvasas(parser);
+        reader.fileBolvasas(parser, feedback);
     } catch (const std::exception&) {
         // a map the reader refuses
     }

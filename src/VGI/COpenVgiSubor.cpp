@@ -1,6 +1,7 @@
 #include "VGI/COpenVgiSubor.h"
 
 #include "VGI/CImageCanvas.h"
+#include "VGI/CReadVgiSilently.h"
 #include "VGI/CVrstvaVrstve.h"
 #include "VGI/TFileOpen.h"
 #include "VGI/TProgressVGI.h"
@@ -101,8 +102,8 @@ void COpenVgiSubor::waitReopening()
 
 void COpenVgiSubor::suspendThread()
 {
-    mStopReopen.store(true, std::memory_order_release);
-    mSilent.setTerminatedThread(true);
+    if (mReopenFeedback)
+        mReopenFeedback->cancel();
 }
 
 QString COpenVgiSubor::shortenPath(const QString& path)
@@ -227,17 +228,17 @@ void COpenVgiSubor::openSavedVGIPath()
     if (mReopen)
         return;  // it runs once per program run
     endOfRead.store(false, std::memory_order_release);
-    mStopReopen.store(false, std::memory_order_release);
+    mReopenFeedback = std::make_unique<core::Feedback>();
     const QStringList known = listVGIFileName;
-    mReopen.reset(QThread::create([this, known] { reopen(known); }));
+    mReopen.reset(QThread::create([this, known, feedback = mReopenFeedback.get()] { reopen(known, *feedback); }));
     mReopen->setObjectName(QStringLiteral("COpenVgiSubor"));
     mReopen->start();
 }
 
-void COpenVgiSubor::reopen(QStringList knownNames)
+void COpenVgiSubor::reopen(QStringList knownNames, core::Feedback& feedback)
 {
-    auto stopped = [this] {
-        if (!mStopReopen.load(std::memory_order_acquire))
+    auto stopped = [&feedback] {
+        if (!feedback.isCancelled())
             return false;
         CReadVgiSilently::logTerminated(QStringLiteral("Terminated-COpenVgiSubor"));
         return true;
@@ -270,13 +271,12 @@ void COpenVgiSubor::reopen(QStringList knownNames)
         post([this, name] { listVGIFileName.append(name); });
 
         TFileOpen parser(ctx);
-        mSilent.setFilePath(path);
-        if (mStopReopen.load(std::memory_order_acquire))
-            mSilent.setTerminatedThread(true);
+        CReadVgiSilently reader;
+        reader.setFilePath(path);
         bool completed = false;
         QString failure;
         try {
-            completed = mSilent.fileBolvasas(parser);
+            completed = reader.fileBolvasas(parser, feedback);
         } catch (const std::exception& e) {
             failure = core::errorMessage(e);
         }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VGI/CReadVgiSilently.h"
 #include "VGI/TObjektMapa.h"
+#include "core/Feedback.h"
 
 #include <QObject>
 #include <QStringList>
@@ -23,7 +23,8 @@ class QThread;
 // 3. it stops at a file whose name is loaded already, or at a failed file (whose part read is
 //    kept, with error text 8), setting the reading state to -1;
 // 4. the GUI thread raises the end flag after the last map has been appended.
-// suspendThread (program closing) stops it between lines and files; the destructor joins it.
+// suspendThread (the area going, the program closing) cancels its Feedback: the job stops between
+// lines and files, and the reader's running look-up is interrupted; the destructor joins it.
 //
 // One process-wide instance; GUI thread, except where noted.
 class COpenVgiSubor : public QObject
@@ -41,7 +42,7 @@ public:
     void opnDialog2(bool opAlone);
     // Starts the reopening on its first call; later calls only set the reading state to 1.
     void openSavedVGIPath();
-    // Asks the reopening and its reader to stop (the program is closing).
+    // Asks the reopening and its reader to stop (the area goes or the program is closing).
     void suspendThread();
 
     bool getEndOfRead() const { return endOfRead.load(std::memory_order_acquire); }
@@ -66,7 +67,7 @@ signals:
     void reopeningEnded();
 
 private:
-    void reopen(QStringList knownNames);
+    void reopen(QStringList knownNames, core::Feedback& feedback);
     void finishReopening(bool failed, const QString& failure);
     QString copyIntoOpenedFile(const QString& file);
     void deletePreviousCopies(const QStringList& spared);
@@ -84,7 +85,6 @@ private:
     std::atomic<bool> endOfRead{false};
     bool opendiaogExecuted = false;
 
-    CReadVgiSilently mSilent;
+    std::unique_ptr<core::Feedback> mReopenFeedback;  // made with the job; only a started job is stopped
     std::unique_ptr<QThread> mReopen;
-    std::atomic<bool> mStopReopen{false};
 };

@@ -39,7 +39,7 @@ void MapCacheFile::Init()
         mLoaded.store(true, std::memory_order_release);
         return;
     }
-    mLoader.reset(QThread::create([this] { load(); }));
+    mLoader.reset(QThread::create([this] { load(mLoading); }));
     mLoader->setObjectName(QStringLiteral("MapCacheLoader"));
     mLoader->start();
 }
@@ -52,10 +52,10 @@ void MapCacheFile::waitLoaded() const
 
 void MapCacheFile::stopLoading()
 {
-    mStop.store(true, std::memory_order_release);
+    mLoading.cancel();
 }
 
-void MapCacheFile::load()
+void MapCacheFile::load(const core::Feedback& feedback)
 {
     QString failure;
     try {
@@ -73,7 +73,7 @@ void MapCacheFile::load()
         };
         if (!device->isOpen() && !device->open(QIODevice::ReadOnly))
             throw failed(os::FileAction::Open);
-        while (!mStop.load(std::memory_order_acquire)) {
+        while (!feedback.isCancelled()) {
             const QByteArray raw = device->readLine();
             if (raw.isEmpty()) {
                 if (!device->atEnd())
@@ -91,10 +91,10 @@ void MapCacheFile::load()
     } catch (const std::exception& e) {
         failure = core::errorMessage(e);
     }
-    if (!failure.isEmpty() || mStop.load(std::memory_order_acquire))
+    if (!failure.isEmpty() || feedback.isCancelled())
         mPartial.store(true, std::memory_order_release);
     mLoaded.store(true, std::memory_order_release);
-    if (!failure.isEmpty() && !mStop.load(std::memory_order_acquire))
+    if (!failure.isEmpty() && !feedback.isCancelled())
         emit loadFailed(failure);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Error.h"
+#include "core/Feedback.h"
 
 #include <QIODevice>
 #include <QMutex>
@@ -25,7 +26,8 @@ class QThread;
 // 4. A cache whose file was read only in part never overwrites that file: saving it keeps the
 //    full file, so the marks not read this time survive.
 //
-// Owned by the map's process-wide objects; the destructor stops and joins the loader.
+// Owned by the map's process-wide objects, which stop the loader by cancelling its Feedback
+// (stopLoading); the destructor stops and joins it.
 class MapCacheFile : public QObject
 {
     Q_OBJECT
@@ -40,7 +42,7 @@ public:
     bool getThreadSuspended() const { return mLoaded.load(std::memory_order_acquire); }
     // Joins the loader when one runs.
     void waitLoaded() const;
-    // Asks the loader to stop; it ends without a message.
+    // Asks the loader to stop: it ends at its next line, without a message.
     void stopLoading();
     // Stops the loader and joins it. Every derived class calls it in its destructor, since the
     // loader calls addLine of the derived class.
@@ -78,12 +80,12 @@ protected:
     mutable QMutex mMutex;
 
 private:
-    void load();
+    void load(const core::Feedback& feedback);
 
     QString mFilePath;
     DeviceFactory mDeviceFactory;
     std::unique_ptr<QThread> mLoader;
     std::atomic<bool> mLoaded{false};
     std::atomic<bool> mPartial{false};
-    std::atomic<bool> mStop{false};
+    core::Feedback mLoading;  // the loader's stop
 };

@@ -4,6 +4,7 @@
 #include "database/CSQLCommand.h"
 #include "database/TDMDefault.h"
 #include "core/Error.h"
+#include "core/Feedback.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "platform/math/Rounding.h"
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <exception>
 #include <new>
+#include <optional>
 #include <span>
 #include <thread>
 #include <tuple>
@@ -145,6 +147,9 @@ struct TFileOpen::Lookup
     };
 
     std::unique_ptr<db::Connection> conn;
+    // The reader's stop watches the connection: set up before the loading thread starts and
+    // taken down after it has been joined, just before the connection closes.
+    std::optional<core::Feedback::Watch> watched;
     bool ckuKnown = false;
     QString cku;
     Table pa, ep;
@@ -288,7 +293,7 @@ std::unique_ptr<TObjektMapa> TFileOpen::takeMap()
     return map;
 }
 
-void TFileOpen::setAdsConnection1()
+void TFileOpen::setAdsConnection1(core::Feedback* feedback)
 {
     core::withErrorContext(core::Context::ClassFirstTight, QStringLiteral("TFileOpen.setAdsConnection1"), [&] {
         setAdsDisConnection1();
@@ -317,7 +322,8 @@ void TFileOpen::setAdsConnection1()
             return;
         auto lookup = std::make_unique<Lookup>();
         lookup->conn = std::make_unique<db::Connection>(path, db::Connection::OpenMode::ReadOnly);
-        mInterrupter.publish(lookup->conn.get());
+        if (feedback)
+            lookup->watched.emplace(*feedback, *lookup->conn);
         lookup->startLoading(mMap->getMenoSuboru(), !mapAsksEFirst());
         mLookup = std::move(lookup);
     });
@@ -337,14 +343,9 @@ void TFileOpen::expectFileSize(qint64 bytes)
 
 void TFileOpen::setAdsDisConnection1()
 {
-    // No interrupt reaches the connection once it is unpublished, so it closes undisturbed.
-    mInterrupter.clear();
+    // The loading thread is joined and the stop no longer reaches the connection before it
+    // closes (~Lookup).
     mLookup.reset();
-}
-
-void TFileOpen::interruptLookup()
-{
-    mInterrupter.interrupt();
 }
 
 bool TFileOpen::hasLookupConnection() const

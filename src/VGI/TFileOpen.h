@@ -1,7 +1,6 @@
 #pragma once
 
 #include "VGI/TObjektMapa.h"
-#include "platform/db/Interrupter.h"
 
 #include <QString>
 #include <memory>
@@ -10,12 +9,13 @@
 #include <utility>
 #include <vector>
 
+namespace core { class Feedback; }
 namespace db { class Connection; class Statement; }
 
 // The VGI parser: turns the lines of one map file into a TObjektMapa and looks up the area of
 // every parcel whose number stands in a map text, in the area database that belongs to the map.
 // One instance reads one file, on one thread (the reader's); it owns the map it fills until the
-// reader takes it. interruptLookup() alone may be called from another thread.
+// reader takes it. The reader's Feedback, cancelled from any thread, interrupts the look-up.
 //
 // A reader calls, in order: setMenoSuboru, setAdsConnection1, getValuesFromFile for every line,
 // setAdsDisConnection1 (also after a failure), then takeMap.
@@ -31,8 +31,9 @@ public:
     // its area ("KN123456" belongs to the area "KU123456").
     void setMenoSuboru(const QString& menoSuboru);
     // Opens the lookup connection on the area database of the map, read-only, when the
-    // catalogue has the area and its database exists; otherwise texts get no area.
-    void setAdsConnection1();
+    // catalogue has the area and its database exists; otherwise texts get no area. While it is
+    // open, a cancel of feedback (which must outlive it) interrupts its statements.
+    void setAdsConnection1(core::Feedback* feedback = nullptr);
     // Reads one line (8-bit, without its line end). A line without tokens is skipped. Raises
     // core::Error on a line that cannot be read; the map keeps what was read before it. The
     // areas of the texts are looked up when "&K" completes the map, when a line fails, or at
@@ -43,8 +44,6 @@ public:
     void setAdsDisConnection1();
     // The size of the file to be read: room for its objects and owed areas is taken at once.
     void expectFileSize(qint64 bytes);
-    // Aborts a running look-up; safe from any thread.
-    void interruptLookup();
 
     bool hasLookupConnection() const;
     // The area of the parcel whose number ends the text; "" when there is none.
@@ -108,5 +107,4 @@ private:
     std::vector<std::string_view> mTokens;
 
     std::unique_ptr<Lookup> mLookup;
-    db::Interrupter mInterrupter;  // the look-up connection while it is open
 };

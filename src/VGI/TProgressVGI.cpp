@@ -38,7 +38,7 @@ TProgressVGI::TProgressVGI(const MapModelContext& context, QWidget* parent)
 
 TProgressVGI::~TProgressVGI()
 {
-    mStop.store(true, std::memory_order_release);
+    mFeedback.cancel();
     if (mThread)
         mThread->wait();
 }
@@ -83,7 +83,7 @@ void TProgressVGI::startReading()
         QString failure;
         int shownPercent = -1;
         try {
-            CReadVgiSilently::readInto(parser, path, mStop, [&](qint64 line, qint64 lines) {
+            CReadVgiSilently::readInto(parser, path, mFeedback, [&](qint64 line, qint64 lines) {
                 const int percent = lines > 0 ? int(line * 100 / lines) : 100;
                 if (percent == shownPercent)
                     return;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "VGI/TObjektMapa.h"
+#include "core/Feedback.h"
 
 #include <QDialog>
-#include <atomic>
 #include <memory>
 
 class QLabel;
@@ -14,7 +14,7 @@ class QThread;
 // shortened path and a progress bar. Shown, it starts its reading thread (a one-shot job with
 // its own parser and look-up connection); the job reports progress by queued calls, at most once
 // per percent, and the window closes itself when the job ends. It cannot be closed while the job
-// runs; the destructor stops and joins the job. GUI thread.
+// runs; the destructor cancels the job's Feedback and joins it. GUI thread.
 class TProgressVGI : public QDialog
 {
     Q_OBJECT
@@ -47,7 +47,7 @@ private:
     MapModelContext mContext;
     QString mFilePath;
     std::unique_ptr<QThread> mThread;
-    std::atomic<bool> mStop{false};
+    core::Feedback mFeedback;  // the job's stop
     std::unique_ptr<TObjektMapa> mMap;
     QString mFailure;
     bool mRunning = false;

@@ -24,9 +24,10 @@ public:
     VgiObjects(const VgiObjects&) = delete;
     VgiObjects& operator=(const VgiObjects&) = delete;
 
-    // The program is closing: asks the reopening and the cache loaders to stop (flags, and the
-    // reader's running look-up is interrupted) and joins the reopening. Each job checks its stop
-    // between lines, so this returns quickly; a map read in part is not kept. Safe to repeat.
+    // The area goes or the program is closing: cancels the Feedbacks of the reopening and the
+    // cache loaders (the reader's running look-up is interrupted too) and joins the reopening.
+    // Each job checks its stop between lines, so this returns quickly; a map read in part is not
+    // kept. Safe to repeat.
     void stopJobs();
 
     CVrstvaVrstve& vrstvaVrstve() { return *mVrstvaVrstve; }

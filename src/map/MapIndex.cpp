@@ -1,6 +1,7 @@
 #include "map/MapIndex.h"
 
 #include "VGI/TObjektMapa.h"
+#include "core/Feedback.h"
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
@@ -38,7 +39,7 @@ struct MapIndex::Tree
     bgi::rtree<Entry, bgi::quadratic<16>> rtree;
 };
 
-MapIndex::MapIndex(const TObjektMapa& mapa) : mTree(std::make_unique<Tree>())
+MapIndex::MapIndex(const TObjektMapa& mapa, const core::Feedback* feedback) : mTree(std::make_unique<Tree>())
 {
     const auto& objects = mapa.getObjektVrstvaList();
     mBoxes.resize(objects.size());
@@ -46,6 +47,8 @@ MapIndex::MapIndex(const TObjektMapa& mapa) : mTree(std::make_unique<Tree>())
     entries.reserve(objects.size());
     constexpr double inf = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < objects.size(); ++i) {
+        if (feedback && i % 256 == 0)
+            feedback->throwIfCancelled();
         MapBox b{inf, inf, -inf, -inf};
         for (const TObjektPolygon& p : objects[i].getObjektPolygonList())
             for (const TObjektPoint& pt : p.getObjektPointList())
@@ -56,6 +59,8 @@ MapIndex::MapIndex(const TObjektMapa& mapa) : mTree(std::make_unique<Tree>())
         if (b.isValid())
             entries.emplace_back(toBox(b), int(i));
     }
+    if (feedback)
+        feedback->throwIfCancelled();
     // The range constructor packs the tree in one go (far faster than inserting one by one).
     mTree->rtree = decltype(mTree->rtree)(entries.begin(), entries.end());
 }

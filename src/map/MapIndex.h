@@ -4,6 +4,9 @@
 #include <vector>
 
 class TObjektMapa;
+namespace core {
+class Feedback;
+}
 
 // A window in map units. Two boxes meet when their closed intervals overlap on both axes, so
 // boxes that only touch at an edge or a corner meet too.
@@ -30,7 +33,8 @@ struct MapBox
 class MapIndex
 {
 public:
-    explicit MapIndex(const TObjektMapa& mapa);
+    // A cancel of feedback ends the build between objects (core::SilentAbort).
+    explicit MapIndex(const TObjektMapa& mapa, const core::Feedback* feedback = nullptr);
     ~MapIndex();
     MapIndex(const MapIndex&) = delete;
     MapIndex& operator=(const MapIndex&) = delete;

@@ -13,7 +13,7 @@ MapRenderer::~MapRenderer()
 void MapRenderer::stopAndWait()
 {
     if (mStop)
-        mStop->store(true);
+        mStop->cancel();
     for (QFuture<void>& f : mWorkers)
         f.waitForFinished();
     mWorkers.clear();
@@ -23,9 +23,9 @@ void MapRenderer::stopAndWait()
 quint64 MapRenderer::start(DrawInput input, const QImage& base, bool withSearch)
 {
     if (mStop)
-        mStop->store(true);  // the old pass stops at its next check; its results are dropped
+        mStop->cancel();  // the old pass stops at its next check; its results are dropped
     std::erase_if(mWorkers, [](const QFuture<void>& f) { return f.isFinished(); });
-    mStop = std::make_shared<std::atomic<bool>>(false);
+    mStop = std::make_shared<core::Feedback>();
     input.generation = ++mGeneration;
     mInput = std::make_shared<const DrawInput>(std::move(input));
     mBase = base;
@@ -49,12 +49,12 @@ void MapRenderer::launch(Layer l, std::function<LayerResult(const DrawInput&, co
 {
     const quint64 generation = mGeneration;
     std::shared_ptr<const DrawInput> input = mInput;
-    std::shared_ptr<std::atomic<bool>> stop = mStop;
+    std::shared_ptr<core::Feedback> stop = mStop;
     // The worker hands its result to the GUI thread by a queued call; the renderer waits for
     // it only when it is destroyed, so the queued call never reaches a dead object.
     mWorkers.push_back(QtConcurrent::run([this, l, f, input, stop, generation] {
-        LayerResult r = f(*input, *stop);
-        if (stop->load())
+        LayerResult r = f(*input, stop->flag());
+        if (stop->isCancelled())
             return;
         QMetaObject::invokeMethod(
             this, [this, generation, l, r = std::move(r)]() mutable { layerDone(generation, l, std::move(r)); },

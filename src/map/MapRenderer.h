@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/MapDraw.h"
+#include "core/Feedback.h"
 
 #include <QFuture>
 #include <QImage>
@@ -11,8 +12,9 @@
 
 // Runs the drawing passes of one view. A pass:
 // 1. start() takes an immutable DrawInput and the picture the pass starts from (blank white, or
-//    the shifted previous picture after a right-drag pan), raises the previous pass's stop flag
-//    without waiting for it and gives the new pass the next generation number;
+//    the shifted previous picture after a right-drag pan), cancels the previous pass's Feedback
+//    without waiting for it and gives the new pass the next generation number and a Feedback of
+//    its own, whose flag the layer functions check;
 // 2. the polygon, symbol and text layers (and the search markers when asked for) are drawn on
 //    the thread pool, each into its own transparent picture;
 // 3. each finished layer of the current generation is laid into the composite on the GUI
@@ -58,7 +60,7 @@ private:
 
     SearchLayerFunction mSearch;
     std::shared_ptr<const DrawInput> mInput;
-    std::shared_ptr<std::atomic<bool>> mStop;
+    std::shared_ptr<core::Feedback> mStop;  // the current pass's
     quint64 mGeneration = 0;
     bool mRunning = false;
     QImage mBase;

@@ -78,8 +78,19 @@ TFVGI::TFVGI(const MapWindowContext& context, QWidget* parent)
 TFVGI::~TFVGI()
 {
     mRenderer.stopAndWait();
+    stopJobs();
+}
+
+void TFVGI::stopJobs()
+{
+    for (auto& [mapa, entry] : mIndexes)
+        if (entry.building)
+            entry.building->cancel();
+    if (mOverviewFeedback)
+        mOverviewFeedback->cancel();
     for (QFuture<void>& f : mJobs)
         f.waitForFinished();
+    mJobs.clear();
 }
 
 // ---------------------------------------------------------------- layout
@@ -525,6 +536,7 @@ void TFVGI::FormClose()
     mRedrawTimer.stop();
     Timer_KreslitImage2.stop();
     mRenderer.stopAndWait();
+    stopJobs();
     if (mCommands)
         mCommands->closing(*this);
     mVgi->vrstvaVrstve().saveListToTxt();
@@ -630,20 +642,33 @@ void TFVGI::ensureIndexes()
         auto it = mIndexes.find(mapa.get());
         if (it != mIndexes.end()) {
             kept.emplace(mapa.get(), it->second);
+            mIndexes.erase(it);
             continue;
         }
-        kept.emplace(mapa.get(), IndexEntry{mapa, nullptr});
+        auto building = std::make_shared<core::Feedback>();
+        kept.emplace(mapa.get(), IndexEntry{mapa, nullptr, building});
         // Built on the pool; the map is read-only meanwhile (marks live outside the tree).
         std::shared_ptr<const TObjektMapa> readOnly = mapa;
-        mJobs.push_back(QtConcurrent::run([this, readOnly] {
-            auto index = std::make_shared<const MapIndex>(*readOnly);
+        mJobs.push_back(QtConcurrent::run([this, readOnly, building] {
+            std::shared_ptr<const MapIndex> index;
+            try {
+                index = std::make_shared<const MapIndex>(*readOnly, building.get());
+            } catch (const core::SilentAbort&) {
+                return;
+            }
             QMetaObject::invokeMethod(this, [this, readOnly, index] {
                 auto it = mIndexes.find(readOnly.get());
-                if (it != mIndexes.end() && !it->second.index)
+                if (it != mIndexes.end() && !it->second.index) {
                     it->second.index = index;
+                    it->second.building.reset();
+                }
             }, Qt::QueuedConnection);
         }));
     }
+    // The maps no longer loaded: their indexes are not wanted any more.
+    for (auto& [mapa, entry] : mIndexes)
+        if (entry.building)
+            entry.building->cancel();
     mIndexes = std::move(kept);
     std::erase_if(mJobs, [](const QFuture<void>& f) { return f.isFinished(); });
 }

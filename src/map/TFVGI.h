@@ -40,7 +40,9 @@ struct MapWindowContext
 // and forth in the view history, sets a scale and chooses between one map and all maps. Drawing
 // runs off the GUI thread through MapRenderer; the window keeps the composite picture and lays
 // in the layers of the current pass only. A spatial index of each map is built on a worker when
-// the window first sees the map.
+// the window first sees the map, and the overview is drawn on a worker. Each of these jobs has a
+// Feedback of its own: a job whose result is no longer wanted (a map gone, a newer overview) is
+// cancelled, and closing the window cancels them all before it waits for them.
 //
 // Shown modally by the main window and destroyed when closed. GUI thread.
 class TFVGI : public QDialog
@@ -189,6 +191,8 @@ private:
     void enableTools();
     void reopeningEnded();
     void ensureIndexes();
+    // Cancels the index and overview jobs and waits for them.
+    void stopJobs();
     DrawInput snapshot(bool reuse) const;
     std::shared_ptr<const QHash<int, qint32>> marksOf(const std::shared_ptr<TObjektMapa>& mapa) const;
     void applyView();
@@ -219,11 +223,13 @@ private:
     int mPracujemStep = 0;
     MapHit mHladanie;
     quint64 mOverviewGeneration = 0;
+    std::shared_ptr<core::Feedback> mOverviewFeedback;  // the running overview's
 
     struct IndexEntry
     {
         std::shared_ptr<TObjektMapa> mapa;
         std::shared_ptr<const MapIndex> index;
+        std::shared_ptr<core::Feedback> building;  // the job building the index
     };
     std::unordered_map<const TObjektMapa*, IndexEntry> mIndexes;
     mutable std::unordered_map<const TObjektMapa*, std::shared_ptr<const QHash<int, qint32>>> mMarks;

@@ -153,9 +153,15 @@ void TFVGI::drawOverview()
     }
     const quint64 generation = ++mOverviewGeneration;
     auto input = std::make_shared<const DrawInput>(std::move(in));
-    mJobs.push_back(QtConcurrent::run([this, input, generation] {
-        const std::atomic<bool> stop{false};
-        LayerResult r = drawPolygons(*input, stop);
+    // A newer overview replaces the one under way.
+    if (mOverviewFeedback)
+        mOverviewFeedback->cancel();
+    mOverviewFeedback = std::make_shared<core::Feedback>();
+    std::erase_if(mJobs, [](const QFuture<void>& f) { return f.isFinished(); });
+    mJobs.push_back(QtConcurrent::run([this, input, generation, feedback = mOverviewFeedback] {
+        LayerResult r = drawPolygons(*input, feedback->flag());
+        if (feedback->isCancelled())
+            return;
         QImage picture(r.image.size(), QImage::Format_RGB32);
         picture.fill(Qt::white);
         QPainter(&picture).drawImage(0, 0, r.image);

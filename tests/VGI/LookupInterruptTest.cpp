@@ -5,6 +5,7 @@
 #include "VgiFixtures.h"
 
 #include "VGI/TFileOpen.h"
+#include "core/Feedback.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Interrupter.h"
@@ -64,12 +65,13 @@ protected:
 
 } // namespace
 
-TEST_F(LookupInterrupt, InterruptsWhileTheMapReaderOpensAndClosesItsLookupStayHarmless)
+TEST_F(LookupInterrupt, StopsWhileTheMapReaderOpensAndClosesItsLookupStayHarmless)
 {
     // The reader opens and closes its look-up connection over and over while the GUI thread
-    // keeps interrupting, as a stop during a map's read does: no interrupt may reach a closing
-    // or closed connection, and an interrupted look-up fails only as an interruption.
+    // keeps cancelling the reader's Feedback, as a stop during a map's read does: no interrupt may
+    // reach a closing or closed connection, and a stopped look-up fails only as an interruption.
     TFileOpen parser;
+    core::Feedback stop;
     std::atomic<bool> done{false};
     std::mutex failuresMutex;
     QStringList failures;
@@ -77,7 +79,7 @@ TEST_F(LookupInterrupt, InterruptsWhileTheMapReaderOpensAndClosesItsLookupStayHa
         for (int i = 0; i < 150; ++i) {
             parser.setMenoSuboru(QStringLiteral("KN123456"));
             try {
-                parser.setAdsConnection1();
+                parser.setAdsConnection1(&stop);
                 parser.setVymera(QStringLiteral("1234/5"));
             } catch (const std::exception& e) {
                 const std::lock_guard lock(failuresMutex);
@@ -88,12 +90,14 @@ TEST_F(LookupInterrupt, InterruptsWhileTheMapReaderOpensAndClosesItsLookupStayHa
         done = true;
     });
     while (!done)
-        parser.interruptLookup();
+        stop.cancel();
     reader.join();
     for (const QString& f : failures)
         EXPECT_TRUE(f.contains(QStringLiteral("interrupt"), Qt::CaseInsensitive)) << f.toStdString();
 
-    // The interrupts did not outlive their connections: the next look-up answers.
-    parser.setAdsConnection1();
+    // The stop did not outlive its connections: the next look-up, under a new read's Feedback,
+    // answers.
+    core::Feedback next;
+    parser.setAdsConnection1(&next);
     EXPECT_EQ(parser.setVymera(QStringLiteral("1234/5")), QStringLiteral("500"));
 }

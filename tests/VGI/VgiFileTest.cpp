@@ -2,6 +2,7 @@
 #include "VGI/CReadVgiSilently.h"
 #include "VGI/TFileOpen.h"
 #include "VGI/VgiFile.h"
+#include "core/Feedback.h"
 
 #include "support/TempProgramFolder.h"
 
@@ -38,8 +39,9 @@ TEST(VgiFile, LinesAcrossBlocksAndLineEnds)
 
     TFileOpen parser;
     CReadVgiSilently reader;
+    core::Feedback feedback;
     reader.setFilePath(folder.file("KN123456.vgi"));
-    ASSERT_TRUE(reader.fileBolvasas(parser));
+    ASSERT_TRUE(reader.fileBolvasas(parser, feedback));
     const auto& list = parser.map().getObjektVrstvaList();
     ASSERT_EQ(int(list.size()), objects);
     EXPECT_EQ(parser.map().getMenoSuboru(), "KN123456");
@@ -54,9 +56,10 @@ TEST(VgiFile, AMissingFileIsAReportedFailure)
     TempProgramFolder folder(false);
     TFileOpen parser;
     CReadVgiSilently reader;
+    core::Feedback feedback;
     reader.setFilePath(folder.file("KN000000.vgi"));
     try {
-        reader.fileBolvasas(parser);
+        reader.fileBolvasas(parser, feedback);
         FAIL() << "no failure";
     } catch (const std::exception& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(">>CReadVgiSilently.fileBolvasas")) << e.what();
@@ -73,8 +76,9 @@ TEST(VgiFile, FailuresAreToldInSlovakNamingTheFile)
     auto readMap = [](const QString& path) {
         TFileOpen parser;
         CReadVgiSilently reader;
+        core::Feedback feedback;
         reader.setFilePath(path);
-        reader.fileBolvasas(parser);
+        reader.fileBolvasas(parser, feedback);
     };
     auto qtReadText = [](const QString& path) {
         QFile f(path);

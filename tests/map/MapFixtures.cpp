@@ -47,6 +47,23 @@ int addObject(TObjektMapa& map, const QString& name, std::initializer_list<std::
     return int(map.getObjektVrstvaList().size()) - 1;
 }
 
+std::shared_ptr<TObjektMapa> longDottedEdges()
+{
+    auto m = newMap("D", 0, 0, 200000, 200);
+    TObjektVrstva o;
+    o.setMenoVrstvy(QStringLiteral("D"));
+    for (int i = 0; i < 2000; ++i) {
+        TObjektPoint a, b;
+        a.setPoint(0, 0.1 * i);
+        b.setPoint(199999, 0.1 * i + 50);
+        a.setKreslKluc(415);
+        b.setKreslKluc(415);
+        o.addObjektPolygonList(m->storePolygon({a, b}));
+    }
+    m->addToObjektVrstvaList(std::move(o));
+    return m;
+}
+
 std::vector<Pt> square(double y, double x, double s, int key)
 {
     return {{y, x, key}, {y - s, x, key}, {y - s, x + s, key}, {y, x + s, key}, {y, x, key}};

@@ -7,6 +7,7 @@
 #include "map/MapDraw.h"
 #include "map/MapIndex.h"
 #include "map/MapRenderer.h"
+#include "core/Feedback.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -283,6 +284,16 @@ TEST(Texts, RotatedAndAnchoredByReferencePoint)
     }
 }
 
+TEST(Index, ACancelledBuildEndsWithoutAnIndex)
+{
+    // The map window cancels the build of a map it no longer shows, or when it closes.
+    const auto map = longDottedEdges();
+    core::Feedback feedback;
+    EXPECT_NO_THROW(MapIndex(*map, &feedback));
+    feedback.cancel();
+    EXPECT_THROW(MapIndex(*map, &feedback), core::SilentAbort);
+}
+
 TEST(Index, FindsWhatMeetsTheWindowAndTheParcelUnderAPoint)
 {
     auto map = newMap("M", 0, 0, 100, 100);
@@ -447,29 +458,6 @@ TEST(Pass, OneAbsurdCoordinateCostsNoMoreThanTheViewShows)
         }
     }
 }
-
-namespace {
-
-// 2,000 dotted edges of 199,999 units in one object, 0.1 units apart, all across a view of
-// 800 x 600 pixels at 0.5 units per pixel: a long pass.
-std::shared_ptr<TObjektMapa> longDottedEdges()
-{
-    auto m = newMap("D", 0, 0, 200000, 200);
-    TObjektVrstva o;
-    o.setMenoVrstvy(QStringLiteral("D"));
-    for (int i = 0; i < 2000; ++i) {
-        TObjektPoint a, b;
-        a.setPoint(0, 0.1 * i);
-        b.setPoint(199999, 0.1 * i + 50);
-        a.setKreslKluc(415);
-        b.setKreslKluc(415);
-        o.addObjektPolygonList(m->storePolygon({a, b}));
-    }
-    m->addToObjektVrstvaList(std::move(o));
-    return m;
-}
-
-} // namespace
 
 TEST(Pass, StopTakesEffectWithinATenthOfASecondWhateverTheMapHolds)
 {

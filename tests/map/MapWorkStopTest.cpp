@@ -1,0 +1,225 @@
+// The map's background work is stopped, not waited out: the map window closed while its drawing
+// pass, index and overview run, and the area going (the main window then stops the map's jobs)
+// while the reopening reads a map and the caches load. The work is made far longer than the
+// bound (or endless), so each case shows that it was stopped: it ends within the bound and what
+// it would have delivered never arrives.
+#include "AreaFixture.h"
+#include "MapFixtures.h"
+#include "map/MapView.h"
+#include "map/TFVGI.h"
+#include "VGI/CDlznyVrstvy.h"
+#include "VGI/CImageCanvas.h"
+#include "VGI/COpenVgiSubor.h"
+#include "VGI/CVrstvaVrstve.h"
+#include "VGI/VgiObjects.h"
+#include "core/CGlobalVar.h"
+#include "core/FileNames.h"
+#include "platform/db/Connection.h"
+#include "platform/dialogs/Ui.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+using namespace maptest;
+
+namespace {
+
+constexpr qint64 kBoundMs = 200;
+
+// A map of 500 x 500 units crossed by n dotted edges (drawing key 415): the dots stay wider than
+// a pixel in the view and in the overview, so each takes seconds to draw while the map holds
+// little.
+std::shared_ptr<TObjektMapa> dottedCrossings(int n)
+{
+    auto m = newMap(QStringLiteral("KN111111"), 0, 0, 500, 500);
+    TObjektVrstva o;
+    o.setMenoVrstvy(QStringLiteral("KLADPAR"));
+    for (int i = 0; i < n; ++i) {
+        TObjektPoint a, b;
+        a.setPoint(0, 500.0 * i / n);
+        b.setPoint(500, 500 - 500.0 * i / n);
+        a.setKreslKluc(415);
+        b.setKreslKluc(415);
+        o.addObjektPolygonList(m->storePolygon({a, b}));
+    }
+    m->addToObjektVrstvaList(std::move(o));
+    return m;
+}
+
+// The map file KN123456 of n numbered parcels on a grid of 10-unit cells.
+QByteArray parcelsVgi(int n)
+{
+    const int side = int(std::ceil(std::sqrt(double(n))));
+    QByteArray b;
+    b.reserve(qsizetype(n) * 120);
+    b.append("&V KN123456\n&R 0 0 ").append(QByteArray::number(10 * side)).append(' ');
+    b.append(QByteArray::number(10 * side)).append(" 1000\n");
+    for (int i = 0; i < n; ++i) {
+        const QByteArray y1 = QByteArray::number(10 * (i % side) + 1), y9 = QByteArray::number(10 * (i % side) + 9);
+        const QByteArray x1 = QByteArray::number(10 * (i / side) + 1), x9 = QByteArray::number(10 * (i / side) + 9);
+        const QByteArray number = QByteArray::number(i + 1);
+        b.append("&O KLADPAR ").append(number).append("\n&L P ").append(y9).append(' ').append(x1);
+        b.append("\n; L ").append(y1).append(' ').append(x1).append("\n; L ").append(y1).append(' ').append(x9);
+        b.append("\n; L ").append(y9).append(' ').append(x9).append("\n; L ").append(y9).append(' ').append(x1);
+        b.append("\n&T ").append(QByteArray::number(10 * (i % side) + 5)).append(' ');
+        b.append(QByteArray::number(10 * (i / side) + 5)).append(" '").append(number).append("' D=2 H=2.5 U=0\n");
+    }
+    return b.append("&K\n");
+}
+
+// A cache file that never ends.
+class EndlessCache : public QIODevice
+{
+public:
+    EndlessCache() { open(ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return false; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        static const QByteArray line("KN123456;1-255\r\n");
+        const qint64 n = std::min<qint64>(max, line.size() - mPos);
+        std::memcpy(data, line.constData() + mPos, size_t(n));
+        mPos = (mPos + n) % line.size();
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 mPos = 0;
+};
+
+class MapWorkStop : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CGlobalVar& g = CGlobalVar::instance();
+        mSettings = {g.GetSettingUkazatMiesto(), g.GetSettingVyznacitParcelu(), g.GetSettingHladat()};
+        g.SetSettingUkazatMiesto(true);
+        g.SetSettingVyznacitParcelu(false);
+        g.SetSettingHladat(false);
+    }
+    void TearDown() override
+    {
+        w.reset();
+        vgi.reset();
+        CGlobalVar& g = CGlobalVar::instance();
+        g.SetSettingUkazatMiesto(mSettings[0]);
+        g.SetSettingVyznacitParcelu(mSettings[1]);
+        g.SetSettingHladat(mSettings[2]);
+    }
+    void showWindow(QSize view)
+    {
+        w = std::make_unique<TFVGI>(MapWindowContext{vgi.get(), nullptr, 4.0});
+        w->Image1->setFixedSize(view);
+        w->show();
+    }
+
+    AreaFixture area;  // its program folder is the test's
+    dialogs::RecordingUi ui;
+    dialogs::RecordingUi::Scope uiScope{ui};
+    std::unique_ptr<VgiObjects> vgi;
+    std::unique_ptr<TFVGI> w;
+    std::array<bool, 3> mSettings{};
+};
+
+} // namespace
+
+TEST_F(MapWorkStop, ClosingTheWindowStopsItsDrawingIndexAndOverview)
+{
+    // The pass and the index start with the window; the overview a second after the maps are
+    // shown, so the window is closed once before and once after it has started.
+    struct Case
+    {
+        const char* what;
+        int waitMs;
+    } cases[] = {{"the pass and the index", 20}, {"the pass and the overview", 1200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vgi = std::make_unique<VgiObjects>();
+        vgi->imageCanvas().addListObjectMapa(dottedCrossings(40000));
+        showWindow(QSize(800, 600));
+        QSignalSpy passes(w.get(), &TFVGI::passFinished);
+        QSignalSpy overviews(w.get(), &TFVGI::overviewDrawn);
+        QTest::qWait(c.waitMs);
+        ASSERT_TRUE(w->inKreslit()) << "the pass ended before the window was closed";
+        ASSERT_EQ(overviews.count(), 0) << "the overview ended before the window was closed";
+
+        QElapsedTimer t;
+        t.start();
+        w->close();
+        w.reset();
+        EXPECT_LT(t.elapsed(), kBoundMs);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(passes.count(), 0);
+        EXPECT_EQ(overviews.count(), 0);
+        vgi.reset();
+    }
+}
+
+TEST_F(MapWorkStop, TheAreaGoingStopsTheReopeningAndTheCacheLoads)
+{
+    // The reopening reads a map behind the window's "Pracujem ...", and its parcels' areas come
+    // from an area database whose parcel table never ends, so the read never ends by itself; it
+    // is stopped while it reads the lines of a large map, or while a small map waits for the
+    // look-up. Meanwhile both caches load from files that never end.
+    area.area().exec(QStringLiteral(
+        "DROP TABLE KN_PA; CREATE VIEW KN_PA AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+        "SELECT i AS CPA_Kmen, 0 AS CPA_Podl, 0 AS CPA_Diel, 1 AS VYM, i AS ID_PK FROM n"));
+    const TempProgramFolder& folder = area.folder;
+    folder.write(files::OpenedFileTxt, folder.file("VGI/OpenedFile/KN123456.vgi").toUtf8() + "\r\n");
+    struct Case
+    {
+        const char* what;
+        int parcels;
+        int waitMs;
+    } cases[] = {{"reading the lines", 100000, 0}, {"waiting for the look-up", 100, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.write("VGI/OpenedFile/KN123456.vgi", parcelsVgi(c.parcels));
+        QFile::remove(folder.file(files::TerminatedThreadLog));
+        vgi = std::make_unique<VgiObjects>();
+        for (MapCacheFile* cache : std::initializer_list<MapCacheFile*>{&vgi->dlznyVrstvy(), &vgi->vrstvaVrstve()}) {
+            folder.write(QFileInfo(cache->filePath()).fileName(), "");
+            cache->setDeviceFactory([](const QString&) { return std::make_unique<EndlessCache>(); });
+            cache->Init();
+        }
+        COpenVgiSubor& opener = vgi->openVgiSubor();
+        opener.openSavedVGIPath();
+        showWindow(QSize(400, 300));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opener.getListVGIFileName().size() == 1; }));
+        QTest::qWait(c.waitMs);
+        ASSERT_TRUE(opener.isReopening());
+        EXPECT_TRUE(w->Panel_ImWorking->isVisible());
+
+        QElapsedTimer t;
+        t.start();
+        vgi->stopJobs();  // as the main window does before the area goes
+        EXPECT_FALSE(opener.isReopening());
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return vgi->dlznyVrstvy().getThreadSuspended() && vgi->vrstvaVrstve().getThreadSuspended();
+        }, 10000));
+        EXPECT_LT(t.elapsed(), kBoundMs);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(vgi->imageCanvas().listObjectMapaCount(), 0) << "a map read in part is not kept";
+        EXPECT_TRUE(ui.shown.isEmpty()) << "a stop is no failure";
+        EXPECT_TRUE(vgi->dlznyVrstvy().isPartial());
+        EXPECT_TRUE(vgi->vrstvaVrstve().isPartial());
+        QFile log(folder.file(files::TerminatedThreadLog));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(log.readAll(), "terminatedThread-CReadVgiSilently\r\nTerminated-COpenVgiSubor\r\n");
+        w.reset();
+        vgi.reset();
+    }
+}
