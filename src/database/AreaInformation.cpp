@@ -40,6 +40,12 @@ QVariantList orgParams(const QString& ico)
     return {v, v, v};
 }
 
+// A value as the panel shows it: null as "".
+QString text(const QVariantList& r, int i)
+{
+    return i < r.size() && !r.at(i).isNull() ? r.at(i).toString() : QString();
+}
+
 } // namespace
 
 std::optional<CatalogueRow> selectedRow(db::Connection& catalogue, const QString& ico)
@@ -71,21 +77,36 @@ QString cutAreaCode(const QString& cku)
     return {};
 }
 
-AreaInfo areaInformation(db::Connection& areaDb, const CatalogueRow& row)
+AreaInfo parcelFigures(db::Connection& areaDb)
 {
     AreaInfo info;
-    auto firstRow = [&areaDb](const QString& sql) {
-        const db::Rows rows = db::fetchAll(areaDb, sql);
-        return rows.isEmpty() ? QVariantList() : rows.rows.first();
+    auto figures = [&areaDb](const QString& table, QString& count, QString& sum) {
+        const db::Rows rows = db::fetchAll(areaDb, QStringLiteral("SELECT COUNT(*) AS f, SUM(VYM) AS g FROM ") + table);
+        const QVariantList r = rows.isEmpty() ? QVariantList() : rows.rows.first();
+        count = text(r, 0);
+        sum = text(r, 1);
     };
-    auto text = [](const QVariantList& r, int i) { return i < r.size() && !r.at(i).isNull() ? r.at(i).toString() : QString(); };
-    const QVariantList c = firstRow(QStringLiteral("SELECT COUNT(*) AS f, SUM(VYM) AS g FROM KN_PA"));
-    info.countC = text(c, 0);
-    info.sumC = text(c, 1);
-    const QVariantList e = firstRow(QStringLiteral("SELECT COUNT(*) AS f, SUM(VYM) AS g FROM KN_EP"));
-    info.countE = text(e, 0);
-    info.sumE = text(e, 1);
-    const QVariantList k = firstRow(QStringLiteral("SELECT DatabCreateDatum, FileCreateDatum FROM KN_KatUdaje"));
+    figures(QStringLiteral("KN_PA"), info.countC, info.sumC);
+    figures(QStringLiteral("KN_EP"), info.countE, info.sumE);
+    return info;
+}
+
+AreaInfo areaInformation(db::Connection& areaDb, const CatalogueRow& row)
+{
+    AreaInfo info = areaDescription(areaDb, row);
+    const AreaInfo figures = parcelFigures(areaDb);
+    info.countC = figures.countC;
+    info.sumC = figures.sumC;
+    info.countE = figures.countE;
+    info.sumE = figures.sumE;
+    return info;
+}
+
+AreaInfo areaDescription(db::Connection& areaDb, const CatalogueRow& row)
+{
+    AreaInfo info;
+    const db::Rows dates = db::fetchAll(areaDb, QStringLiteral("SELECT DatabCreateDatum, FileCreateDatum FROM KN_KatUdaje"));
+    const QVariantList k = dates.isEmpty() ? QVariantList() : dates.rows.first();
     info.databCreateDatum = text(k, 0);
     const QDateTime stamp = QDateTime::fromString(info.databCreateDatum, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (stamp.isValid())

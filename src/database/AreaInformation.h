@@ -43,5 +43,10 @@ struct AreaInfo {
     QString areaText;          // cut area code + " " + Nazov
 };
 AreaInfo areaInformation(db::Connection& areaDb, const CatalogueRow& row);
+// The dates and the area text alone (the figures empty): a few rows.
+AreaInfo areaDescription(db::Connection& areaDb, const CatalogueRow& row);
+// The parcels' counts and sums alone (countC, sumC, countE, sumE; the rest empty): the part that
+// reads every parcel. Any thread, on a connection of its own.
+AreaInfo parcelFigures(db::Connection& areaDb);
 
 } // namespace areainfo

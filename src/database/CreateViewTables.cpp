@@ -369,6 +369,11 @@ void buildView(db::Connection& conn, int number, Order order, Plan plan, const c
         r.create(conn, table);
         if (!(number == VsetkyParcely && plan == Plan::UniqueKeys && mergeAllParcels(conn, table)))
             r.copy(conn, sql, table);
+        const QStringList keys = keyColumns(number, QString::fromLatin1(view.firstOrder).split(u'/'));
+        if (!keys.isEmpty() && keysSortInSql(conn, table, keys))
+            conn.exec(QStringLiteral("CREATE INDEX %1.\"%2\" ON \"%3\" (%4)")
+                          .arg(QLatin1String(kViewsSchema), firstRowsIndexName(number),
+                               QLatin1String(view.tableName), keyOrder(keys)));
         tx.commit();
     } catch (const core::SilentAbort&) {
         throw;
@@ -376,6 +381,55 @@ void buildView(db::Connection& conn, int number, Order order, Plan plan, const c
         throw core::Error(core::errorMessage(e) + u' ' + core::errorClassName(e) + QStringLiteral(" - TFZavo.")
                           + QLatin1String(view.builderName) + QStringLiteral(">> "));
     }
+}
+
+QString firstRowsIndexName(int number)
+{
+    return QLatin1String(viewTables().at(number - 1).tableName) + QStringLiteral("_FirstRows");
+}
+
+QStringList keyColumns(int number, const QStringList& fields)
+{
+    const QList<Field> columns = viewtables::fields(number);
+    QStringList names;
+    for (const QString& name : fields) {
+        const auto field = std::find_if(columns.begin(), columns.end(), [&](const Field& f) {
+            return name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0;
+        });
+        if (field == columns.end())
+            return {};
+        names << u'"' + QLatin1String(field->name) + u'"';
+    }
+    return names;
+}
+
+QString keyOrder(const QStringList& columns)
+{
+    QStringList keys;
+    // NULLIF: an empty text sorts with the nulls, and equal to them.
+    for (const QString& c : columns)
+        keys << QStringLiteral("NULLIF(%1, '')").arg(c);
+    return keys.join(QStringLiteral(", "));
+}
+
+bool keysSortInSql(db::Connection& conn, const QString& table, const QStringList& columns)
+{
+    auto any = [&](const QString& condition) {
+        db::Statement st(conn, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(table, condition));
+        return st.step() && st.int64(0) != 0;
+    };
+    // Texts and blobs sort after every number: a column without a value >= '' holds numbers and
+    // nulls alone. Otherwise it must hold nulls and texts of digits alone (numbers sort below '',
+    // blobs from x'' up).
+    QStringList texts;
+    for (const QString& c : columns)
+        texts << c + QStringLiteral(" >= ''");
+    if (!columns.isEmpty() && any(texts.join(QStringLiteral(" OR "))))
+        for (const QString& c : columns)
+            if (any(c + QStringLiteral(" >= ''"))
+                && any(QStringLiteral("%1 < '' OR %1 >= x'' OR %1 GLOB '*[^0-9]*'").arg(c)))
+                return false;
+    return true;
 }
 
 Plan buildPlan(db::Connection& conn)
@@ -453,11 +507,11 @@ QString definitionHash(Order order)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-QString rowCounts(db::Connection& conn)
+QString rowCounts(db::Connection& conn, const QString& schema = QLatin1String(kViewsSchema))
 {
     QStringList counts;
     for (const ViewDef& v : viewTables()) {
-        db::Statement count(conn, QStringLiteral("SELECT count(*) FROM ") + qualifiedName(v.number));
+        db::Statement count(conn, QStringLiteral("SELECT count(*) FROM ") + qualifiedName(v.number, schema));
         count.step();
         counts << QString::number(count.int64(0));
     }
@@ -531,22 +585,41 @@ QString viewsSource(db::Connection& conn, const QString& areaPath, Order order)
 
 bool viewsAreCurrent(db::Connection& conn, const QString& source)
 {
+    return viewsRecordIsOf(conn, source) && viewsAreSound(conn);
+}
+
+bool viewsRecordIsOf(db::Connection& conn, const QString& source)
+{
     try {
         if (!conn.tableExists(QLatin1String(kSourceTable), QLatin1String(kViewsSchema)))
             return false;
-        db::Statement st(conn, QStringLiteral("SELECT Source, Counts FROM ") + sourceTable());
-        if (!st.step() || st.text(0) != source)
-            return false;
-        const QString counts = st.text(1);
-        st.reset();
-        // Every table is there and holds the rows it was built with,
-        if (builtViews(conn).size() != kViewCount || rowCounts(conn) != counts)
-            return false;
-        // and no page was overwritten or cut off where the counts do not look.
-        db::Statement check(conn, QStringLiteral("PRAGMA %1.quick_check(1)").arg(QLatin1String(kViewsSchema)));
-        return check.step() && check.text(0) == QLatin1String("ok");
+        db::Statement st(conn, QStringLiteral("SELECT Source FROM ") + sourceTable());
+        return st.step() && st.text(0) == source && builtViews(conn).size() == kViewCount;
     } catch (const std::exception&) {
         return false;  // a scratch file that cannot be checked is built anew
+    }
+}
+
+bool viewsAreSound(db::Connection& conn, const QString& schema)
+{
+    try {
+        if (!conn.tableExists(QLatin1String(kSourceTable), schema))
+            return false;
+        QString counts;
+        {
+            db::Statement st(conn, QStringLiteral("SELECT Counts FROM %1.\"%2\"").arg(schema, QLatin1String(kSourceTable)));
+            if (!st.step())
+                return false;
+            counts = st.text(0);
+        }
+        // Every table holds the rows it was built with,
+        if (rowCounts(conn, schema) != counts)
+            return false;
+        // and no page was overwritten or cut off where the counts do not look.
+        db::Statement check(conn, QStringLiteral("PRAGMA \"%1\".quick_check(1)").arg(schema));
+        return check.step() && check.text(0) == QLatin1String("ok");
+    } catch (const std::exception&) {
+        return false;
     }
 }
 

@@ -45,6 +45,21 @@ QList<int> builtViews(db::Connection& conn);
 void buildView(db::Connection& conn, int number, Order order = Order::Slovak, Plan plan = Plan::Plain,
                const core::Feedback* feedback = nullptr);
 
+// The first screen of a view, in the order the window opens it in (ViewDef::firstOrder), is read
+// through an index of its table: the build makes it with the table when SQL orders the rows by
+// those fields as the window does (keysSortInSql), and not otherwise.
+QString firstRowsIndexName(int number);
+// The view's columns named by fields (compared without case), quoted; empty when one is not a
+// column of the view.
+QStringList keyColumns(int number, const QStringList& fields);
+// "NULLIF(<column>, ''), ...": the order of those columns that the first rows are read in (rowid
+// after them), and the first-rows index's columns.
+QString keyOrder(const QStringList& columns);
+// True when keyOrder and rowid sort the rows of table (a qualified name on conn) as the window's index
+// does: each column holds numbers and nulls alone (compared as numbers), or texts of the digits 0
+// to 9 and nulls alone (compared by their character codes); a null and an empty text equal.
+bool keysSortInSql(db::Connection& conn, const QString& table, const QStringList& columns);
+
 // The plan of a whole build on conn: UniqueKeys or AnyKeys by the area's keys (AnyKeys when
 // the keys cannot be read).
 Plan buildPlan(db::Connection& conn);
@@ -67,8 +82,15 @@ void writeImportStamp(db::Connection& conn);
 // What view tables built now from the area database at areaPath would record.
 QString viewsSource(db::Connection& conn, const QString& areaPath, Order order);
 // True when the attached scratch file holds the seven complete tables of that source and its
-// pages are sound. Any error while checking counts as false.
+// pages are sound (viewsRecordIsOf and viewsAreSound). Any error while checking counts as false.
 bool viewsAreCurrent(db::Connection& conn, const QString& source);
+// The quick half of the check: the attached scratch file's record is of source and all seven
+// tables are in it. Reads a few pages, whatever the size of the area.
+bool viewsRecordIsOf(db::Connection& conn, const QString& source);
+// The thorough half: every table holds as many rows as the record counts and no page of the file
+// is damaged. Reads the whole file; schema names the scratch file on conn. Any error while
+// checking counts as false.
+bool viewsAreSound(db::Connection& conn, const QString& schema = QLatin1String(kViewsSchema));
 // The scratch file's record of what its tables were built from: the source and the tables' row
 // counts, one line each; empty when the file holds no record. schema names the scratch file on
 // conn ("views" when attached, "main" on a connection of its own).

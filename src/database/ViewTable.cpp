@@ -80,64 +80,20 @@ db::Rows ViewTable::readRows(const std::atomic_bool* stop) const
 
 std::optional<db::Rows> ViewTable::readFirstRows(const QStringList& keyFields, int count) const
 {
-    const QList<viewtables::Field> columns = viewtables::fields(mNumber);
-    QStringList names;
-    for (const QString& name : keyFields) {
-        const auto field = std::find_if(columns.begin(), columns.end(), [&](const viewtables::Field& f) {
-            return name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0;
-        });
-        if (field == columns.end())
-            return std::nullopt;
-        names << u'"' + QLatin1String(field->name) + u'"';
-    }
+    const QStringList columns = viewtables::keyColumns(mNumber, keyFields);
+    if (columns.isEmpty())
+        return std::nullopt;
     const QString table = viewtables::qualifiedName(mNumber, QStringLiteral("main"));
     db::Connection conn(mIndexFileName, db::Connection::OpenMode::ReadOnly);
-    auto any = [&](const QString& condition) {
-        db::Statement st(conn, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(table, condition));
-        return st.step() && st.int64(0) != 0;
-    };
-    // Texts and blobs sort after every number: a column without a value >= '' holds numbers and
-    // nulls alone. Otherwise it must hold nulls and texts of digits alone (numbers sort below '',
-    // blobs from x'' up).
-    QStringList keys;
-    QStringList texts;
-    for (const QString& c : names) {
-        texts << c + QStringLiteral(" >= ''");
-        // NULLIF: an empty text sorts with the nulls, and equal to them.
-        keys << QStringLiteral("NULLIF(%1, '')").arg(c);
-    }
-    if (!names.isEmpty() && any(texts.join(QStringLiteral(" OR "))))
-        for (const QString& c : names)
-            if (any(c + QStringLiteral(" >= ''"))
-                && any(QStringLiteral("%1 < '' OR %1 >= x'' OR %1 GLOB '*[^0-9]*'").arg(c)))
-                return std::nullopt;
-    keys << QStringLiteral("rowid");
-    return db::fetchAll(conn, QStringLiteral("SELECT * FROM %1 ORDER BY %2 LIMIT ?").arg(table, keys.join(QStringLiteral(", "))),
+    // The order the view opens in has its index when SQL sorts it as the window does: the rows
+    // come straight from it. Any other order is looked at here, and sorted over the whole table.
+    const QStringList opening = viewtables::keyColumns(
+        mNumber, QString::fromLatin1(viewtables::viewTables().at(mNumber - 1).firstOrder).split(u'/'));
+    const bool indexed = columns == opening && conn.indexExists(viewtables::firstRowsIndexName(mNumber), QStringLiteral("main"));
+    if (!indexed && !viewtables::keysSortInSql(conn, table, columns))
+        return std::nullopt;
+    return db::fetchAll(conn, QStringLiteral("SELECT * FROM %1 ORDER BY %2, rowid LIMIT ?").arg(table, viewtables::keyOrder(columns)),
                         {std::max(0, count)});
-}
-
-ViewTable::RecordedRows ViewTable::readRecordedRows(const QString& source, const std::optional<FirstRows>& first) const
-{
-    // No lock is held across the parts (a writer waiting for it would keep the parts out): the
-    // record read again afterwards tells whether a build ran in between.
-    auto record = [this] {
-        db::Connection conn(mIndexFileName, db::Connection::OpenMode::ReadOnly);
-        return viewtables::builtFrom(conn, QStringLiteral("main"));
-    };
-    RecordedRows out;
-    const QString before = record();
-    // The record: the source on its first line, the seven tables' row counts on its second.
-    if (before.section(u'\n', 0, 0) != source)
-        return out;
-    std::optional<db::Rows> part = first ? readFirstRows(first->keyFields, first->count) : std::nullopt;
-    out.whole = !part;
-    out.rows = part ? std::move(*part) : readRows();
-    const qint64 recorded = before.section(u'\n', 1).split(u',').value(mNumber - 1).toLongLong();
-    const qint64 expected = out.whole ? recorded : std::min<qint64>(recorded, std::max(0, first->count));
-    if (record() == before && !before.section(u'\n', 1).split(u',').value(mNumber - 1).isEmpty()
-        && expected == out.rows.rowCount())
-        out.builtFrom = before;
-    return out;
 }
 
 std::shared_ptr<ViewTable> getGlobalViewTable(int number)

@@ -34,27 +34,10 @@ public:
     // field compared as a number when its column holds numbers and nulls alone, as a text by its
     // character codes when it holds texts of the digits 0 to 9 and nulls alone (a null and an
     // empty text equal); empty values first, ties in table order. None when a field is not a
-    // column of the view or its column holds anything else. Throws db::Error.
+    // column of the view or its column holds anything else. The order the view opens in comes
+    // straight from its index (firstRowsIndexName); any other is sorted over the whole table.
+    // Throws db::Error.
     std::optional<db::Rows> readFirstRows(const QStringList& keyFields, int count) const;
-    // The rows with the scratch file's record of what it was built from (builtFrom), read before
-    // and after them, when the record is of source (viewsSource): nothing is read when it is
-    // not. With first, only the first rows (readFirstRows) when the key fields allow, every row
-    // otherwise (whole). The record is empty unless it is of source, stayed the same while the
-    // rows were read and counts as many rows for this table as were read (at most first's count
-    // when not whole).
-    struct FirstRows
-    {
-        QStringList keyFields;
-        int count = 0;
-    };
-    struct RecordedRows
-    {
-        db::Rows rows;
-        QString builtFrom;
-        bool whole = true;
-    };
-    RecordedRows readRecordedRows(const QString& source, const std::optional<FirstRows>& first = {}) const;
-
 private:
     int mNumber;
     QString mIndexFileName;

@@ -9,13 +9,13 @@ namespace viewtables {
 const std::array<ViewDef, kViewCount>& viewTables()
 {
     static const std::array<ViewDef, kViewCount> tables{{
-        {1, "TTempUzivateliaView", "Užívaťelia", "adsqUzivateliaView", "createAdsTableUzivatelia"},
-        {2, "TTempBytyView", "Byty a nebytové priestory", "adsqBytyView", "createAdsTableByty"},
-        {3, "TTempVlastniciView", "Vlastníci", "adsqVlastniciView", "createAdsTableVlastnici"},
-        {4, "TTempParcelyCView", "Parcely C", "adsqParcCView", "createAdsTableparcelyC"},
-        {5, "TTempParcelyEView", "Parcely E", "adsqParcEView", "createAdsTableparcelyE"},
-        {6, "TTempVsetkyParcelyView", "Všetky Parcely", "adsqVsetkyParcView", "createAdsTableVsetkyParcely"},
-        {7, "TTempStavbyNaPozemkuView", "Stavby na pozemku", "adsqStavbyView", "createAdsTablestavbyNaPozemku"},
+        {1, "TTempUzivateliaView", "Užívaťelia", "adsqUzivateliaView", "createAdsTableUzivatelia", "CEL_PK"},
+        {2, "TTempBytyView", "Byty a nebytové priestory", "adsqBytyView", "createAdsTableByty", "CLV"},
+        {3, "TTempVlastniciView", "Vlastníci", "adsqVlastniciView", "createAdsTableVlastnici", "CLV"},
+        {4, "TTempParcelyCView", "Parcely C", "adsqParcCView", "createAdsTableparcelyC", "CPA_Kmen/CPA_Podl/CPA_Diel"},
+        {5, "TTempParcelyEView", "Parcely E", "adsqParcEView", "createAdsTableparcelyE", "CPA_Kmen/CPA_Podl/CPA_Diel"},
+        {6, "TTempVsetkyParcelyView", "Všetky Parcely", "adsqVsetkyParcView", "createAdsTableVsetkyParcely", "CPA_Kmen/CPA_Podl/CPA_Diel"},
+        {7, "TTempStavbyNaPozemkuView", "Stavby na pozemku", "adsqStavbyView", "createAdsTablestavbyNaPozemku", "CPA_Kmen"},
     }};
     return tables;
 }

@@ -23,6 +23,7 @@ struct ViewDef {
     const char* caption;        // check box caption of the loading window
     const char* indexBaseName;  // base name of the old per-user index file
     const char* builderName;    // name used in error context ("createAdsTableByty")
+    const char* firstOrder;     // the key fields the window opens the view in, joined with '/'
 };
 
 // The seven views in build order: users, flats, owners, parcels C, parcels E, all parcels,

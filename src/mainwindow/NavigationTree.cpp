@@ -1,7 +1,8 @@
 #include "mainwindow/NavigationTree.h"
 
-#include <QApplication>
-#include <QStyle>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
 #include <QTreeWidget>
 
 #include <functional>
@@ -143,13 +144,61 @@ int imageIndex(const QTreeWidgetItem* item)
     return item->isExpanded() ? 3 : 0;
 }
 
+namespace {
+
+// The node images, drawn here rather than looked up in the desktop's icon theme: the look-up
+// reads the theme's folders and loads the icon plugins, which doubled the time to the first
+// window.
+constexpr int kImageSize = 16;
+const QColor Folder(0xe8, 0xb9, 0x4a);
+const QColor FolderEdge(0x9a, 0x6f, 0x12);
+const QColor Sheet(0xff, 0xff, 0xff);
+const QColor SheetEdge(0x70, 0x70, 0x70);
+
+QPixmap blankImage()
+{
+    QPixmap pm(kImageSize, kImageSize);
+    pm.fill(Qt::transparent);
+    return pm;
+}
+
+// A sheet with a folded corner and three lines of text.
+QPixmap sheetImage()
+{
+    QPixmap pm = blankImage();
+    QPainter p(&pm);
+    p.setPen(SheetEdge);
+    p.setBrush(Sheet);
+    p.drawPolygon(QPolygon({{3, 1}, {10, 1}, {13, 4}, {13, 14}, {3, 14}}));
+    p.drawPolyline(QPolygon({{10, 1}, {10, 4}, {13, 4}}));
+    for (int y : {6, 8, 10})
+        p.drawLine(5, y, 11, y);
+    return pm;
+}
+
+// A folder, closed or with its front opened down.
+QPixmap folderImage(bool open)
+{
+    QPixmap pm = blankImage();
+    QPainter p(&pm);
+    p.setPen(FolderEdge);
+    p.setBrush(Folder.darker(110));
+    p.drawPolygon(QPolygon({{1, 3}, {6, 3}, {7, 5}, {14, 5}, {14, 13}, {1, 13}}));
+    p.setBrush(Folder);
+    if (open)
+        p.drawPolygon(QPolygon({{1, 13}, {4, 7}, {15, 7}, {12, 13}}));
+    else
+        p.drawRect(1, 6, 13, 7);
+    return pm;
+}
+
+} // namespace
+
 QIcon image(int index)
 {
-    // The style looks its icons up in the desktop's icon theme, on disk: once per image is enough.
     // Kept to the end of the program and never destroyed, since the application goes first.
-    static const QIcon* const icons = new QIcon[3]{QApplication::style()->standardIcon(QStyle::SP_FileIcon),
-                                                   QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon),
-                                                   QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon)};
+    static const QIcon* const icons =
+        new QIcon[3]{QIcon(sheetImage()), QIcon(folderImage(true)), QIcon(folderImage(false))};
     switch (index) {
     case 2: return icons[0];
     case 3: return icons[1];

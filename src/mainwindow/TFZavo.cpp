@@ -15,6 +15,8 @@
 #include "mainwindow/MouseWheelFilter.h"
 #include "mainwindow/StartUpGeometry.h"
 #include "mainwindow/ViewSearchSort.h"
+#include "mainwindow/ViewsFileCheck.h"
+#include "database/AreaInformation.h"
 #include "platform/dialogs/Ui.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Browser.h"
@@ -29,6 +31,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QFutureWatcher>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +121,10 @@ TFZavo::TFZavo(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Ordavin"));
     mRegistry = new CommandRegistry(this);
     mSession = new AreaSession(this);
+    mViewsCheck = new ViewsFileCheck(this);
+    connect(mViewsCheck, &ViewsFileCheck::damaged, this, &TFZavo::viewsFileDamaged);
+    mAreaFigures = new QFutureWatcher<AreaFigures>(this);
+    connect(mAreaFigures, &QFutureWatcherBase::finished, this, &TFZavo::areaFiguresRead);
     buildComponents();
     buildDataViews();
     buildViewPageButtons();
@@ -274,6 +281,9 @@ void TFZavo::buildComponents()
     search.viewTitle = Label_WhatSelected;
     search.activePage = [this] { return activePageIndex(); };
     searchSort = new ViewSearchSort(std::move(search), mState, this);
+    // A view that cannot be read from a reused file whose check finds it damaged shows no error:
+    // the file is built anew.
+    searchSort->setLoadFailureHandled([this] { return mViewsCheck && mViewsCheck->waitForDamage(); });
     buildNavigation();
     registerCommands();
     updateCommandStates();
@@ -325,14 +335,21 @@ void TFZavo::updateCommandStates()
 {
     if (!TV || mMenuActions.isEmpty())
         return;  // still building
+    // Each node that changes would have the tree measure all its nodes again for the width of
+    // its column: it is measured once, after the walk.
+    QHeaderView* header = TV->header();
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
     std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
         const auto command = Command(item->data(0, navigation::CommandRole).toInt());
-        item->setDisabled(command != Command::None && !hasCommand(command));
+        const bool disabled = command != Command::None && !hasCommand(command);
+        if (item->isDisabled() != disabled)
+            item->setDisabled(disabled);
         for (int i = 0; i < item->childCount(); ++i)
             walk(item->child(i));
     };
     for (int i = 0; i < TV->topLevelItemCount(); ++i)
         walk(TV->topLevelItem(i));
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     for (QAction* a : mMenuActions) {
         const Command command = MainMenu::commandOf(a);
         a->setEnabled(hasCommand(command) && (!navigation::needsArea(command) || mState.prezernieUdajov));

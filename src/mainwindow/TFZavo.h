@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/AreaInformation.h"
 #include "mainwindow/AreaUpdate.h"
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MainWindowState.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -34,6 +36,12 @@ namespace db {
 class RowsModel;
 }
 class ViewSearchSort;
+class ViewsFileCheck;
+template <typename T>
+class QFutureWatcher;
+namespace core {
+class Feedback;
+}
 namespace prints {
 struct PrintJob;
 struct SheetHeader;
@@ -97,8 +105,9 @@ public:
     int activePageIndex() const;
     // The view shown last; -1 before any.
     int currentView() const { return mCurrentView; }
-    // Waits until every view holds its rows: after a load they are read in the background, and
-    // a view waits for its own only when it is shown or its record is asked for.
+    // Waits until every view holds its rows and the area panel its figures: after a load they are
+    // read in the background, and a view waits for its own only when it is shown or its record is
+    // asked for. A reused view file's check is waited for too, and the rebuild when it failed.
     void waitForViews();
     // Restores the last shown view or code list from INI/Settings.ini (after an area loaded).
     void setSelectedDBGrid();
@@ -205,6 +214,17 @@ private:
     void showAreaError(const QString& report);
     void showCaption(bool withArea);
     void fillAreaPanel(bool filled);
+    // The area's description now and its parcels' figures from a worker (a load).
+    void fillAreaPanelLater();
+    void areaFiguresRead();
+    void stopAreaFigures();
+    void showAreaPanel(const areainfo::AreaInfo& info);
+    // The worker's counts and sums, or why it could not read them.
+    struct AreaFigures
+    {
+        areainfo::AreaInfo info;
+        QString error;
+    };
     void fillOrganizationPanel();
     // "Výber organizácie": releases the organisation's areas and opens the selected area anew.
     void Organizcie1Click();
@@ -221,6 +241,8 @@ private:
     void reattachViewTables();
     void connectSession();
     void stopReopenWorker();
+    // The reused scratch file failed its check after the load: it is built anew.
+    void viewsFileDamaged(const QString& path);
 
     // The seven grids with their models and popup menus.
     void buildDataViews();
@@ -357,6 +379,9 @@ private:
     int mCurrentView = -1;
     bool mLoadAborted = false;
     QString mOpenViews;  // scratch file of the open area's view tables
+    ViewsFileCheck* mViewsCheck = nullptr;
+    QFutureWatcher<AreaFigures>* mAreaFigures = nullptr;  // the area panel's counts and sums
+    std::shared_ptr<core::Feedback> mAreaFiguresStop;              // while they are read  // the reused scratch file's pages, checked after the load
     CommandRegistry* mRegistry = nullptr;
     AreaSession* mSession = nullptr;
     QList<QAction*> mMenuActions;

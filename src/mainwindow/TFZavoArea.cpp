@@ -24,6 +24,7 @@
 #include "mainwindow/DataViews.h"
 #include "mainwindow/StartUpGeometry.h"
 #include "mainwindow/ViewSearchSort.h"
+#include "mainwindow/ViewsFileCheck.h"
 #include "windows/TFInformacie.h"
 #include "windows/TForm3.h"
 #include "windows/TVyberKU.h"
@@ -33,6 +34,10 @@
 #include "platform/os/ProgramFolder.h"
 
 #include <QAction>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QApplication>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QListWidget>
@@ -41,7 +46,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <future>
 #include <optional>
 
 namespace {
@@ -97,6 +101,9 @@ void TFZavo::closeArea(bool removeViewTables)
 {
     if (mSession)
         mSession->setClosed();
+    if (mViewsCheck)
+        mViewsCheck->stop();
+    stopAreaFigures();
     clearViewModels();
     for (int n = 1; n <= viewtables::kViewCount; ++n)
         setGlobalViewTable(n, nullptr);
@@ -148,6 +155,7 @@ void TFZavo::openSelectedArea()
         MapObjects->openVgiSubor().openSavedVGIPath();
     fillOrganizationPanel();
 }
+
 
 bool TFZavo::readSelectedArea()
 {
@@ -222,63 +230,33 @@ void TFZavo::loadViews()
     g.setStavbyIndexFileName(views);
     g.setIniDirPath(os::ProgramFolder::file(files::IniFolder) + u'/');
 
-    // The view that the load ends by showing reads its first screen (all its rows when its
-    // first index cannot be followed in SQL) while the loading window checks the scratch file;
-    // they are taken below when the file still holds the tables they were read from, else the
-    // view reads them like the others. The rest of its rows come on a worker with the others.
-    struct EarlyRows
-    {
-        db::Rows rows;
-        ViewRowsIndex index;
-        bool whole = true;
-        QString builtFrom;
-    };
-    const int remembered = rememberedSelection();
-    const int early = remembered >= 0 && remembered < 7 ? dataviews::glyphOfRestoreIndex(remembered) : -1;
-    const int earlyTable = early >= 0 ? dataviews::dataViews().at(early).viewTable() : 0;
-    std::optional<ViewTable::FirstRows> firstScreen;
-    if (early >= 0) {
-        // As many rows as the view's panels that the whole screen holds.
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const int height = screen ? screen->geometry().height() : 1080;
-        const QString active = viewsearch::defaultIndex(early);
-        for (const viewsearch::IndexTag& tag : viewsearch::indexTags(early))
-            if (tag.name == active)
-                firstScreen = ViewTable::FirstRows{tag.fields, startup::gridRows(height, startup::GridRowPixels[early]) + 1};
-    }
-    std::future<EarlyRows> earlyRows;
-    if (early >= 0 && QFileInfo::exists(views))
-        earlyRows = std::async(std::launch::async, [early, firstScreen, table = ViewTable(earlyTable, views),
-                                                    area = DM->getDbPath()] {
-            EarlyRows out;
+    // A scratch file of this very import is taken at once: its record and its seven tables are
+    // looked at here, and its pages once the window shows its rows (a damaged file is built anew
+    // then). The loading window shows only when the views are built.
+    bool reused = false;
+    if (QFileInfo::exists(views)) {
+        db::Connection& conn = DM->getAdsConnection();
+        try {
+            viewtables::attachViews(conn, views);
+            reused = viewtables::viewsRecordIsOf(conn, viewtables::viewsSource(conn, DM->getDbPath(),
+                                                                                viewtables::Order::Slovak));
+        } catch (const std::exception&) {
+            // Not even attachable: built anew below.
+        }
+        if (!reused) {
             try {
-                // Tables the check will build anew are not read: the reads would only hold the
-                // build up.
-                QString source;
-                {
-                    db::Connection areaDb(area, db::Connection::OpenMode::ReadOnly);
-                    source = viewtables::viewsSource(areaDb, area, viewtables::Order::Slovak);
-                }
-                ViewTable::RecordedRows read = table.readRecordedRows(source, firstScreen);
-                if (read.builtFrom.isEmpty())
-                    return out;
-                out.builtFrom = read.builtFrom;
-                out.whole = read.whole;
-                if (read.whole)
-                    out.index = ViewSearchSort::makeIndex(early, std::move(read.rows));
-                else
-                    out.rows = std::move(read.rows);
+                viewtables::detachViews(conn);
             } catch (const std::exception&) {
-                out.builtFrom.clear();  // read with the others
             }
-            return out;
-        });
-
+        }
+    }
     bool aborted = false;
     QList<int> built;
+    if (reused)
+        built = viewtables::builtViews(DM->getAdsConnection());
     // A scratch file that cannot be read after its load is deleted and built anew from the area,
     // once; when that fails too, the error is shown and the views stay empty.
-    for (int attempt = 1; !aborted; ++attempt) {
+    for (int attempt = 1; !reused && !aborted; ++attempt) {
         {
             const ModalJobGuard modal(mState);
             TFNacitajuUdaje window(DM->getDbPath(), views, this);
@@ -322,21 +300,34 @@ void TFZavo::loadViews()
     indexParcelsEView();
     indexAllParcelsView();
     indexBuildingsView();
-    if (earlyRows.valid()) {
-        EarlyRows read = earlyRows.get();
-        if (!read.builtFrom.isEmpty() && getGlobalViewTable(earlyTable)
-            && read.builtFrom == viewtables::builtFrom(DM->getAdsConnection())) {
-            if (read.whole)
-                searchSort->adoptIndex(early, std::move(read.index));
-            else
-                searchSort->showFirstRows(early, std::move(read.rows));
+    // The view that the load ends by showing gets its first screen, as many rows as the view's
+    // panels that the whole screen holds, straight from the reused file; the rest of its rows come
+    // on a worker with the other views.
+    const int remembered = rememberedSelection();
+    const int early = remembered >= 0 && remembered < 7 ? dataviews::glyphOfRestoreIndex(remembered) : -1;
+    if (reused && early >= 0) {
+        if (const auto table = getGlobalViewTable(dataviews::dataViews().at(early).viewTable())) {
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            const int height = screen ? screen->geometry().height() : 1080;
+            const QString active = viewsearch::defaultIndex(early);
+            for (const viewsearch::IndexTag& tag : viewsearch::indexTags(early)) {
+                if (tag.name != active)
+                    continue;
+                try {
+                    if (std::optional<db::Rows> rows = table->readFirstRows(
+                            tag.fields, startup::gridRows(height, startup::GridRowPixels[early]) + 1))
+                        searchSort->showFirstRows(early, std::move(*rows));
+                } catch (const std::exception&) {
+                    // The view waits for all its rows, as the others do.
+                }
+            }
         }
     }
 
     setViewing(true);
     mSession->setOpened(mState.currentDbName);
     setBookImage();
-    fillAreaPanel(true);
+    fillAreaPanelLater();
     const ini::IniFile ini(os::ProgramFolder::file(files::SettingsIni));
     if (ini.value(QStringLiteral("Zobrazit"), QStringLiteral("Value"), QStringLiteral("False")) == QLatin1String("True")
         && !SpeedButtons1->isChecked())
@@ -349,6 +340,25 @@ void TFZavo::loadViews()
     showCaption(true);
     // The rest of the view shown and the other views are read now on workers.
     searchSort->startLoads();
+    if (reused)
+        mViewsCheck->start(views);
+}
+
+void TFZavo::viewsFileDamaged(const QString& path)
+{
+    if (path != mOpenViews || !DM || !DM->isConnected())
+        return;
+    // Not under a dialog or a job of the window's: the views are rebuilt once it has ended.
+    if (mState.modalJobRunning || QApplication::activeModalWidget()) {
+        QTimer::singleShot(200, this, [this, path] { viewsFileDamaged(path); });
+        return;
+    }
+    clearViewModels();
+    for (int n = 1; n <= viewtables::kViewCount; ++n)
+        setGlobalViewTable(n, nullptr);
+    viewtables::detachViews(DM->getAdsConnection());
+    viewtables::removeDatabaseFile(path);
+    loadViews();
 }
 
 void TFZavo::reattachViewTables()
@@ -375,6 +385,7 @@ void TFZavo::showCaption(bool withArea)
 
 void TFZavo::fillAreaPanel(bool filled)
 {
+    stopAreaFigures();
     areainfo::AreaInfo info;
     info.sumC = info.sumE = QStringLiteral("0");
     if (filled && DM && DM->isConnected()) {
@@ -382,6 +393,65 @@ void TFZavo::fillAreaPanel(bool filled)
         const auto row = areainfo::rowByDbName(catalogue(), mState.currentDbName);
         info = areainfo::areaInformation(DM->getAdsConnection(), row.value_or(areainfo::CatalogueRow{}));
     }
+    showAreaPanel(info);
+}
+
+void TFZavo::fillAreaPanelLater()
+{
+    stopAreaFigures();
+    if (!DM || !DM->isConnected())
+        return fillAreaPanel(false);
+    const auto row = areainfo::rowByDbName(catalogue(), mState.currentDbName);
+    showAreaPanel(areainfo::areaDescription(DM->getAdsConnection(), row.value_or(areainfo::CatalogueRow{})));
+    // The counts and sums read every parcel: they come from a worker, after the window shows the
+    // area.
+    auto feedback = std::make_shared<core::Feedback>();
+    mAreaFiguresStop = feedback;
+    mAreaFigures->setFuture(QtConcurrent::run([path = DM->getDbPath(), feedback] {
+        AreaFigures out;
+        try {
+            db::Connection conn(path, db::Connection::OpenMode::ReadOnly);
+            const core::Feedback::Watch watch(*feedback, conn);
+            out.info = areainfo::parcelFigures(conn);
+        } catch (const std::exception& e) {
+            out.error = core::errorMessage(e);
+        }
+        return out;
+    }));
+}
+
+void TFZavo::areaFiguresRead()
+{
+    if (!mAreaFiguresStop || mAreaFiguresStop->isCancelled())
+        return;
+    mAreaFiguresStop.reset();
+    const AreaFigures read = mAreaFigures->result();
+    if (!read.error.isEmpty()) {
+        dialogs::ui().exceptionBox(read.error);
+        return;
+    }
+    const areainfo::AreaInfo& figures = read.info;
+    const auto set = [this](int row, const QString& text) {
+        if (QListWidgetItem* item = ListBox_Inform->item(row))
+            item->setText(text);
+    };
+    set(3, QStringLiteral("   ") + figures.countC);
+    set(5, QStringLiteral("   ") + figures.sumC + QStringLiteral("  [m2]"));
+    set(7, QStringLiteral("   ") + figures.countE);
+    set(9, QStringLiteral("   ") + figures.sumE + QStringLiteral("  [m2]"));
+}
+
+void TFZavo::stopAreaFigures()
+{
+    if (mAreaFiguresStop)
+        mAreaFiguresStop->cancel();
+    if (mAreaFigures)
+        mAreaFigures->waitForFinished();
+    mAreaFiguresStop.reset();
+}
+
+void TFZavo::showAreaPanel(const areainfo::AreaInfo& info)
+{
     setRows(ListBox_Inform, {QStringLiteral("Aktuálne katastrálne územie"),
                              QStringLiteral("  ") + info.areaText,
                              QStringLiteral("Parcely Registra C"),

@@ -6,6 +6,7 @@
 
 #include "core/Error.h"
 #include "core/FileNames.h"
+#include "database/AreaInformation.h"
 #include "database/TDM.h"
 #include "database/ViewTable.h"
 #include "database/ViewTables.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/DataViews.h"
 #include "mainwindow/PanelDelegate.h"
 #include "mainwindow/ViewSearchSort.h"
+#include "mainwindow/ViewsFileCheck.h"
 #include "platform/db/Rows.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
@@ -21,6 +23,8 @@
 #include "platform/os/ProgramFolder.h"
 #include "windows/CodeListGrid.h"
 
+#include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -146,6 +150,17 @@ void TFZavo::waitForViews()
 {
     if (searchSort)
         searchSort->settleAll();
+    // The reused file's check, and the rebuild when it failed.
+    if (mViewsCheck && mViewsCheck->waitForDamage()) {
+        QCoreApplication::sendPostedEvents(mViewsCheck);
+        if (searchSort)
+            searchSort->settleAll();
+    }
+    // The area panel's figures.
+    if (mAreaFigures) {
+        mAreaFigures->waitForFinished();
+        QCoreApplication::sendPostedEvents(mAreaFigures);
+    }
 }
 
 int TFZavo::rememberedSelection()

@@ -180,6 +180,8 @@ void ViewSearchSort::settle(int k)
     if (QAbstractItemView* grid = mViews.at(k).grid)
         grid->setEnabled(false);
     clearRows(k);
+    if (mLoadFailureHandled && mLoadFailureHandled())
+        return;
     dialogs::ui().exceptionBox(loaded->error);
 }
 

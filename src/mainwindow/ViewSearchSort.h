@@ -76,6 +76,9 @@ public:
     void showFirstRows(int k, db::Rows rows);
     // View k shows first rows while the rest is read.
     bool showsFirstRows(int k) const { return mViews.at(k).firstRows; }
+    // Asked when a load has failed, before its error shows: true when the failure is taken care
+    // of elsewhere (the view file found damaged, to be built anew), and then no error shows.
+    void setLoadFailureHandled(std::function<bool()> handled) { mLoadFailureHandled = std::move(handled); }
     // Runs view k's queued load, or waits for the one under way, and shows its rows. A load
     // that failed leaves the view empty and shows its error.
     void settle(int k);
@@ -129,6 +132,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::function<bool()> mLoadFailureHandled;
     // What a worker hands back: the view's index over its rows, or the error that stopped it.
     struct Loaded
     {

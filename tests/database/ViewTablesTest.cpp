@@ -552,25 +552,56 @@ TEST(ViewTable, RowsAreReadWholeAndInOrderAlsoInParts)
     }
 }
 
-TEST(ViewTable, RecordedRowsComeOnlyWithTheRecordTheyWereBuiltUnder)
+TEST(ViewTables, TheQuickCheckTrustsTheRecordAndTheThoroughOneTheRowsAndPages)
 {
-    // Rows read ahead of a load are kept only with the record of the build they came from: none
-    // are read for another source, and a table that lost a row gives no record.
+    // A reused file is taken on its record and its seven tables; the rows and pages are checked
+    // after: a table that lost a row passes the first and fails the second.
     Area a;
     Recorder rec;
     loadViewTables(a.conn, rec, a.area, a.views);
     const QString source = viewsSource(a.conn, a.area, Order::Slovak);
-    const ViewTable owners(Vlastnici, a.views);
-
-    const ViewTable::RecordedRows read = owners.readRecordedRows(source);
-    EXPECT_EQ(read.builtFrom, builtFrom(a.conn));
-    EXPECT_EQ(read.rows.rowCount(), viewRows(a.conn, Vlastnici, "*", "rowid").size());
-
-    const ViewTable::RecordedRows other = owners.readRecordedRows(source + QStringLiteral("x"));
-    EXPECT_TRUE(other.builtFrom.isEmpty());
-    EXPECT_EQ(other.rows.rowCount(), 0);
-
+    EXPECT_TRUE(viewsRecordIsOf(a.conn, source));
+    EXPECT_FALSE(viewsRecordIsOf(a.conn, source + QStringLiteral("x")));
+    EXPECT_TRUE(viewsAreSound(a.conn));
+    {
+        db::Connection own(a.views, db::Connection::OpenMode::ReadOnly);
+        EXPECT_TRUE(viewsAreSound(own, QStringLiteral("main")));
+    }
     a.conn.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = 1").arg(qualifiedName(Vlastnici)));
-    const ViewTable::RecordedRows damaged = owners.readRecordedRows(source);
-    EXPECT_TRUE(damaged.builtFrom.isEmpty());
+    EXPECT_TRUE(viewsRecordIsOf(a.conn, source));
+    EXPECT_FALSE(viewsAreSound(a.conn));
+    EXPECT_FALSE(viewsAreCurrent(a.conn, source));
+    a.conn.exec(QStringLiteral("DROP TABLE %1").arg(qualifiedName(Byty)));
+    EXPECT_FALSE(viewsRecordIsOf(a.conn, source));
+}
+
+TEST(ViewTable, TheFirstScreenComesFromItsIndexInTheOrderOfTheWholeTable)
+{
+    // The order a view opens in is indexed when SQL sorts it as the window does, and the first
+    // rows read through the index are those of the sort over the whole table. A key column that
+    // holds other texts gets no index, and no first rows.
+    Area a;
+    const QString table = qualifiedName(Vlastnici);
+    a.conn.exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+        "INSERT INTO KN_VL (ID_PK, CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZC, PVZR) "
+        "SELECT 100 + i, (i * 37) % 97 + 1, 1, 1, 1, 'Vlastník ' || ((i * 53) % 200), '0', '0', 0, 0 FROM n"));
+    Recorder rec;
+    loadViewTables(a.conn, rec, a.area, a.views);
+    for (int n = 1; n <= kViewCount; ++n)
+        EXPECT_TRUE(a.conn.indexExists(firstRowsIndexName(n), QLatin1String(kViewsSchema))) << n;
+    const ViewTable owners(Vlastnici, a.views);
+    const std::optional<db::Rows> indexed = owners.readFirstRows({QStringLiteral("clv")}, 25);
+    ASSERT_TRUE(indexed);
+    a.conn.exec(QStringLiteral("DROP INDEX %1.\"%2\"").arg(QLatin1String(kViewsSchema), firstRowsIndexName(Vlastnici)));
+    const std::optional<db::Rows> sorted = owners.readFirstRows({QStringLiteral("CLV")}, 25);
+    ASSERT_TRUE(sorted);
+    EXPECT_EQ(indexed->rowCount(), 25);
+    EXPECT_TRUE(indexed->rows == sorted->rows);
+
+    a.conn.exec(QStringLiteral("UPDATE KN_VL SET CLV = 'A' || CLV WHERE ID_PK = 101"));
+    writeImportStamp(a.conn);
+    loadViewTables(a.conn, rec, a.area, a.views);
+    EXPECT_FALSE(a.conn.indexExists(firstRowsIndexName(Vlastnici), QLatin1String(kViewsSchema)));
+    EXPECT_FALSE(owners.readFirstRows({QStringLiteral("CLV")}, 25));
 }

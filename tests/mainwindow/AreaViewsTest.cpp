@@ -173,6 +173,7 @@ TEST(AreaOpening, StartUpOpensTheSelectedAreaAndFillsCaptionAndPanels)
     EXPECT_TRUE(inst.ui.shown.isEmpty());
     EXPECT_TRUE(w.state().prezernieUdajov);
     EXPECT_EQ(w.windowTitle(), "Zavo-Ordavin_Verzia:" + CKiszolgalo::GetAppVersion() + "_Kataster:Testovo");
+    w.waitForViews();  // the parcels' figures come from a worker
     EXPECT_EQ(listRows(v.ListBox_Inform),
               (QStringList{"Aktuálne katastrálne územie", "  123456-012015 Testovo", "Parcely Registra C", "   4",
                            "Celková výmera", "   1625  [m2]", "Parcely Registra E", "   1", "Celková výmera",
@@ -556,6 +557,71 @@ TEST(AreaOpening, AScratchFileUnreadableAfterItsLoadIsBuiltAnewOnce)
                 EXPECT_EQ(v.gridModels[glyph]->rowCount(), 0) << glyph;
             }
         }
+    }
+}
+
+TEST(AreaOpening, AReusedViewFileFoundDamagedAfterTheStartIsBuiltAnewSilently)
+{
+    // A view file of the current import is taken on its record and shows its rows at once; its
+    // rows and pages are checked while the window is open, and a file that fails is built anew
+    // without a word: every view then holds the area's rows.
+    auto writeAt = [](const QString& file, qint64 at, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(at));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const QString& views)> damage;
+    };
+    const Case cases[] = {
+        {"a table lost a row",
+         [](const QString& views) {
+             db::Connection conn(views);
+             conn.exec(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = 1")
+                           .arg(QLatin1String(viewtables::viewTables().at(viewtables::Vlastnici - 1).tableName)));
+         }},
+        {"bytes overwritten in the middle",
+         [&](const QString& views) {
+             writeAt(views, QFileInfo(views).size() / 2 / 4096 * 4096 + 4096 - 512, QByteArray(512, '\x5a'));
+         }},
+    };
+    auto allRows = [](MainWindowWidgets& v) {
+        QStringList out;
+        for (db::RowsModel* m : v.gridModels)
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (const QVariant& value : m->rows().rows.at(r))
+                    out << value.toString();
+        return out;
+    };
+    for (const Case& c : cases) {
+        Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
+        const QString area = viewfixture::createArea(kAreaA);
+        {
+            db::Connection conn(area);
+            conn.exec(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                "INSERT INTO KN_VL (ID_PK, CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZC, PVZR) "
+                "SELECT 100 + i, i % 97 + 1, 1, 1, 1, 'Vlastník ' || i, '0', '0', 0, 0 FROM n"));
+        }
+        QStringList expected;
+        {
+            TFZavo w;  // builds the file
+            MainWindowWidgets v(w);
+            ASSERT_TRUE(w.startUp());
+            w.waitForViews();
+            expected = allRows(v);
+        }
+        c.damage(inst.views(kAreaA));
+        TFZavo w;
+        MainWindowWidgets v(w);
+        ASSERT_TRUE(w.startUp()) << c.name;
+        w.waitForViews();
+        EXPECT_TRUE(inst.ui.shown.isEmpty()) << c.name;
+        EXPECT_EQ(allRows(v), expected) << c.name;
+        db::Connection views(inst.views(kAreaA), db::Connection::OpenMode::ReadOnly);
+        EXPECT_TRUE(viewtables::viewsAreSound(views, QStringLiteral("main"))) << c.name;
     }
 }
 
