@@ -35,7 +35,8 @@ ViewRowsIndex& loadedIndex()
 {
     static ViewRowsIndex index = [] {
         ViewRowsIndex i;
-        i.load(owners(), viewsearch::indexTags(1), viewsearch::searchFields(1), QStringLiteral("VLA"));
+        i.load(owners(), viewsearch::indexTags(viewtables::DataView::Owners),
+               viewsearch::searchFields(viewtables::DataView::Owners), QStringLiteral("VLA"));
         return i;
     }();
     return index;
@@ -79,7 +80,8 @@ void BM_OwnersLoad(benchmark::State& state)
     const db::Rows rows = owners();
     for (auto _ : state) {
         ViewRowsIndex index;
-        index.load(rows, viewsearch::indexTags(1), viewsearch::searchFields(1), QStringLiteral("CLV"));
+        index.load(rows, viewsearch::indexTags(viewtables::DataView::Owners),
+                   viewsearch::searchFields(viewtables::DataView::Owners), QStringLiteral("CLV"));
         benchmark::DoNotOptimize(index.rowCount());
     }
 }

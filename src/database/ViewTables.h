@@ -36,14 +36,34 @@ enum View { Uzivatelia = 1, Byty, Vlastnici, ParcelyC, ParcelyE, VsetkyParcely, 
 // and hotkeys), each with its one code and the view table that holds its rows. The tables are
 // built, and a remembered view is restored, in the order of View.
 enum class DataView { Users, Owners, Flats, ParcelsC, ParcelsE, AllParcels, Buildings };
+// Parcels C, parcels E and all parcels: the views of one layout, popup menu and print menu.
+constexpr bool isParcelView(DataView view)
+{
+    return view == DataView::ParcelsC || view == DataView::ParcelsE || view == DataView::AllParcels;
+}
 struct DataViewIdentity
 {
     DataView view;
-    const char* code;  // "NJ", "VL", "BP", "DT1" parcels C, "DT2" parcels E, "DT3" all parcels, "DT4"
+    const char* code;  // "NJ", "VL", "BP", "DT1" parcels C, "DT2" parcels E, "DT3" all parcels, "DT4" buildings
     View table;
 };
 // The seven in button order: dataViewIdentities()[int(view)] is view's.
 const std::array<DataViewIdentity, kViewCount>& dataViewIdentities();
+// One T per data view, reached by the view; iterated in button order.
+template <class T>
+class PerDataView
+{
+public:
+    T& operator[](DataView view) { return mItems[std::size_t(view)]; }
+    const T& operator[](DataView view) const { return mItems[std::size_t(view)]; }
+    auto begin() { return mItems.begin(); }
+    auto end() { return mItems.end(); }
+    auto begin() const { return mItems.begin(); }
+    auto end() const { return mItems.end(); }
+
+private:
+    std::array<T, kViewCount> mItems{};
+};
 const DataViewIdentity& identityOf(DataView view);
 QString codeOfView(DataView view);
 // The view with the given code; none for an unknown code.

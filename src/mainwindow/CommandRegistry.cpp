@@ -49,7 +49,7 @@ const RecordAction* CommandRegistry::recordAction(const QString& name) const
     return nullptr;
 }
 
-QList<CommandRegistry::Entry> CommandRegistry::entries(int view, bool popup) const
+QList<CommandRegistry::Entry> CommandRegistry::entries(viewtables::DataView view, bool popup) const
 {
     auto placeOf = [&](const RecordAction& a) -> const RecordPlace* {
         for (const RecordPlace& p : a.places)
@@ -66,17 +66,17 @@ QList<CommandRegistry::Entry> CommandRegistry::entries(int view, bool popup) con
     return out;
 }
 
-QList<CommandRegistry::Entry> CommandRegistry::popupItems(int view) const
+QList<CommandRegistry::Entry> CommandRegistry::popupItems(viewtables::DataView view) const
 {
     return entries(view, true);
 }
 
-QList<CommandRegistry::Entry> CommandRegistry::pageButtons(int view) const
+QList<CommandRegistry::Entry> CommandRegistry::pageButtons(viewtables::DataView view) const
 {
     return entries(view, false);
 }
 
-const RecordAction* CommandRegistry::doubleClickAction(int view) const
+const RecordAction* CommandRegistry::doubleClickAction(viewtables::DataView view) const
 {
     for (const RecordAction& a : mActions)
         if (a.doubleClickViews.contains(view))

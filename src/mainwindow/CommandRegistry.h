@@ -9,7 +9,7 @@
 //       RecordAction a;
 //       a.name = QStringLiteral("userSheetPrint");
 //       a.order = recordorder::Print;
-//       a.places = {{0, QStringLiteral("Tlač"), QStringLiteral("BitBtn_UzivatelTlac"), QStringLiteral("Tlač"),
+//       a.places = {{DataView::Users, QStringLiteral("Tlač"), QStringLiteral("BitBtn_UzivatelTlac"), QStringLiteral("Tlač"),
 //                    QStringLiteral("la1")}};
 //       a.run = [this](const RecordContext& c) { printUserSheet(c.record.value("CEL_PK").toString()); };
 //       registry().addRecordAction(a);
@@ -24,8 +24,7 @@
 // Global commands (the tree nodes, main-menu items and view buttons of a Command): one handler
 // each; nodes and items whose command has no handler are disabled.
 //
-// Record actions work on the current record of a data view (0 users, 1 owners, 2 flats,
-// 3 parcels C, 4 parcels E, 5 all parcels, 6 buildings: the order of the view buttons' glyphs).
+// Record actions work on the current record of a data view (viewtables::DataView).
 // Each names the views whose popup menu carries it (with the item's caption) and whose page
 // carries a button for it (the button's object name and caption), and the views whose grid's
 // double click runs it. Popup items and buttons stand in the order of `order`; an action with
@@ -38,6 +37,7 @@
 // GUI thread only; owned by the main window.
 
 #include "database/AreaSession.h"
+#include "database/ViewTables.h"
 #include "mainwindow/NavigationTree.h"
 
 #include <QList>
@@ -65,7 +65,7 @@ enum class RecordSource { PopupItem, PageButton, DoubleClick };
 // What a record action is given.
 struct RecordContext
 {
-    int view = -1;
+    viewtables::DataView view{};
     ViewRecord record;  // the current record of the view, copied; empty without one
     RecordSource source = RecordSource::PopupItem;
     QWidget* window = nullptr;  // the main window, parent for dialogs and menus
@@ -83,13 +83,13 @@ struct RecordMenuItem
 struct RecordPlace
 {
     RecordPlace() = default;
-    RecordPlace(int view, QString item, QString button = {}, QString buttonText = {}, QString itemName = {})
+    RecordPlace(viewtables::DataView view, QString item, QString button = {}, QString buttonText = {}, QString itemName = {})
         : view(view), item(std::move(item)), button(std::move(button)), buttonText(std::move(buttonText)),
           itemName(std::move(itemName))
     {
     }
 
-    int view = -1;
+    viewtables::DataView view{};
     QString item;        // caption in the view's popup menu; empty: not in the popup
     QString button;      // object name of the button on the view's page; empty: no button
     QString buttonText;  // the button's caption
@@ -101,7 +101,7 @@ struct RecordAction
     QString name;  // unique among the record actions
     int order = recordorder::More;
     QList<RecordPlace> places;
-    QList<int> doubleClickViews;
+    QList<viewtables::DataView> doubleClickViews;
     bool needsRecord = true;
     std::function<void(const RecordContext&)> run;
     // Instead of run: the menu opened at the mouse, made of the current record. menuName is the
@@ -127,23 +127,23 @@ public:
     void removeRecordAction(const QString& name);
     const RecordAction* recordAction(const QString& name) const;
 
-    // What view k shows, in order (then in order of registration).
+    // What the view shows, in order (then in order of registration).
     struct Entry
     {
         const RecordAction* action;
         const RecordPlace* place;
     };
-    QList<Entry> popupItems(int view) const;
-    QList<Entry> pageButtons(int view) const;
-    // The action that view k's double click runs; null for none.
-    const RecordAction* doubleClickAction(int view) const;
+    QList<Entry> popupItems(viewtables::DataView view) const;
+    QList<Entry> pageButtons(viewtables::DataView view) const;
+    // The action that the view's double click runs; null for none.
+    const RecordAction* doubleClickAction(viewtables::DataView view) const;
 
 signals:
     void commandsChanged();
     void recordActionsChanged();
 
 private:
-    QList<Entry> entries(int view, bool popup) const;
+    QList<Entry> entries(viewtables::DataView view, bool popup) const;
 
     std::map<Command, std::function<void()>> mCommands;
     QList<RecordAction> mActions;

@@ -33,24 +33,29 @@ QList<PanelItem> parcelItems()
 
 QString DataViewDef::viewCode() const
 {
-    return viewtables::codeOfView(viewtables::DataView(glyph));
+    return viewtables::codeOfView(view);
 }
 
-int DataViewDef::viewTable() const
+viewtables::View DataViewDef::viewTable() const
 {
-    return viewtables::identityOf(viewtables::DataView(glyph)).table;
+    return viewtables::identityOf(view).table;
 }
 
-const std::array<DataViewDef, 7>& dataViews()
+const std::array<DataViewDef, viewtables::kViewCount>& dataViews()
 {
-    static const std::array<DataViewDef, 7> views{{
+    using viewtables::DataView;
+    static const std::array<DataViewDef, viewtables::kViewCount> views{{
         // Users: two lines in a row of 34 pixels.
-        {0, "Užívatelia", 0, "DBCtrlGrid_NJ", "DS_NJ", "uzivatelia", "PMNJ", "Panel_UzivatelButtons", "Label_CEL", 34,
+        {DataView::Users, "Užívatelia", 0, "DBCtrlGrid_NJ", "DS_NJ", "uzivatelia", "PMNJ", "Panel_UzivatelButtons",
+         "Užívatelia", Qt::Key_U, "BitBtn_UzivatelSearch", "Hladať", "BitBtn_UzivatelTriedit", "Triedit podla...",
+         "Label_CEL", 34,
          {{"Label_CEL", "Číslo ev. listu", 8, 1, "CEL_PK", 120, 100},
           {"Label_NJICO", "IČO/RČ", 260, 1, "ICO", 320, 160},
           {"Label9", "Priezvisko, meno a adresa nájomníka", 8, 16, "NAJ", 260, 610}}},
         // Owners: three lines in a row of 60 pixels, the name over two of them.
-        {1, "Vlastníci", 1, "DBCtrlGrid_VL", "DS_VL", "vlastnici", "PMVL", "Panel_VlastniciButtons", "Label2", 60,
+        {DataView::Owners, "Vlastníci", 1, "DBCtrlGrid_VL", "DS_VL", "vlastnici", "PMVL", "Panel_VlastniciButtons",
+         "Vlastníci", Qt::Key_V, "BitBtn_VlastniciSearch", "Hladat", "BitBtn_VlastniciTriedit", "Triedit podla...",
+         "Label2", 60,
          {{"Label1", "Číslo list. vlat.:", 8, 2, "CLV", 125, 70},
           {"Label3", "pol.vz", 205, 2, "PVZC/PVZR", 250, 100},
           {"Label4", "Číslo poradia:", 360, 2, "PCS", 460, 50},
@@ -58,8 +63,9 @@ const std::array<DataViewDef, 7>& dataViews()
           {"Label6", "R.Č.:", 675, 2, "RCI", 710, 130},
           {"Label2", "Priezvisko, meno a adresa vlastníka", 8, 17, "VLA", 260, 610, true},
           {"Label5", "R.Č.(ICO):", 8, 32, "ICO", 90, 160}}},
-        {2, "Byty a bytové priestory", 2, "DBCtrlGrid_Byty", "DS_Byty", "bytyNebyt", "PM_Byty", "Panel_BytANebytPriestButtons", "Label18",
-         150,
+        {DataView::Flats, "Byty a bytové priestory", 2, "DBCtrlGrid_Byty", "DS_Byty", "bytyNebyt", "PM_Byty",
+         "Panel_BytANebytPriestButtons", "Byty a Nebytové pries", Qt::Key_B, "BitBtn_BytANebytPriestSearch", "Hladať",
+         "BitBtn_BytANebytPriestTriedit", "Triediť podla...", "Label18", 150,
          {{"Label18", "ČLV:", 8, 6, "CLV", 48, 70},
           {"Label22", "P.Č. vl.:", 130, 6, "PCS", 195, 50},
           {"Label23", "Číslo zmeny:", 260, 6, "PVZC/PVZR", 355, 110},
@@ -74,14 +80,18 @@ const std::array<DataViewDef, 7>& dataViews()
           {"Label26", "Vchod:", 170, 90, "CIV", 220, 60},
           {"Label28", "Súpisné číslo:", 300, 90, "PEC", 400, 70},
           {"Label30", "Užitková plocha:", 490, 90, "VYM", 610, 80}}},
-        {3, "Parcely 'C'", 3, "DBCtrlGrid_Parc_C", "DS_ParcelyC", "parcelyC", "PM_ParcelyC", "Panel_ParcelyCButtons",
-         "Label12", 137, parcelItems()},
-        {4, "Parcely 'E'", 12, "DBCtrlGrid_Parcely_E", "DS_ParcelyE", "parcelyE", "PM_ParcelyC", "Panel_ParcelyEButtons",
-         "Label12", 137, parcelItems()},
-        {5, "Všetky parcely", 13, "DBCtrlGrid_VsetkyParcely", "DS_VsetkyParcely", "vsetkyParcely",
-         "PM_ParcelyC", "Panel_VsetkyParcelyButtons", "Label12", 137, parcelItems()},
-        {6, "Stavby na pozemku", 4, "DBCtrlGrid_stavNaPoz", "DS_StavbyNaPozemku", "stavbyNaPozemku",
-         "PM_StavbyNaPozemku", "Panel_StavbyButtons", "Label33", 80,
+        {DataView::ParcelsC, "Parcely 'C'", 3, "DBCtrlGrid_Parc_C", "DS_ParcelyC", "parcelyC", "PM_ParcelyC",
+         "Panel_ParcelyCButtons", "Parcely C", Qt::Key_C, "BitBtn_ParcelyCSearch", "Hladať", "BitBtn_ParcelyCTriedit",
+         "Triedit podla...", "Label12", 137, parcelItems()},
+        {DataView::ParcelsE, "Parcely 'E'", 12, "DBCtrlGrid_Parcely_E", "DS_ParcelyE", "parcelyE", "PM_ParcelyC",
+         "Panel_ParcelyEButtons", "Parcely E", Qt::Key_E, "BitBtn_ParcelyESearch", "Hladať", "BitBtn_ParcelyETriedit",
+         "Triedit podla...", "Label12", 137, parcelItems()},
+        {DataView::AllParcels, "Všetky parcely", 13, "DBCtrlGrid_VsetkyParcely", "DS_VsetkyParcely", "vsetkyParcely",
+         "PM_ParcelyC", "Panel_VsetkyParcelyButtons", "Všetky parcely", Qt::Key_P, "BitBtn_VsetkyParcelySearch", "Hladať",
+         "BitBtn_VsetkyParcelyTriedit", "Triedit podla...", "Label12", 137, parcelItems()},
+        {DataView::Buildings, "Stavby na pozemku", 4, "DBCtrlGrid_stavNaPoz", "DS_StavbyNaPozemku", "stavbyNaPozemku",
+         "PM_StavbyNaPozemku", "Panel_StavbyButtons", "Stavby na pozem.", Qt::Key_S, "BitBtn_StavbySearch", "Hladať",
+         "BitBtn_StavbyTriedit", "Triediť podľa...", "Label33", 80,
          {{"Label33", "Číslo parcely", 8, 4, "CPAALL", 105, 110},
           {"Label34", "Súpisné č.", 230, 4, "PEC", 300, 60},
           {"Label35", "Výmera[m2]", 380, 4, "VYM", 460, 80},
@@ -93,18 +103,44 @@ const std::array<DataViewDef, 7>& dataViews()
     return views;
 }
 
+const DataViewDef& dataView(viewtables::DataView view)
+{
+    return dataViews()[std::size_t(view)];
+}
+
 const DataViewDef* viewByCode(const QString& code)
 {
     const std::optional<viewtables::DataView> view = viewtables::viewOfCode(code);
-    return view ? &dataViews()[size_t(*view)] : nullptr;
+    return view ? &dataView(*view) : nullptr;
 }
+
+std::optional<viewtables::DataView> viewOfPage(int page)
+{
+    for (const DataViewDef& v : dataViews())
+        if (v.page == page)
+            return v.view;
+    return std::nullopt;
+}
+
+namespace {
+
+// The views in the order of their view tables, the order in which [SelectedDBGrid] lists them.
+std::array<viewtables::DataView, viewtables::kViewCount> restoreOrder()
+{
+    std::array<viewtables::DataView, viewtables::kViewCount> order{};
+    for (const viewtables::DataViewIdentity& v : viewtables::dataViewIdentities())
+        order[std::size_t(v.table) - 1] = v.view;
+    return order;
+}
+
+} // namespace
 
 const QStringList& selectedDBGridKeys()
 {
     static const QStringList keys = [] {
         QStringList out;
-        for (int index = 0; index < 7; ++index)
-            out.append(QLatin1String(dataViews()[size_t(glyphOfRestoreIndex(index))].iniKey));
+        for (viewtables::DataView view : restoreOrder())
+            out.append(QLatin1String(dataView(view).iniKey));
         for (const codelists::CodeListDef& list : codelists::codeLists())
             out.append(QLatin1String(list.iniKey));
         return out;
@@ -117,12 +153,14 @@ int matchSelectedDBGrid(const QString& value)
     return CKiszolgalo::StringToCaseSelect(value, selectedDBGridKeys());
 }
 
-int glyphOfRestoreIndex(int index)
+Selection selectionOf(const QString& value)
 {
-    for (const viewtables::DataViewIdentity& v : viewtables::dataViewIdentities())
-        if (v.table == index + 1)
-            return int(v.view);
-    return -1;
+    const int index = matchSelectedDBGrid(value);
+    if (index >= 0 && index < viewtables::kViewCount)
+        return {restoreOrder()[std::size_t(index)], -1};
+    if (index >= viewtables::kViewCount && index < selectedDBGridKeys().size())
+        return {std::nullopt, index - viewtables::kViewCount};
+    return {};
 }
 
 QString displayText(const QVariant& value)

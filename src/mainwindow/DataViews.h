@@ -1,14 +1,19 @@
 #pragma once
 
+#include "database/ViewTables.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <array>
+#include <optional>
 
-// The main window's seven data views as data: captions, pages, grids, codes, settings keys,
-// buttons, the popup menus' names, the label searched first and the layout of one panel. Pure data and
-// text rules; no widgets; any thread.
+// The main window's seven data views as data, keyed by viewtables::DataView: captions, pages,
+// grids, settings keys, view buttons and hotkeys, the buttons above the grids, the popup menus'
+// names, the label searched first and the layout of one panel; the order in which Settings.ini
+// names them. Every place of the window reads these here. Pure data and text rules; no widgets;
+// any thread.
 namespace dataviews {
 
 // Height of one line of a panel: the labels' and fields' font is at most this high.
@@ -29,7 +34,7 @@ struct PanelItem {
 };
 
 struct DataViewDef {
-    int glyph;                 // 0..6: the view button BitBtn2..BitBtn8 and the hotkey index
+    viewtables::DataView view;
     const char* caption;       // the view title
     int page;                  // tab sheet index in PageControl1
     const char* gridName;      // "DBCtrlGrid_NJ"
@@ -37,21 +42,29 @@ struct DataViewDef {
     const char* iniKey;        // key for [SelectedDBGrid]
     const char* popupName;     // "PMNJ"
     const char* buttonPanel;   // the record actions' button panel above the grid
+    const char* buttonCaption; // the view button (BitBtn2..BitBtn8 in button order)
+    Qt::Key hotKey;            // Ctrl+Alt+hotKey shows the view
+    const char* searchButton;  // the "Hladať" button on the view's page and its popup item's caption
+    const char* searchItem;
+    const char* sortButton;    // the "Triediť" button on the view's page and its popup item's caption
+    const char* sortItem;
     const char* firstLabel;    // the label that becomes sortLabel ("Label_CEL")
     int panelHeight;           // pixels of one panel row ("rows pixels" of the layout)
     QList<PanelItem> items;
 
-    // The view's code ("NJ") and its view table's number (viewtables::View), both from the
-    // view's one identity.
+    // The view's code ("NJ") and its view table, both from the view's one identity.
     QString viewCode() const;
-    int viewTable() const;
+    viewtables::View viewTable() const;
 };
 
 // The seven views in the order of their buttons: users, owners, flats, parcels C, parcels E,
 // all parcels, buildings.
-const std::array<DataViewDef, 7>& dataViews();
-// The view with the given code ("NJ", "VL", "BP", "DT1".."DT4"); nullptr when none.
+const std::array<DataViewDef, viewtables::kViewCount>& dataViews();
+const DataViewDef& dataView(viewtables::DataView view);
+// The view with the given code (viewtables::viewOfCode); nullptr when none.
 const DataViewDef* viewByCode(const QString& code);
+// The view shown on a page of PageControl1; none for the code lists' pages and others.
+std::optional<viewtables::DataView> viewOfPage(int page);
 
 // The fourteen keys of [SelectedDBGrid] in the order setSelectedDBGrid matches them: 0..6 the
 // views in the order of their view tables (users, flats, owners, C, E, all, buildings), 7..13 the
@@ -59,8 +72,13 @@ const DataViewDef* viewByCode(const QString& code);
 const QStringList& selectedDBGridKeys();
 // Index of the first key with which value begins, compared in upper case; -1 for none.
 int matchSelectedDBGrid(const QString& value);
-// The glyph (button) number of restore index 0..6 (the view whose table has number index + 1).
-int glyphOfRestoreIndex(int index);
+// What a [SelectedDBGrid] value names: a view, or a code list (0 DRP .. 6 CIB), or neither.
+struct Selection
+{
+    std::optional<viewtables::DataView> view;
+    int codeList = -1;
+};
+Selection selectionOf(const QString& value);
 
 // Display text of a view-table value: null as "", whole numbers without decimals.
 QString displayText(const QVariant& value);

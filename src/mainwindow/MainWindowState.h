@@ -11,7 +11,7 @@ struct MainWindowState
     // Unit state
     QString currentDbName;     // dbName of the open area
     QString currentAreaName;   // its Nazov, shown in the caption
-    QString currentViewCode;   // "NJ", "VL", "BP", "DT1".."DT4"
+    QString currentViewCode;   // the code of the view searched and sorted (viewtables::codeOfView)
     int sortChoice = 0;
     QString sortLabel;         // label of the current incremental search
     bool bookToggleLock = false;

@@ -77,7 +77,7 @@ void PanelDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         panelgrid::paintLabelFrame(painter, labelRect(mSortLabel ? mSortLabel() : QString(), labelFont), r.topLeft());
 
     dataviews::FlatsTexts flats;
-    const bool isFlats = mView.glyph == int(viewtables::DataView::Flats);
+    const bool isFlats = mView.view == viewtables::DataView::Flats;
     if (isFlats)
         flats = dataviews::flatsTexts(model->value(row, QStringLiteral("BNP")).toString(),
                                       model->value(row, QStringLiteral("CNP")).toString(),

@@ -35,8 +35,5 @@ FormLayout computeFormLayout(int W, int H, int buttonsHeight, int hladatHeight, 
 
 // Panel rows of a data grid in a grid panel of height G: trunc(G / rowPixels), at least 1.
 int gridRows(int G, int rowPixels);
-// Pixels of one panel row per data view, in the glyph order: users, owners, flats, parcels C,
-// parcels E, all parcels, buildings.
-inline constexpr int GridRowPixels[7] = {34, 60, 150, 137, 137, 137, 80};
 
 } // namespace startup

@@ -70,10 +70,6 @@ const QLatin1String UpdateAddressKey("Adresa");
 constexpr int GlyphSize = 20;
 constexpr int BookImageSize = 20;
 
-// Names of the seven hotkey keys in the order of their views.
-constexpr std::array<Qt::Key, 7> HotKeyKeys{Qt::Key_U, Qt::Key_V, Qt::Key_B, Qt::Key_C,
-                                            Qt::Key_E, Qt::Key_P, Qt::Key_S};
-
 QSize screenSize()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -184,14 +180,13 @@ void TFZavo::buildComponents()
     Panel_Buttons = panel(form, "Panel_Buttons");
     auto* buttonsLayout = new QHBoxLayout(Panel_Buttons);
     buttonsLayout->setContentsMargins(4, 4, 4, 4);
-    const char* captions[] = {"Užívatelia", "Vlastníci", "Byty a Nebytové pries", "Parcely C",
-                              "Parcely E", "Všetky parcely", "Stavby na pozem."};
-    for (int i = 0; i < 7; ++i) {
-        viewButtons[i] = new QPushButton(QString::fromUtf8(captions[i]), Panel_Buttons);
-        viewButtons[i]->setObjectName(QStringLiteral("BitBtn%1").arg(i + 2));
-        viewButtons[i]->setIconSize(QSize(GlyphSize, GlyphSize));
-        buttonsLayout->addWidget(viewButtons[i]);
-        connect(viewButtons[i], &QPushButton::clicked, this, [this, i] { showView(i); });
+    for (const dataviews::DataViewDef& v : dataviews::dataViews()) {
+        auto* button = new QPushButton(QString::fromUtf8(v.buttonCaption), Panel_Buttons);
+        button->setObjectName(QStringLiteral("BitBtn%1").arg(int(v.view) + 2));
+        button->setIconSize(QSize(GlyphSize, GlyphSize));
+        buttonsLayout->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, view = v.view] { showView(view); });
+        viewButtons[v.view] = button;
     }
     buttonsLayout->addStretch();
     Panel_Buttons->hide();
@@ -287,7 +282,7 @@ void TFZavo::buildComponents()
     buildNavigation();
     registerCommands();
     updateCommandStates();
-    setViewButtonGlyphs(NoViewGlyph);
+    setViewButtonGlyphs(std::nullopt);
     setBookImage();
     PageControl1->setCurrentWidget(mBlankPage);
 }
@@ -310,7 +305,7 @@ void TFZavo::registerCommands()
 {
     // The window's own commands; the features register theirs.
     for (const viewtables::DataViewIdentity& v : viewtables::dataViewIdentities())
-        setCommandHandler(navigation::viewCommand(v.view), [this, k = int(v.view)] { showView(k); });
+        setCommandHandler(navigation::viewCommand(v.view), [this, view = v.view] { showView(view); });
     setCommandHandler(Command::ChangeArea, [this] { changeArea(); });
     setCommandHandler(Command::SelectOrganisation, [this] { Organizcie1Click(); });
     setCommandHandler(Command::AreaInformation, [this] { showInformation(); });
@@ -355,7 +350,7 @@ void TFZavo::updateCommandStates()
         a->setEnabled(hasCommand(command) && (!navigation::needsArea(command) || mState.prezernieUdajov));
     }
     for (const viewtables::DataViewIdentity& v : viewtables::dataViewIdentities())
-        viewButtons[size_t(v.view)]->setEnabled(hasCommand(navigation::viewCommand(v.view)));
+        viewButtons[v.view]->setEnabled(hasCommand(navigation::viewCommand(v.view)));
 }
 
 void TFZavo::runCommand(Command command)
@@ -380,23 +375,23 @@ void TFZavo::TVDblClick(QTreeWidgetItem* item)
     runCommand(Command(item->data(0, navigation::CommandRole).toInt()));
 }
 
-void TFZavo::showView(int k)
+void TFZavo::showView(viewtables::DataView view)
 {
-    if (k < 0 || k >= 7 || !mState.prezernieUdajov)
+    if (!mState.prezernieUdajov)
         return;
-    if (!showDataView(k))
+    if (!showDataView(view))
         return;
     BitBtn1Click();
-    setViewButtonGlyphs(k);
+    setViewButtonGlyphs(view);
 }
 
-void TFZavo::setViewButtonGlyphs(int k)
+void TFZavo::setViewButtonGlyphs(std::optional<viewtables::DataView> view)
 {
-    mGlyph = k;
+    mOpenBook = view;
     static const QIcon open(bookimages::openBook(GlyphSize));
     static const QIcon closed(bookimages::closedBook(GlyphSize));
-    for (int i = 0; i < 7; ++i)
-        viewButtons[i]->setIcon(i == k ? open : closed);
+    for (const viewtables::DataViewIdentity& v : viewtables::dataViewIdentities())
+        viewButtons[v.view]->setIcon(v.view == view ? open : closed);
 }
 
 void TFZavo::setBookImage()
@@ -550,9 +545,9 @@ void TFZavo::setFormComponents()
         Image_BookImage->setGeometry(l.buttons.x() + 6, l.buttons.y() + (l.buttons.height() - 28) / 2, 28, 28);
         place(Label_WhatSelected, QRect(l.buttons.x() + 40, l.buttons.y(), l.buttons.width() - 46, l.buttons.height()));
         // 6. Each data grid shows trunc(G / rows pixels) panels, at least one.
-        for (int k = 0; k < 7; ++k)
-            if (grids[k])
-                grids[k]->setRowCount(startup::gridRows(l.dbGrid.height(), startup::GridRowPixels[k]));
+        for (const dataviews::DataViewDef& v : dataviews::dataViews())
+            if (grids[v.view])
+                grids[v.view]->setRowCount(startup::gridRows(l.dbGrid.height(), v.panelHeight));
     });
 }
 
@@ -626,27 +621,22 @@ void TFZavo::installWheelFilter()
 
 void TFZavo::registerHotKeys()
 {
-    for (int i = 0; i < 7; ++i) {
-        if (hotkeys[i])
+    for (const dataviews::DataViewDef& v : dataviews::dataViews()) {
+        if (hotkeys[v.view])
             continue;
-        hotkeys[i] = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | HotKeyKeys[i]), this);
-        hotkeys[i]->setObjectName(QStringLiteral("id%1").arg(i + 1));
-        hotkeys[i]->setContext(Qt::ApplicationShortcut);
-        connect(hotkeys[i], &QShortcut::activated, this, [this, i] { WMHotKey(i); });
+        auto* hotkey = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | v.hotKey), this);
+        hotkey->setObjectName(QStringLiteral("id%1").arg(int(v.view) + 1));
+        hotkey->setContext(Qt::ApplicationShortcut);
+        connect(hotkey, &QShortcut::activated, this, [this, view = v.view] { WMHotKey(view); });
+        hotkeys[v.view] = hotkey;
     }
 }
 
-void TFZavo::WMHotKey(int index)
+void TFZavo::WMHotKey(viewtables::DataView view)
 {
-    if (index < 0 || index >= 7 || !mState.prezernieUdajov || mState.modalJobRunning
-        || QApplication::activeModalWidget())
+    if (!mState.prezernieUdajov || mState.modalJobRunning || QApplication::activeModalWidget())
         return;
-    showView(index);
-}
-
-void TFZavo::showViewForHotKey(int index)
-{
-    showDataView(index);
+    showView(view);
 }
 
 void TFZavo::BitBtn1Click()

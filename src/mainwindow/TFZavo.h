@@ -3,6 +3,7 @@
 #include "database/AreaInformation.h"
 #include "mainwindow/AreaUpdate.h"
 #include "mainwindow/CommandRegistry.h"
+#include "mainwindow/DataViews.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/NavigationTree.h"
 
@@ -97,14 +98,14 @@ public:
     // an area while none is loaded. An exception reaches the exception box.
     void runCommand(Command command);
 
-    // Data views (k: 0 users .. 6 buildings, the glyph order)
-    // A view button, hotkey or view node: shows view k, closes the search panel and puts the
+    // Data views
+    // A view button, hotkey or view node: shows the view, closes the search panel and puts the
     // open book on the view's button.
-    void showView(int k);
+    void showView(viewtables::DataView view);
     // The page of PageControl1 that is shown; -1 for none.
     int activePageIndex() const;
-    // The view shown last; -1 before any.
-    int currentView() const { return mCurrentView; }
+    // The view shown last; none before any.
+    std::optional<viewtables::DataView> currentView() const { return mCurrentView; }
     // Waits until every view holds its rows and the area panel its figures: after a load they are
     // read in the background, and a view waits for its own only when it is shown or its record is
     // asked for. A reused view file's check is waited for too, and the rebuild when it failed.
@@ -172,17 +173,14 @@ private:
     void updateCommandStates();
     // Double click on a navigation node: its command.
     void TVDblClick(QTreeWidgetItem* item);
-    // The hotkey with the given index 0..6 (users, owners, flats, parcels C, parcels E, all
-    // parcels, buildings) was pressed. Acts only while an area is loaded and no modal job runs.
-    void WMHotKey(int index);
-    void showViewForHotKey(int index);
+    // The hotkey of the view was pressed. Acts only while an area is loaded and no modal job runs.
+    void WMHotKey(viewtables::DataView view);
     // Closes the search panel.
     void BitBtn1Click();
     // Opens the help page in the desktop's browser.
     void Helo1Click();
-    // The open book on view button k, the closed book on the other six; NoViewGlyph closes all.
-    static constexpr int NoViewGlyph = 7;
-    void setViewButtonGlyphs(int k);
+    // The open book on the view's button, the closed book on the other six; none closes all.
+    void setViewButtonGlyphs(std::optional<viewtables::DataView> view);
     // The open book when one of the data grids is shown, else the closed one.
     void setBookImage();
     // The title of the current view; hidden while the button panel is shown.
@@ -246,14 +244,13 @@ private:
 
     // The seven grids with their models and popup menus.
     void buildDataViews();
-    // Shows view k: remembered in the settings, its page, its grid, its title and focus; false
+    // Shows the view: remembered in the settings, its page, its grid, its title and focus; false
     // when the view could not be remembered in Settings.ini (the error was shown and the view
     // was not switched).
-    bool showDataView(int k);
-    void indexView(int k);
-    // What INI/Settings.ini remembers as shown last: 0..6 a view in the restore order, 7..13 a
-    // code list, -1 nothing.
-    static int rememberedSelection();
+    bool showDataView(viewtables::DataView view);
+    void indexView(viewtables::DataView view);
+    // What INI/Settings.ini remembers as shown last: a view, a code list or nothing.
+    static dataviews::Selection rememberedSelection();
     void indexUsersView();
     void indexOwnersView();
     void indexFlatsView();
@@ -270,16 +267,16 @@ private:
     // from the registry, their enabled states and the current record.
     void buildViewPageButtons();
     void buildRecordActions();
-    void updateRecordActionStates(int k);
-    // The current record of view k, copied; empty without a current row.
-    ViewRecord viewRecord(int k) const;
-    // Runs record action name for view k as its source would (nothing while it is disabled).
-    void runRecordAction(const QString& name, int k, RecordSource source);
+    void updateRecordActionStates(viewtables::DataView view);
+    // The current record of the view, copied; empty without a current row.
+    ViewRecord viewRecord(viewtables::DataView view) const;
+    // Runs record action name for the view as its source would (nothing while it is disabled).
+    void runRecordAction(const QString& name, viewtables::DataView view, RecordSource source);
 
     // The search and sort actions of the data views (TFZavoSearch.cpp).
     void registerSearchSort();
-    // The search prompt of view k (its "Hladať" button and popup item).
-    void openViewSearch(int k);
+    // The search prompt of the view (its "Hladať" button and popup item).
+    void openViewSearch(viewtables::DataView view);
 
     // The detail windows, code lists, basic settings and the catalogue (TFZavoWindows.cpp).
     void registerWindows();
@@ -311,10 +308,10 @@ private:
     // What an update hides and shows again when its import fails.
     struct ViewsSnapshot
     {
-        std::array<bool, 7> gridShown{};
+        viewtables::PerDataView<bool> gridShown;
         QString title;
         bool titleShown = false;
-        int glyph = NoViewGlyph;
+        std::optional<viewtables::DataView> openBook;
         int page = -1;
         QStringList areaPanel;
         bool bookToggleLock = false;
@@ -336,7 +333,7 @@ private:
     QFrame* Panel_ApplicationInform = nullptr;
     QListWidget* ListBox_ApplicationInform = nullptr;
     QFrame* Panel_Buttons = nullptr;
-    std::array<QPushButton*, 7> viewButtons{};  // BitBtn2 .. BitBtn8
+    viewtables::PerDataView<QPushButton*> viewButtons;  // BitBtn2 .. BitBtn8
     QFrame* Panel_DBGrid = nullptr;
     QStackedWidget* PageControl1 = nullptr;
     QFrame* Panel_hladat = nullptr;
@@ -359,24 +356,24 @@ private:
     QAction* Oprograme1 = nullptr;
     QAction* SpeedButtons1 = nullptr;
     QAction* Helo1 = nullptr;
-    std::array<QShortcut*, 7> hotkeys{};  // id1 .. id7
+    viewtables::PerDataView<QShortcut*> hotkeys;  // id1 .. id7
     // Incremental search and sorting of the data views (gone with the window's children).
     QPointer<ViewSearchSort> searchSort;
-    // The seven data views in the glyph order (null until the views are built): their grids,
-    // models (DS_NJ .. DS_StavbyNaPozemku), popup menus and the button panels above the grids.
-    std::array<ControlGrid*, 7> grids{};
-    std::array<db::RowsModel*, 7> gridModels{};
-    std::array<QMenu*, 7> popupMenus{};
-    std::array<QFrame*, 7> pageButtonPanels{};
+    // The seven data views (null until the views are built): their grids, models (DS_NJ ..
+    // DS_StavbyNaPozemku), popup menus and the button panels above the grids.
+    viewtables::PerDataView<ControlGrid*> grids;
+    viewtables::PerDataView<db::RowsModel*> gridModels;
+    viewtables::PerDataView<QMenu*> popupMenus;
+    viewtables::PerDataView<QFrame*> pageButtonPanels;
     // The seven code lists on the pages 5 to 11 (DRP, PKK, DON, DRV, UMP, BNP, CIB).
     std::array<CodeListGrid*, 7> codeListGrids{};
 
     MainWindowState mState;
     UpdateHooks mUpdateHooks;
-    int mGlyph = NoViewGlyph;
+    std::optional<viewtables::DataView> mOpenBook;  // the view button with the open book
     MouseWheelFilter* mWheelFilter = nullptr;
     QWidget* mBlankPage = nullptr;
-    int mCurrentView = -1;
+    std::optional<viewtables::DataView> mCurrentView;
     bool mLoadAborted = false;
     QString mOpenViews;  // scratch file of the open area's view tables
     ViewsFileCheck* mViewsCheck = nullptr;

@@ -85,7 +85,7 @@ void TFZavo::connectSession()
         showCaption(false);
         fillAreaPanel(false);
         setBookToggleLock(true);
-        setViewButtonGlyphs(NoViewGlyph);
+        setViewButtonGlyphs(std::nullopt);
         for (ControlGrid* grid : grids)
             grid->hide();
         setBookImage();
@@ -303,20 +303,20 @@ void TFZavo::loadViews()
     // The view that the load ends by showing gets its first screen, as many rows as the view's
     // panels that the whole screen holds, straight from the reused file; the rest of its rows come
     // on a worker with the other views.
-    const int remembered = rememberedSelection();
-    const int early = remembered >= 0 && remembered < 7 ? dataviews::glyphOfRestoreIndex(remembered) : -1;
-    if (reused && early >= 0) {
-        if (const auto table = getGlobalViewTable(dataviews::dataViews().at(early).viewTable())) {
+    const std::optional<viewtables::DataView> early = rememberedSelection().view;
+    if (reused && early) {
+        const dataviews::DataViewDef& view = dataviews::dataView(*early);
+        if (const auto table = getGlobalViewTable(view.viewTable())) {
             const QScreen* screen = QGuiApplication::primaryScreen();
             const int height = screen ? screen->geometry().height() : 1080;
-            const QString active = viewsearch::defaultIndex(early);
-            for (const viewsearch::IndexTag& tag : viewsearch::indexTags(early)) {
+            const QString active = viewsearch::defaultIndex(*early);
+            for (const viewsearch::IndexTag& tag : viewsearch::indexTags(*early)) {
                 if (tag.name != active)
                     continue;
                 try {
                     if (std::optional<db::Rows> rows = table->readFirstRows(
-                            tag.fields, startup::gridRows(height, startup::GridRowPixels[early]) + 1))
-                        searchSort->showFirstRows(early, std::move(*rows));
+                            tag.fields, startup::gridRows(height, view.panelHeight) + 1))
+                        searchSort->showFirstRows(*early, std::move(*rows));
                 } catch (const std::exception&) {
                     // The view waits for all its rows, as the others do.
                 }
@@ -508,7 +508,7 @@ void TFZavo::changeArea()
         return;
     }
     setBookToggleLock(true);
-    setViewButtonGlyphs(NoViewGlyph);
+    setViewButtonGlyphs(std::nullopt);
     loadViews();
     fillOrganizationPanel();
 }

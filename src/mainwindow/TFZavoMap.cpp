@@ -7,6 +7,7 @@
 #include "map/TDM_VectorGraf.h"
 #include "map/TFVGI.h"
 #include "VGI/VgiObjects.h"
+#include "windows/CodeListGrid.h"
 
 #include <QScreen>
 
@@ -39,12 +40,11 @@ void TFZavo::VGISbor1Click()
     // button, pages 5 to 11 through their code list's command; the pages of parcels E and of all
     // parcels show nothing again.
     const int page = activePageIndex();
-    for (int k : {0, 1, 2, 3, 6}) {
-        if (page >= 0 && dataviews::dataViews()[size_t(k)].page == page) {
-            showView(k);
-            return;
-        }
+    const std::optional<viewtables::DataView> view = dataviews::viewOfPage(page);
+    if (view && *view != viewtables::DataView::ParcelsE && *view != viewtables::DataView::AllParcels) {
+        showView(*view);
+        return;
     }
-    if (page >= 5 && page <= 11)
-        runCommand(static_cast<Command>(int(Command::CodeListDRP) + page - 5));
+    if (const codelists::CodeListDef* list = codelists::codeListOnPage(page))
+        runCommand(navigation::codeListCommand(int(list - codelists::codeLists().data())));
 }

@@ -56,6 +56,7 @@ void TFZavo::showPrint(const prints::PrintJob& job)
 
 void TFZavo::registerPrints()
 {
+    using viewtables::DataView;
     const QString tlac = QStringLiteral("Tlač");
     auto add = [this](const char* name, QList<RecordPlace> places, std::function<void(const RecordContext&)> run) {
         RecordAction a;
@@ -81,10 +82,10 @@ void TFZavo::registerPrints()
         showPrint(prints::printOwnerSheet(DM->getAdsConnection(), printHeader(), c.record));
     };
 
-    add("printUserSheet", {{0, tlac, QStringLiteral("BitBtn_UzivatelTlac"), tlac, QStringLiteral("la1")}},
+    add("printUserSheet", {{DataView::Users, tlac, QStringLiteral("BitBtn_UzivatelTlac"), tlac, QStringLiteral("la1")}},
         [this](const RecordContext& c) { showPrint(prints::printUserSheet(DM->getAdsConnection(), printHeader(), c.record)); });
-    add("printOwnerSheet", {{1, tlac, {}, {}, QStringLiteral("lac2")}}, ownerSheet);
-    addMenu("ownerPrintMenu", "PM_TlacVlastnici", {{1, {}, QStringLiteral("BitBtn_VlastniciTlac"), tlac}},
+    add("printOwnerSheet", {{DataView::Owners, tlac, {}, {}, QStringLiteral("lac2")}}, ownerSheet);
+    addMenu("ownerPrintMenu", "PM_TlacVlastnici", {{DataView::Owners, {}, QStringLiteral("BitBtn_VlastniciTlac"), tlac}},
             [this, ownerSheet](const RecordContext& c) {
                 const ViewRecord owner = c.record;
                 return QList<RecordMenuItem>{
@@ -95,20 +96,20 @@ void TFZavo::registerPrints()
                      [this, owner] { showPrint(prints::parcelsByLandKind(DM->getAdsConnection(), printHeader(), owner)); }},
                 };
             });
-    add("printFlatSheet", {{2, tlac, QStringLiteral("BitBtn_BytANebytPriestTlac"), tlac, QStringLiteral("lait1")}},
+    add("printFlatSheet", {{DataView::Flats, tlac, QStringLiteral("BitBtn_BytANebytPriestTlac"), tlac, QStringLiteral("lait1")}},
         [this](const RecordContext& c) { showPrint(prints::printFlatSheet(DM->getAdsConnection(), printHeader(), c.record)); });
 
     // The parcel print menu: its items depend on the view and the row.
     addMenu("parcelPrintMenu", "PM_TlacParcely",
-            {{3, tlac, QStringLiteral("BitBtn_ParcelyCTlac"), tlac, QStringLiteral("la2")},
-             {4, tlac, QStringLiteral("BitBtn_ParcelyETlac"), tlac, QStringLiteral("la2")},
-             {5, tlac, QStringLiteral("BitBtn_VsetkyParcelyTlac"), tlac, QStringLiteral("la2")}},
+            {{DataView::ParcelsC, tlac, QStringLiteral("BitBtn_ParcelyCTlac"), tlac, QStringLiteral("la2")},
+             {DataView::ParcelsE, tlac, QStringLiteral("BitBtn_ParcelyETlac"), tlac, QStringLiteral("la2")},
+             {DataView::AllParcels, tlac, QStringLiteral("BitBtn_VsetkyParcelyTlac"), tlac, QStringLiteral("la2")}},
             [this](const RecordContext& c) -> QList<RecordMenuItem> {
                 if (c.record.isEmpty()) {
                     dialogs::ui().warning(getWarnText(10));
                     return {};
                 }
-                const viewtables::DataView view = viewtables::DataView(c.view);
+                const DataView view = c.view;
                 const QStringList captions = prints::parcelMenuItems(DM->getAdsConnection(), view, c.record);
                 QList<RecordMenuItem> items;
                 for (int k = 1; k <= 8; ++k)
@@ -119,7 +120,7 @@ void TFZavo::registerPrints()
             });
 
     addMenu("buildingPrintMenu", "PM_TlacStavby",
-            {{6, tlac, QStringLiteral("BitBtn_StavbyTlac"), tlac, QStringLiteral("tla1")}},
+            {{DataView::Buildings, tlac, QStringLiteral("BitBtn_StavbyTlac"), tlac, QStringLiteral("tla1")}},
             [this](const RecordContext& c) -> QList<RecordMenuItem> {
                 if (c.record.isEmpty()) {
                     dialogs::ui().warning(getWarnText(10));
@@ -130,8 +131,8 @@ void TFZavo::registerPrints()
                 for (int k = 1; k <= 8; ++k)
                     items.append({QStringLiteral("a%1%2").arg(k).arg(2), captions.value(k - 1), [this, k, row = c.record] {
                                       if (searchSort)
-                                          searchSort->settle(6);  // the sort in use, once the rows are all read
-                                      const QString index = searchSort ? searchSort->index(6).activeIndex() : QString();
+                                          searchSort->settle(DataView::Buildings);  // the sort in use, once the rows are all read
+                                      const QString index = searchSort ? searchSort->index(DataView::Buildings).activeIndex() : QString();
                                       showPrint(prints::printBuilding(DM->getAdsConnection(), printHeader(), k, row, index));
                                   }});
                 return items;

@@ -31,15 +31,15 @@ bool enabledFor(const RecordAction* a, bool hasRecord)
 
 } // namespace
 
-ViewRecord TFZavo::viewRecord(int k) const
+ViewRecord TFZavo::viewRecord(viewtables::DataView view) const
 {
-    if (k < 0 || k >= 7 || !grids[k] || !gridModels[k])
+    if (!grids[view] || !gridModels[view])
         return {};
     // First rows shown while the rest is read are the same rows as after it.
-    if (!searchSort->showsFirstRows(k))
-        searchSort->settle(k);
-    const int row = grids[k]->currentIndex().row();
-    const db::Rows& rows = gridModels[k]->rows();
+    if (!searchSort->showsFirstRows(view))
+        searchSort->settle(view);
+    const int row = grids[view]->currentIndex().row();
+    const db::Rows& rows = gridModels[view]->rows();
     if (row < 0 || row >= rows.rowCount())
         return {};
     return ViewRecord{rows.columns, rows.rows.at(row)};
@@ -47,11 +47,10 @@ ViewRecord TFZavo::viewRecord(int k) const
 
 void TFZavo::buildViewPageButtons()
 {
-    for (int k = 0; k < 7; ++k) {
-        const dataviews::DataViewDef& view = dataviews::dataViews()[size_t(k)];
-        QWidget* page = PageControl1->widget(view.page);
+    for (const dataviews::DataViewDef& v : dataviews::dataViews()) {
+        QWidget* page = PageControl1->widget(v.page);
         auto* panel = new QFrame(page);
-        panel->setObjectName(QLatin1String(view.buttonPanel));
+        panel->setObjectName(QLatin1String(v.buttonPanel));
         panel->setFixedHeight(PanelHeight);
         auto* row = new QHBoxLayout(panel);
         row->setContentsMargins(4, 4, 4, 4);
@@ -62,29 +61,30 @@ void TFZavo::buildViewPageButtons()
             layout->setContentsMargins(0, 0, 0, 0);
         }
         layout->insertWidget(0, panel);
-        pageButtonPanels[k] = panel;
+        pageButtonPanels[v.view] = panel;
     }
 }
 
 void TFZavo::buildRecordActions()
 {
-    for (int k = 0; k < 7; ++k) {
-        if (QMenu* menu = popupMenus[k]) {
+    for (const viewtables::DataViewIdentity& v : viewtables::dataViewIdentities()) {
+        const viewtables::DataView view = v.view;
+        if (QMenu* menu = popupMenus[view]) {
             // An item may be the one being triggered: it goes once its trigger has returned.
             for (QAction* old : menu->actions()) {
                 menu->removeAction(old);
                 old->deleteLater();
             }
-            for (const CommandRegistry::Entry& e : mRegistry->popupItems(k)) {
+            for (const CommandRegistry::Entry& e : mRegistry->popupItems(view)) {
                 QAction* a = menu->addAction(e.place->item);
                 a->setObjectName(e.place->itemName);
                 const QString name = e.action->name;
                 a->setProperty(ActionProperty, name);
                 connect(a, &QAction::triggered, this,
-                        [this, name, k] { runRecordAction(name, k, RecordSource::PopupItem); });
+                        [this, name, view] { runRecordAction(name, view, RecordSource::PopupItem); });
             }
         }
-        if (QFrame* panel = pageButtonPanels[k]) {
+        if (QFrame* panel = pageButtonPanels[view]) {
             auto* row = qobject_cast<QBoxLayout*>(panel->layout());
             while (QLayoutItem* item = row->takeAt(0)) {
                 if (QWidget* w = item->widget()) {
@@ -95,44 +95,42 @@ void TFZavo::buildRecordActions()
                 }
                 delete item;
             }
-            for (const CommandRegistry::Entry& e : mRegistry->pageButtons(k)) {
+            for (const CommandRegistry::Entry& e : mRegistry->pageButtons(view)) {
                 auto* b = new QPushButton(e.place->buttonText, panel);
                 b->setObjectName(e.place->button);
                 const QString name = e.action->name;
                 b->setProperty(ActionProperty, name);
                 connect(b, &QPushButton::clicked, this,
-                        [this, name, k] { runRecordAction(name, k, RecordSource::PageButton); });
+                        [this, name, view] { runRecordAction(name, view, RecordSource::PageButton); });
                 row->addWidget(b);
             }
             row->addStretch();
         }
-        updateRecordActionStates(k);
+        updateRecordActionStates(view);
     }
 }
 
-void TFZavo::updateRecordActionStates(int k)
+void TFZavo::updateRecordActionStates(viewtables::DataView view)
 {
-    if (k < 0 || k >= 7)
-        return;
-    const bool hasRecord = !viewRecord(k).isEmpty();
+    const bool hasRecord = !viewRecord(view).isEmpty();
     auto enabled = [&](const QObject* o) {
         return enabledFor(mRegistry->recordAction(o->property(ActionProperty).toString()), hasRecord);
     };
-    if (popupMenus[k])
-        for (QAction* a : popupMenus[k]->actions())
+    if (popupMenus[view])
+        for (QAction* a : popupMenus[view]->actions())
             a->setEnabled(enabled(a));
-    if (pageButtonPanels[k])
-        for (QPushButton* b : pageButtonPanels[k]->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+    if (pageButtonPanels[view])
+        for (QPushButton* b : pageButtonPanels[view]->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
             b->setEnabled(enabled(b));
 }
 
-void TFZavo::runRecordAction(const QString& name, int k, RecordSource source)
+void TFZavo::runRecordAction(const QString& name, viewtables::DataView view, RecordSource source)
 {
     const RecordAction* found = mRegistry->recordAction(name);
-    if (!found || k < 0 || k >= 7)
+    if (!found)
         return;
     const RecordAction action = *found;  // the action may register others while it runs
-    RecordContext context{k, viewRecord(k), source, this};
+    RecordContext context{view, viewRecord(view), source, this};
     if (action.needsRecord && context.record.isEmpty())
         return;
     try {

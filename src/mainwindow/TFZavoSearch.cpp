@@ -6,38 +6,17 @@
 
 #include "mainwindow/ViewSearchSort.h"
 
-namespace {
-
-// In the order of the views' glyphs: users, owners, flats, parcels C, E, all, buildings.
-struct SearchSortPlace
+void TFZavo::openViewSearch(viewtables::DataView view)
 {
-    const char* searchButton;
-    const char* searchItem;
-    const char* sortItem;
-};
-constexpr SearchSortPlace kPlaces[7] = {
-    {"BitBtn_UzivatelSearch", "Hladať", "Triedit podla..."},
-    {"BitBtn_VlastniciSearch", "Hladat", "Triedit podla..."},
-    {"BitBtn_BytANebytPriestSearch", "Hladať", "Triediť podla..."},
-    {"BitBtn_ParcelyCSearch", "Hladať", "Triedit podla..."},
-    {"BitBtn_ParcelyESearch", "Hladať", "Triedit podla..."},
-    {"BitBtn_VsetkyParcelySearch", "Hladať", "Triedit podla..."},
-    {"BitBtn_StavbySearch", "Hladať", "Triediť podľa..."},
-};
-
-} // namespace
-
-void TFZavo::openViewSearch(int k)
-{
-    switch (k) {
-    case 0: searchSort->openUsersSearch(); break;
-    case 1: searchSort->openOwnersSearch(); break;
-    case 2: searchSort->openFlatsSearch(); break;
-    case 3:
-    case 4:
-    case 5: searchSort->openParcelsSearch(); break;
-    case 6: searchSort->openBuildingsSearch(); break;
-    default: break;
+    using viewtables::DataView;
+    switch (view) {
+    case DataView::Users: searchSort->openUsersSearch(); break;
+    case DataView::Owners: searchSort->openOwnersSearch(); break;
+    case DataView::Flats: searchSort->openFlatsSearch(); break;
+    case DataView::ParcelsC:
+    case DataView::ParcelsE:
+    case DataView::AllParcels: searchSort->openParcelsSearch(); break;
+    case DataView::Buildings: searchSort->openBuildingsSearch(); break;
     }
 }
 
@@ -48,7 +27,7 @@ void TFZavo::registerSearchSort()
     search.name = QStringLiteral("search");
     search.order = recordorder::Search;
     search.needsRecord = false;
-    search.doubleClickViews = {2};  // the flats grid's double click
+    search.doubleClickViews = {viewtables::DataView::Flats};  // the flats grid's double click
     search.run = [this](const RecordContext& c) { openViewSearch(c.view); };
 
     RecordAction sort;
@@ -57,17 +36,16 @@ void TFZavo::registerSearchSort()
     sort.needsRecord = false;
     sort.run = [this](const RecordContext& c) {
         // The parcel views share one popup: its sort item sorts the parcel view in use.
-        if (c.source == RecordSource::PopupItem && c.view >= 3 && c.view <= 5)
+        if (c.source == RecordSource::PopupItem && viewtables::isParcelView(c.view))
             searchSort->PM_ParcelyCTrieditClick();
         else
             searchSort->openSortMenu(c.view);
     };
 
-    for (int k = 0; k < 7; ++k) {
-        const SearchSortPlace& p = kPlaces[k];
-        search.places.append({k, QString::fromUtf8(p.searchItem), QLatin1String(p.searchButton),
+    for (const dataviews::DataViewDef& v : dataviews::dataViews()) {
+        search.places.append({v.view, QString::fromUtf8(v.searchItem), QLatin1String(v.searchButton),
                               QStringLiteral("Hladať")});
-        sort.places.append({k, QString::fromUtf8(p.sortItem), ViewSearchSort::sortButtonName(k),
+        sort.places.append({v.view, QString::fromUtf8(v.sortItem), QLatin1String(v.sortButton),
                             QStringLiteral("Triediť")});
     }
     mRegistry->addRecordAction(std::move(search));

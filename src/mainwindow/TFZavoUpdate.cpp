@@ -138,11 +138,11 @@ void TFZavo::updateFromDbf()
 TFZavo::ViewsSnapshot TFZavo::hideViewsForUpdate()
 {
     ViewsSnapshot s;
-    for (int i = 0; i < 7; ++i)
-        s.gridShown[i] = grids[i] && !grids[i]->isHidden();
+    for (const viewtables::DataViewIdentity& v : viewtables::dataViewIdentities())
+        s.gridShown[v.view] = grids[v.view] && !grids[v.view]->isHidden();
     s.title = Label_WhatSelected->text();
     s.titleShown = !Label_WhatSelected->isHidden();
-    s.glyph = mGlyph;
+    s.openBook = mOpenBook;
     s.page = activePageIndex();
     for (int i = 0; i < ListBox_Inform->count(); ++i)
         s.areaPanel.append(ListBox_Inform->item(i)->text());
@@ -158,15 +158,15 @@ TFZavo::ViewsSnapshot TFZavo::hideViewsForUpdate()
 
 void TFZavo::restoreViews(const ViewsSnapshot& s)
 {
-    for (int i = 0; i < 7; ++i)
-        if (grids[i])
-            grids[i]->setVisible(s.gridShown[i]);
+    for (const viewtables::DataViewIdentity& v : viewtables::dataViewIdentities())
+        if (grids[v.view])
+            grids[v.view]->setVisible(s.gridShown[v.view]);
     if (s.page >= 0)
         PageControl1->setCurrentIndex(s.page);
     else
         hideAllTabs();
     setViewTitle(s.title, s.titleShown);
-    setViewButtonGlyphs(s.glyph);
+    setViewButtonGlyphs(s.openBook);
     for (int i = 0; i < s.areaPanel.size() && i < ListBox_Inform->count(); ++i)
         ListBox_Inform->item(i)->setText(s.areaPanel[i]);
     setBookImage();
@@ -200,7 +200,7 @@ bool TFZavo::prepareUpdate()
     // The area panel's values cleared, every view button closed, no page, the book locked
     for (int i = 1; i < ListBox_Inform->count(); i += 2)
         ListBox_Inform->item(i)->setText(QString());
-    setViewButtonGlyphs(NoViewGlyph);
+    setViewButtonGlyphs(std::nullopt);
     hideAllTabs();
     setBookToggleLock(true);
     return true;

@@ -57,32 +57,32 @@ void TFZavo::buildDataViews()
         // The popup menu: its items are the record actions of the view (buildRecordActions).
         auto* menu = new QMenu(grid);
         menu->setObjectName(QLatin1String(v.popupName));
-        const int k = v.glyph;
-        connect(grid, &QWidget::customContextMenuRequested, this, [this, k, grid, menu](const QPoint& pos) {
+        const viewtables::DataView view = v.view;
+        connect(grid, &QWidget::customContextMenuRequested, this, [this, view, grid, menu](const QPoint& pos) {
             BitBtn1Click();
-            updateRecordActionStates(k);
+            updateRecordActionStates(view);
             menu->exec(grid->viewport()->mapToGlobal(pos));
         });
-        connect(grid, &QAbstractItemView::doubleClicked, this, [this, k] {
-            if (const RecordAction* a = mRegistry->doubleClickAction(k))
-                runRecordAction(a->name, k, RecordSource::DoubleClick);
+        connect(grid, &QAbstractItemView::doubleClicked, this, [this, view] {
+            if (const RecordAction* a = mRegistry->doubleClickAction(view))
+                runRecordAction(a->name, view, RecordSource::DoubleClick);
         });
         connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this, k] { updateRecordActionStates(k); });
-        connect(model, &QAbstractItemModel::modelReset, this, [this, k] { updateRecordActionStates(k); });
+                [this, view] { updateRecordActionStates(view); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this, view] { updateRecordActionStates(view); });
 
-        grids[v.glyph] = grid;
-        gridModels[v.glyph] = model;
-        popupMenus[v.glyph] = menu;
-        searchSort->bindView(v.glyph, model, grid);
+        grids[view] = grid;
+        gridModels[view] = model;
+        popupMenus[view] = menu;
+        searchSort->bindView(view, model, grid);
     }
     connect(Image_BookImage, &QToolButton::clicked, this, &TFZavo::toggleViewGrid);
     setBookImage();
 }
 
-bool TFZavo::showDataView(int k)
+bool TFZavo::showDataView(viewtables::DataView view)
 {
-    const dataviews::DataViewDef& v = dataviews::dataViews().at(k);
+    const dataviews::DataViewDef& v = dataviews::dataView(view);
     // The view is remembered first. A settings file that cannot be written is reported, and the
     // view is not switched.
     try {
@@ -93,57 +93,58 @@ bool TFZavo::showDataView(int k)
         return false;
     }
     // First rows shown while the rest is read are the view's first screen as they stand.
-    if (!searchSort->showsFirstRows(k))
-        searchSort->settle(k);
+    if (!searchSort->showsFirstRows(view))
+        searchSort->settle(view);
     PageControl1->setCurrentIndex(v.page);
     mState.bookToggleLock = false;
     mState.sortLabel = QLatin1String(v.firstLabel);
     mState.currentViewCode = v.viewCode();
-    mCurrentView = k;
-    // The parcels E and all-parcels views leave the register-C grid as it is.
-    const bool keepParcelsC = k == 4 || k == 5;
-    for (int other : {0, 1, 2, 3, 6})
-        if (other != k && !(keepParcelsC && other == 3))
+    mCurrentView = view;
+    // The parcels E and all-parcels views leave the register-C grid as it is (their own grids
+    // live on pages of their own).
+    using viewtables::DataView;
+    const bool keepParcelsC = view == DataView::ParcelsE || view == DataView::AllParcels;
+    for (DataView other : {DataView::Users, DataView::Owners, DataView::Flats, DataView::ParcelsC, DataView::Buildings})
+        if (other != view && !(keepParcelsC && other == DataView::ParcelsC))
             grids[other]->hide();
-    grids[k]->show();
+    grids[view]->show();
     setViewTitle(QString::fromUtf8(v.caption), true);
-    grids[k]->setFocus();
+    grids[view]->setFocus();
     setBookImage();
     mState.sortChoice = 0;
     return true;
 }
 
-void TFZavo::indexView(int k)
+void TFZavo::indexView(viewtables::DataView view)
 {
-    const dataviews::DataViewDef& v = dataviews::dataViews().at(k);
-    const std::shared_ptr<ViewTable> table = getGlobalViewTable(v.viewTable());
+    const std::shared_ptr<ViewTable> table = getGlobalViewTable(dataviews::dataView(view).viewTable());
     // A view that the last load did not build stays empty and disabled.
     if (!table || !DM || !DM->isConnected()) {
-        searchSort->clearRows(k);
-        grids[k]->setEnabled(false);
+        searchSort->clearRows(view);
+        grids[view]->setEnabled(false);
         return;
     }
     // The rows in the table's own order; the view's index orders them (Slovak collation). The
     // load is queued: the view shown reads its rows at once, the others on workers with
     // connections of their own to the scratch file once it is shown (loadViews).
-    grids[k]->setEnabled(true);
-    searchSort->loadRowsLater(k, [table](const std::atomic_bool& stop) { return table->readRows(&stop); });
+    grids[view]->setEnabled(true);
+    searchSort->loadRowsLater(view, [table](const std::atomic_bool& stop) { return table->readRows(&stop); });
 }
 
-void TFZavo::indexUsersView() { indexView(0); }
-void TFZavo::indexOwnersView() { indexView(1); }
-void TFZavo::indexFlatsView() { indexView(2); }
-void TFZavo::indexParcelsCView() { indexView(3); }
-void TFZavo::indexParcelsEView() { indexView(4); }
-void TFZavo::indexAllParcelsView() { indexView(5); }
-void TFZavo::indexBuildingsView() { indexView(6); }
+void TFZavo::indexUsersView() { indexView(viewtables::DataView::Users); }
+void TFZavo::indexOwnersView() { indexView(viewtables::DataView::Owners); }
+void TFZavo::indexFlatsView() { indexView(viewtables::DataView::Flats); }
+void TFZavo::indexParcelsCView() { indexView(viewtables::DataView::ParcelsC); }
+void TFZavo::indexParcelsEView() { indexView(viewtables::DataView::ParcelsE); }
+void TFZavo::indexAllParcelsView() { indexView(viewtables::DataView::AllParcels); }
+void TFZavo::indexBuildingsView() { indexView(viewtables::DataView::Buildings); }
 
 void TFZavo::clearViewModels()
 {
     if (!searchSort)
         return;
-    for (int k = 0; k < 7; ++k)
-        searchSort->clearRows(k);
+    for (const viewtables::DataViewIdentity& v : viewtables::dataViewIdentities())
+        searchSort->clearRows(v.view);
 }
 
 void TFZavo::waitForViews()
@@ -163,22 +164,22 @@ void TFZavo::waitForViews()
     }
 }
 
-int TFZavo::rememberedSelection()
+dataviews::Selection TFZavo::rememberedSelection()
 {
     const ini::IniFile ini(os::ProgramFolder::file(files::SettingsIni));
-    return dataviews::matchSelectedDBGrid(ini.value(kSelectedDBGrid, kValue, QString()));
+    return dataviews::selectionOf(ini.value(kSelectedDBGrid, kValue, QString()));
 }
 
 void TFZavo::setSelectedDBGrid()
 {
     core::withErrorContext(core::Context::MessageFirst, QStringLiteral("TFZavo.setSelectedDBGrid"), [this] {
-        const int index = rememberedSelection();
+        const dataviews::Selection selection = rememberedSelection();
         if (!mState.prezernieUdajov)
             return;
-        if (index >= 0 && index < 7)
-            showView(dataviews::glyphOfRestoreIndex(index));
-        else if (index >= 7 && index < 14)
-            runCommand(navigation::codeListCommand(index - 7));  // nothing while it has no handler
+        if (selection.view)
+            showView(*selection.view);
+        else if (selection.codeList >= 0)
+            runCommand(navigation::codeListCommand(selection.codeList));  // nothing while it has no handler
     });
 }
 
@@ -205,12 +206,12 @@ void TFZavo::toggleViewGrid()
         }
         return;
     }
-    if (mCurrentView < 0)
+    if (!mCurrentView)
         return;
-    const dataviews::DataViewDef& v = dataviews::dataViews().at(mCurrentView);
+    const dataviews::DataViewDef& v = dataviews::dataView(*mCurrentView);
     const QString text = Label_WhatSelected->text();
-    if (grids[mCurrentView]->isHidden() || activePageIndex() < 0) {
-        grids[mCurrentView]->show();
+    if (grids[v.view]->isHidden() || activePageIndex() < 0) {
+        grids[v.view]->show();
         PageControl1->setCurrentIndex(v.page);
         setBookImage();
         setViewTitle(text, true);

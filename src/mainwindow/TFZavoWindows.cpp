@@ -35,10 +35,10 @@ struct DetailAction
     int order;
     Show show;
     QList<RecordPlace> places;
-    QList<int> doubleClickViews;
+    QList<viewtables::DataView> doubleClickViews;
 };
 
-RecordPlace at(int view, const char* caption, const char* button)
+RecordPlace at(viewtables::DataView view, const char* caption, const char* button)
 {
     return RecordPlace(view, QString::fromUtf8(caption), QLatin1String(button), QString::fromUtf8(caption));
 }
@@ -46,27 +46,35 @@ RecordPlace at(int view, const char* caption, const char* button)
 QList<DetailAction> detailActions()
 {
     using D = detail::DetailCommands;
+    using viewtables::DataView;
     return {
-        {"userParcels", recordorder::Open, &D::showUserParcels, {at(0, "Parcely", "BitBtn_UzivatelParcely")}, {0}},
-        {"ownerParcels", recordorder::Open, &D::showOwnerParcels, {at(1, "Parcely", "BitBtn_VlastniciParcely")}, {1}},
-        {"sheetOwners", recordorder::Owners, &D::showSheetOwners, {at(1, "Vlastníci", "BitBtn_VlastniciVlastnici")}, {}},
+        {"userParcels", recordorder::Open, &D::showUserParcels,
+         {at(DataView::Users, "Parcely", "BitBtn_UzivatelParcely")}, {DataView::Users}},
+        {"ownerParcels", recordorder::Open, &D::showOwnerParcels,
+         {at(DataView::Owners, "Parcely", "BitBtn_VlastniciParcely")}, {DataView::Owners}},
+        {"sheetOwners", recordorder::Owners, &D::showSheetOwners,
+         {at(DataView::Owners, "Vlastníci", "BitBtn_VlastniciVlastnici")}, {}},
         {"legalData", recordorder::More, &D::showLegalData,
-         {at(1, "Právnické údaje", "BitBtn_VlastniciPravUdaj")}, {}},
+         {at(DataView::Owners, "Právnické údaje", "BitBtn_VlastniciPravUdaj")}, {}},
         {"parcelDetail", recordorder::Open, &D::showParcelDetail,
-         {at(3, "Detail", "BitBtn_ParcelyCDetail"), at(4, "Detail", "BitBtn_ParcelyEDetail"),
-          at(5, "Detail", "BitBtn_VsetkyParcelyDetail")},
-         {3}},
+         {at(DataView::ParcelsC, "Detail", "BitBtn_ParcelyCDetail"),
+          at(DataView::ParcelsE, "Detail", "BitBtn_ParcelyEDetail"),
+          at(DataView::AllParcels, "Detail", "BitBtn_VsetkyParcelyDetail")},
+         {DataView::ParcelsC}},
         {"parcelOwners", recordorder::Owners, &D::showParcelOwners,
-         {at(3, "Vlastníci", "BitBtn_ParcelyCVlastnici"), at(4, "Vlastníci", "BitBtn_ParcelyEVlastnici"),
-          at(5, "Vlastníci", "BitBtn_VsetkyParcelyVlastnici")},
+         {at(DataView::ParcelsC, "Vlastníci", "BitBtn_ParcelyCVlastnici"),
+          at(DataView::ParcelsE, "Vlastníci", "BitBtn_ParcelyEVlastnici"),
+          at(DataView::AllParcels, "Vlastníci", "BitBtn_VsetkyParcelyVlastnici")},
          {}},
         {"parcelBuildings", recordorder::More, &D::showParcelBuildings,
-         {at(3, "Stavby", "BitBtn_ParcelyCStavby"), at(4, "Stavby", "BitBtn_ParcelyEStavby"),
-          at(5, "Stavby", "BitBtn_VsetkyParcelyStavby")},
+         {at(DataView::ParcelsC, "Stavby", "BitBtn_ParcelyCStavby"),
+          at(DataView::ParcelsE, "Stavby", "BitBtn_ParcelyEStavby"),
+          at(DataView::AllParcels, "Stavby", "BitBtn_VsetkyParcelyStavby")},
          {}},
-        {"buildingDetail", recordorder::Open, &D::showBuildingDetail, {at(6, "Detail", "BitBtn_StavbyDetail")}, {6}},
+        {"buildingDetail", recordorder::Open, &D::showBuildingDetail,
+         {at(DataView::Buildings, "Detail", "BitBtn_StavbyDetail")}, {DataView::Buildings}},
         {"buildingOwners", recordorder::Owners, &D::showBuildingOwners,
-         {at(6, "Vlastníci", "BitBtn_StavbyVlastnici")}, {}},
+         {at(DataView::Buildings, "Vlastníci", "BitBtn_StavbyVlastnici")}, {}},
     };
 }
 
@@ -86,7 +94,7 @@ void TFZavo::registerWindows()
             if (!DM || !DM->isConnected())
                 return;
             detail::DetailCommands commands(*DM, this);
-            (commands.*show)(viewtables::DataView(c.view), c.record);
+            (commands.*show)(c.view, c.record);
         };
         registry().addRecordAction(a);
     }
@@ -135,7 +143,7 @@ void TFZavo::showCodeList(int index)
     codeListGrids[index]->load(*DM);
     Image_BookImage->setIcon(bookimages::openBook(20));
     mState.bookToggleLock = false;
-    setViewButtonGlyphs(NoViewGlyph);
+    setViewButtonGlyphs(std::nullopt);
     setViewTitle(QString::fromUtf8(list.caption), true);
     PageControl1->setCurrentIndex(list.page);
     codeListGrids[index]->setFocus();
@@ -151,7 +159,7 @@ int TFZavo::codeListOfCaption(const QString& caption) const
 
 void TFZavo::openCatalogue()
 {
-    setViewButtonGlyphs(NoViewGlyph);
+    setViewButtonGlyphs(std::nullopt);
     if (!DMDefault || (!DMDefault->isConnected() && !DMDefault->setConnectToDefDB()))
         throw core::Error(getErrorText(1));
     int result = 0;

@@ -1,6 +1,7 @@
 #include "mainwindow/ViewSearchSort.h"
 
 #include "core/MessageTexts.h"
+#include "mainwindow/DataViews.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
 
@@ -18,7 +19,7 @@
 
 #include <utility>
 
-using viewsearch::ViewCount;
+using viewtables::DataView;
 
 ViewSearchSort::ViewSearchSort(SearchPanel panel, MainWindowState& state, QWidget* window)
     : QObject(window), mPanel(panel.panel), mLabel(panel.label), mEdit(panel.edit), mViewTitle(panel.viewTitle),
@@ -56,40 +57,40 @@ ViewSearchSort::~ViewSearchSort()
         mUsersPage->removeEventFilter(this);
 }
 
-void ViewSearchSort::bindView(int k, db::RowsModel* model, QAbstractItemView* grid)
+void ViewSearchSort::bindView(DataView view, db::RowsModel* model, QAbstractItemView* grid)
 {
-    View& v = mViews.at(k);
+    View& v = mViews[view];
     v.model = model;
     v.grid = grid;
-    if (k == 0 && grid && grid->parentWidget() && grid->parentWidget() != mUsersPage) {
+    if (view == DataView::Users && grid && grid->parentWidget() && grid->parentWidget() != mUsersPage) {
         if (mUsersPage)
             mUsersPage->removeEventFilter(this);
         mUsersPage = grid->parentWidget();
         mUsersPage->installEventFilter(this);
     }
     if (model && v.index.rowCount() > 0)
-        showRows(k, -1);
+        showRows(view, -1);
 }
 
-void ViewSearchSort::loadRows(int k, db::Rows rows)
+void ViewSearchSort::loadRows(DataView view, db::Rows rows)
 {
-    dropPending(k);
-    mViews.at(k).firstRows = false;
-    mViews.at(k).index = makeIndex(k, std::move(rows));
-    showRows(k, -1);
+    dropPending(view);
+    mViews[view].firstRows = false;
+    mViews[view].index = makeIndex(view, std::move(rows));
+    showRows(view, -1);
 }
 
-void ViewSearchSort::loadRowsLater(int k, Fetch fetch)
+void ViewSearchSort::loadRowsLater(DataView view, Fetch fetch)
 {
-    dropPending(k);
-    View& v = mViews.at(k);
+    dropPending(view);
+    View& v = mViews[view];
     v.stop = std::make_shared<std::atomic_bool>(false);
-    auto job = [k, fetch = std::move(fetch), stop = v.stop] {
+    auto job = [view, fetch = std::move(fetch), stop = v.stop] {
         auto loaded = std::make_shared<Loaded>();
         try {
             db::Rows rows = fetch(*stop);
             if (!stop->load())
-                loaded->index = makeIndex(k, std::move(rows));
+                loaded->index = makeIndex(view, std::move(rows));
         } catch (const std::exception& e) {
             loaded->error = QString::fromUtf8(e.what());
         }
@@ -98,31 +99,32 @@ void ViewSearchSort::loadRowsLater(int k, Fetch fetch)
     v.queued = std::move(job);
 }
 
-ViewRowsIndex ViewSearchSort::makeIndex(int k, db::Rows rows)
+ViewRowsIndex ViewSearchSort::makeIndex(DataView view, db::Rows rows)
 {
     ViewRowsIndex index;
-    index.load(std::move(rows), viewsearch::indexTags(k), viewsearch::searchFields(k), viewsearch::defaultIndex(k));
+    index.load(std::move(rows), viewsearch::indexTags(view), viewsearch::searchFields(view),
+               viewsearch::defaultIndex(view));
     return index;
 }
 
-void ViewSearchSort::adoptIndex(int k, ViewRowsIndex index)
+void ViewSearchSort::adoptIndex(DataView view, ViewRowsIndex index)
 {
-    dropPending(k);
-    View& v = mViews.at(k);
+    dropPending(view);
+    View& v = mViews[view];
     // The first rows shown are the first of the whole order: the current one stays where it is.
-    const int current = v.firstRows ? currentRow(k) : -1;
+    const int current = v.firstRows ? currentRow(view) : -1;
     v.firstRows = false;
     v.index = std::move(index);
     if (v.grid)
         v.grid->setEnabled(true);
-    showRows(k, -1);
+    showRows(view, -1);
     if (current > 0 && current < v.index.rowCount() && v.grid && v.model)
         v.grid->setCurrentIndex(v.model->index(current, 0));
 }
 
-void ViewSearchSort::showFirstRows(int k, db::Rows rows)
+void ViewSearchSort::showFirstRows(DataView view, db::Rows rows)
 {
-    View& v = mViews.at(k);
+    View& v = mViews[view];
     v.index.clear();
     v.firstRows = true;
     if (v.grid)
@@ -131,33 +133,34 @@ void ViewSearchSort::showFirstRows(int k, db::Rows rows)
         return;
     v.model->setRows(std::move(rows));
     if (v.model->rowCount() > 0)
-        moveTo(k, 0);
+        moveTo(view, 0);
 }
 
-void ViewSearchSort::dropPending(int k)
+void ViewSearchSort::dropPending(DataView view)
 {
-    View& v = mViews.at(k);
+    View& v = mViews[view];
     v.queued = nullptr;
     if (v.pending && v.stop)
         v.stop->store(true);
-    takePending(k);
+    takePending(view);
 }
 
 void ViewSearchSort::startLoads()
 {
-    for (int k = 0; k < ViewCount; ++k) {
-        View& v = mViews.at(k);
+    for (const viewtables::DataViewIdentity& identity : viewtables::dataViewIdentities()) {
+        const DataView view = identity.view;
+        View& v = mViews[view];
         if (!v.queued)
             continue;
         v.pending = std::make_unique<LoadWatcher>();
-        connect(v.pending.get(), &LoadWatcher::finished, this, [this, k] { settle(k); });
+        connect(v.pending.get(), &LoadWatcher::finished, this, [this, view] { settle(view); });
         v.pending->setFuture(QtConcurrent::run(&mLoadPool, std::exchange(v.queued, nullptr)));
     }
 }
 
-std::shared_ptr<ViewSearchSort::Loaded> ViewSearchSort::takePending(int k)
+std::shared_ptr<ViewSearchSort::Loaded> ViewSearchSort::takePending(DataView view)
 {
-    View& v = mViews.at(k);
+    View& v = mViews[view];
     if (v.queued)
         return std::exchange(v.queued, nullptr)();
     if (!v.pending)
@@ -168,18 +171,18 @@ std::shared_ptr<ViewSearchSort::Loaded> ViewSearchSort::takePending(int k)
     return watcher->future().result();
 }
 
-void ViewSearchSort::settle(int k)
+void ViewSearchSort::settle(DataView view)
 {
-    const std::shared_ptr<Loaded> loaded = takePending(k);
+    const std::shared_ptr<Loaded> loaded = takePending(view);
     if (!loaded)
         return;
     if (loaded->error.isEmpty()) {
-        adoptIndex(k, std::move(loaded->index));
+        adoptIndex(view, std::move(loaded->index));
         return;
     }
-    if (QAbstractItemView* grid = mViews.at(k).grid)
+    if (QAbstractItemView* grid = mViews[view].grid)
         grid->setEnabled(false);
-    clearRows(k);
+    clearRows(view);
     if (mLoadFailureHandled && mLoadFailureHandled())
         return;
     dialogs::ui().exceptionBox(loaded->error);
@@ -187,39 +190,39 @@ void ViewSearchSort::settle(int k)
 
 void ViewSearchSort::settleAll()
 {
-    for (int k = 0; k < ViewCount; ++k)
-        settle(k);
+    for (const viewtables::DataViewIdentity& identity : viewtables::dataViewIdentities())
+        settle(identity.view);
 }
 
-void ViewSearchSort::clearRows(int k)
+void ViewSearchSort::clearRows(DataView view)
 {
-    dropPending(k);
-    View& v = mViews.at(k);
+    dropPending(view);
+    View& v = mViews[view];
     v.firstRows = false;
     v.index.clear();
     if (v.model)
         v.model->clear();
 }
 
-void ViewSearchSort::showRows(int k, int currentLoaded)
+void ViewSearchSort::showRows(DataView view, int currentLoaded)
 {
-    View& v = mViews.at(k);
+    View& v = mViews[view];
     if (!v.model)
         return;
     v.model->setRows(v.index.orderedRows());
     if (v.grid && v.index.rowCount() > 0)
-        moveTo(k, currentLoaded >= 0 ? v.index.positionOf(currentLoaded) : 0);
+        moveTo(view, currentLoaded >= 0 ? v.index.positionOf(currentLoaded) : 0);
 }
 
-int ViewSearchSort::currentRow(int k) const
+int ViewSearchSort::currentRow(DataView view) const
 {
-    const View& v = mViews.at(k);
+    const View& v = mViews[view];
     return v.grid ? v.grid->currentIndex().row() : -1;
 }
 
-void ViewSearchSort::moveTo(int k, int position)
+void ViewSearchSort::moveTo(DataView view, int position)
 {
-    View& v = mViews.at(k);
+    View& v = mViews[view];
     if (!v.grid || !v.model || position < 0)
         return;
     const QModelIndex i = v.model->index(position, 0);
@@ -227,36 +230,13 @@ void ViewSearchSort::moveTo(int k, int position)
     v.grid->scrollTo(i, QAbstractItemView::PositionAtTop);
 }
 
-int ViewSearchSort::viewOfPage(int page)
-{
-    switch (page) {
-    case 0: return 0;
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 3;
-    case 4: return 6;
-    case 12: return 4;
-    case 13: return 5;
-    default: return -1;
-    }
-}
-
-QString ViewSearchSort::sortButtonName(int k)
-{
-    static const char* const names[ViewCount] = {
-        "BitBtn_UzivatelTriedit", "BitBtn_VlastniciTriedit", "BitBtn_BytANebytPriestTriedit",
-        "BitBtn_ParcelyCTriedit", "BitBtn_ParcelyETriedit",  "BitBtn_VsetkyParcelyTriedit",
-        "BitBtn_StavbyTriedit"};
-    return k >= 0 && k < ViewCount ? QString::fromLatin1(names[k]) : QString();
-}
-
 // Search prompts -------------------------------------------------------------------------------
 
-bool ViewSearchSort::emptyTable(int v)
+bool ViewSearchSort::emptyTable(std::optional<DataView> view)
 {
-    if (v >= 0)
-        settle(v);
-    if (v >= 0 && mViews.at(v).index.rowCount() > 0)
+    if (view)
+        settle(*view);
+    if (view && mViews[*view].index.rowCount() > 0)
         return false;
     dialogs::ui().warning(getWarnText(10));
     return true;
@@ -272,31 +252,31 @@ void ViewSearchSort::openPanel()
 
 void ViewSearchSort::openUsersSearch()
 {
-    if (emptyTable(0))
+    if (emptyTable(DataView::Users))
         return;
-    mState.currentViewCode = viewsearch::viewCode(0);
+    mState.currentViewCode = viewtables::codeOfView(DataView::Users);
     openPanel();
 }
 
 void ViewSearchSort::openOwnersSearch()
 {
-    mState.currentViewCode = viewsearch::viewCode(1);
+    mState.currentViewCode = viewtables::codeOfView(DataView::Owners);
     openPanel();
 }
 
 void ViewSearchSort::openFlatsSearch()
 {
-    if (emptyTable(2))
+    if (emptyTable(DataView::Flats))
         return;
     openPanel();
 }
 
 void ViewSearchSort::openParcelsSearch()
 {
-    const int v = viewOfPage(mActivePage ? mActivePage() : -1);
-    if (v != 3 && v != 4 && v != 5)
+    const std::optional<DataView> view = dataviews::viewOfPage(mActivePage ? mActivePage() : -1);
+    if (!view || !viewtables::isParcelView(*view))
         return;
-    if (emptyTable(v))
+    if (emptyTable(view))
         return;
     openPanel();
 }
@@ -308,7 +288,8 @@ void ViewSearchSort::openBuildingsSearch()
 
 void ViewSearchSort::setSearchLabel(int k)
 {
-    if (const auto row = viewsearch::searchRow(mState.currentViewCode, k))
+    const std::optional<DataView> view = viewtables::viewOfCode(mState.currentViewCode);
+    if (const auto row = view ? viewsearch::searchRow(*view, k) : std::nullopt)
         mLabel->setText(row->label);
     // Edit_hladat follows the label at 10 pixels in the panel's layout.
 }
@@ -318,20 +299,20 @@ void ViewSearchSort::Edit_hladatChange(const QString& text)
     if (text.isEmpty())
         return;
     const MainWindowState& s = mState;
-    const auto row = viewsearch::searchRow(s.currentViewCode, s.sortChoice);
-    const int v = viewsearch::viewOfCode(s.currentViewCode);
-    if (!row || row->field.isEmpty() || v < 0)
+    const std::optional<DataView> view = viewtables::viewOfCode(s.currentViewCode);
+    const auto row = view ? viewsearch::searchRow(*view, s.sortChoice) : std::nullopt;
+    if (!row || row->field.isEmpty())
         return;
     if (row->numberOnly && !viewsearch::isSearchNumber(text)) {
         mEdit->clear();  // fires this handler again with an empty text
         dialogs::ui().warning(getWarnText(6));
         return;
     }
-    settle(v);
+    settle(*view);
     // The typed text, not the number, is matched: "01" finds nothing that "1" would.
-    const int position = mViews.at(v).index.locate(row->field, text);
+    const int position = mViews[*view].index.locate(row->field, text);
     if (position >= 0)
-        moveTo(v, position);  // without a match the current row stays
+        moveTo(*view, position);  // without a match the current row stays
 }
 
 void ViewSearchSort::Edit_hladatKeyPress(int key)
@@ -343,9 +324,9 @@ void ViewSearchSort::Edit_hladatKeyPress(int key)
         return;
     }
     mPanel->hide();
-    const int v = mViewTitle ? viewsearch::indexOfText(mViewTitle->text()) : -1;
-    if (v >= 0 && mViews.at(v).grid && !mViews.at(v).grid->isHidden())
-        mViews.at(v).grid->setFocus();
+    const std::optional<DataView> view = mViewTitle ? viewsearch::viewOfCaption(mViewTitle->text()) : std::nullopt;
+    if (view && mViews[*view].grid && !mViews[*view].grid->isHidden())
+        mViews[*view].grid->setFocus();
 }
 
 bool ViewSearchSort::eventFilter(QObject* watched, QEvent* event)
@@ -358,7 +339,7 @@ bool ViewSearchSort::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ContextMenu && mUsersPage && watched == mUsersPage.data()) {
         const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
         const QWidget* at = mUsersPage->childAt(menuEvent->pos());
-        if (at && at->objectName() == sortButtonName(0)) {
+        if (at && at->objectName() == QLatin1String(dataviews::dataView(DataView::Users).sortButton)) {
             PM_Triedit->popup(menuEvent->globalPos());
             return true;
         }
@@ -379,83 +360,86 @@ void ViewSearchSort::showSortMenu(const QStringList& captions)
     PM_Triedit->popup(QCursor::pos());
 }
 
-void ViewSearchSort::openSortMenu(int k)
+void ViewSearchSort::openSortMenu(DataView view)
 {
     QStringList captions;
-    for (const viewsearch::SortItem& item : viewsearch::sortItems(k))
+    for (const viewsearch::SortItem& item : viewsearch::sortItems(view))
         captions.append(item.caption);
     showSortMenu(captions);
-    mState.tieditButtonClicked = sortButtonName(k);
+    mState.tieditButtonClicked = QLatin1String(dataviews::dataView(view).sortButton);
 }
 
 void ViewSearchSort::PM_ParcelyCTrieditClick()
 {
-    const int v = viewsearch::viewOfCode(mState.currentViewCode);
-    if (v == 3 || v == 4 || v == 5)
-        openSortMenu(v);
+    const std::optional<DataView> view = viewtables::viewOfCode(mState.currentViewCode);
+    if (view && viewtables::isParcelView(*view))
+        openSortMenu(*view);
 }
 
 void ViewSearchSort::sortItemClick(int k)
 {
     const QString& button = mState.tieditButtonClicked;
-    if (button == sortButtonName(6))
-        sortBuildingsView(k);
-    else if (button == sortButtonName(3))
-        sortParcelsCView(k);
-    else if (button == sortButtonName(4))
-        sortParcelsEView(k);
-    else if (button == sortButtonName(5))
-        sortParcelViews(k);
-    else if (button == sortButtonName(2))
-        sortFlatsView(k);
-    else if (button == sortButtonName(1))
-        sortOwnersView(k);
-    else if (button == sortButtonName(0))
-        sortUsersView(k);
+    std::optional<DataView> view;
+    for (const dataviews::DataViewDef& v : dataviews::dataViews())
+        if (button == QLatin1String(v.sortButton))
+            view = v.view;
+    if (!view)
+        return;
+    switch (*view) {
+    case DataView::Users: sortUsersView(k); break;
+    case DataView::Owners: sortOwnersView(k); break;
+    case DataView::Flats: sortFlatsView(k); break;
+    case DataView::ParcelsC: sortParcelsCView(k); break;
+    case DataView::ParcelsE: sortParcelsEView(k); break;
+    case DataView::AllParcels: sortParcelViews(k); break;
+    case DataView::Buildings: sortBuildingsView(k); break;
+    }
 }
 
-void ViewSearchSort::applySort(int v, int k)
+void ViewSearchSort::applySort(std::optional<DataView> view, int k)
 {
     MainWindowState& s = mState;
-    if (v >= 0) {
-        if (const auto item = viewsearch::sortItem(v, k)) {
-            settle(v);
-            View& view = mViews.at(v);
+    if (view) {
+        if (const auto item = viewsearch::sortItem(*view, k)) {
+            settle(*view);
+            View& v = mViews[*view];
             s.sortLabel = item->label;
-            const int current = currentRow(v);
-            const int currentLoaded = current >= 0 && current < int(view.index.order().size())
-                                          ? view.index.order()[current] : -1;
-            if (view.index.setActiveIndex(item->index))
-                showRows(v, currentLoaded);
+            const int current = currentRow(*view);
+            const int currentLoaded = current >= 0 && current < int(v.index.order().size())
+                                          ? v.index.order()[current] : -1;
+            if (v.index.setActiveIndex(item->index))
+                showRows(*view, currentLoaded);
         }
     }
     s.sortChoice = k;
     setSearchLabel(k);
 }
 
-void ViewSearchSort::sortUsersView(int k) { applySort(0, k); }
-void ViewSearchSort::sortOwnersView(int k) { applySort(1, k); }
-void ViewSearchSort::sortFlatsView(int k) { applySort(2, k); }
+void ViewSearchSort::sortUsersView(int k) { applySort(DataView::Users, k); }
+void ViewSearchSort::sortOwnersView(int k) { applySort(DataView::Owners, k); }
+void ViewSearchSort::sortFlatsView(int k) { applySort(DataView::Flats, k); }
 
 void ViewSearchSort::sortParcelsCView(int k)
 {
-    applySort(mState.currentViewCode == viewsearch::viewCode(3) ? 3 : -1, k);
+    const std::optional<DataView> view = viewtables::viewOfCode(mState.currentViewCode);
+    applySort(view == DataView::ParcelsC ? view : std::nullopt, k);
 }
 
 void ViewSearchSort::sortParcelsEView(int k)
 {
-    applySort(mState.currentViewCode == viewsearch::viewCode(4) ? 4 : -1, k);
+    const std::optional<DataView> view = viewtables::viewOfCode(mState.currentViewCode);
+    applySort(view == DataView::ParcelsE ? view : std::nullopt, k);
 }
 
 void ViewSearchSort::sortParcelViews(int k)
 {
-    const int v = viewsearch::viewOfCode(mState.currentViewCode);
-    applySort(v == 3 || v == 4 || v == 5 ? v : -1, k);
+    const std::optional<DataView> view = viewtables::viewOfCode(mState.currentViewCode);
+    applySort(view && viewtables::isParcelView(*view) ? view : std::nullopt, k);
 }
 
 void ViewSearchSort::sortBuildingsView(int k)
 {
     if (k == 0)
         return;
-    applySort(6, k);
+    applySort(DataView::Buildings, k);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/ViewTables.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/ViewRowsIndex.h"
 
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractItemView;
 class QLabel;
@@ -52,42 +54,42 @@ public:
     // Takes its event filter off the search line.
     ~ViewSearchSort() override;
 
-    // View k (0 users .. 6 buildings) shows model in grid (either may be null until built).
-    void bindView(int k, db::RowsModel* model, QAbstractItemView* grid);
-    // The rows of view k after a load: search keys computed, the view's first active index
+    // The view shows model in grid (either may be null until built).
+    void bindView(viewtables::DataView view, db::RowsModel* model, QAbstractItemView* grid);
+    // The rows of the view after a load: search keys computed, the view's first active index
     // (CEL_PK, CLV, CLV, CisloParc x3, CPA_Kmen) made active, the model filled in that order.
-    void loadRows(int k, db::Rows rows);
-    // Queues the load of view k: fetch reads its rows, and the same job makes the view's search
+    void loadRows(viewtables::DataView view, db::Rows rows);
+    // Queues the load of the view: fetch reads its rows, and the same job makes the view's search
     // keys and first index. startLoads() runs the queued loads on workers, and their rows are
-    // shown as they arrive; settle(k) runs or waits for view k's own at once. A load queued or
-    // under way for view k is dropped first: one under way is told to stop (fetch gets the flag;
+    // shown as they arrive; settle(view) runs or waits for the view's own at once. A load queued
+    // or under way for the view is dropped first: one under way is told to stop (fetch gets the flag;
     // what it returns once the flag is set is thrown away) and waited for.
     using Fetch = std::function<db::Rows(const std::atomic_bool& stop)>;
-    void loadRowsLater(int k, Fetch fetch);
+    void loadRowsLater(viewtables::DataView view, Fetch fetch);
     void startLoads();
-    // The index of view k over rows, as a load makes it (any thread).
-    static ViewRowsIndex makeIndex(int k, db::Rows rows);
-    // Shows view k from an index made elsewhere; a load queued for it is dropped unread, one
+    // The index of the view over rows, as a load makes it (any thread).
+    static ViewRowsIndex makeIndex(viewtables::DataView view, db::Rows rows);
+    // Shows the view from an index made elsewhere; a load queued for it is dropped unread, one
     // under way is waited for and dropped.
-    void adoptIndex(int k, ViewRowsIndex index);
-    // Shows the first rows of view k, in the order its load's first index gives them, while
+    void adoptIndex(viewtables::DataView view, ViewRowsIndex index);
+    // Shows the first rows of the view, in the order its load's first index gives them, while
     // that load is queued or under way; the load's rows take their place with the same current
     // row. Search, sort and the empty-view check wait for the load (settle).
-    void showFirstRows(int k, db::Rows rows);
-    // View k shows first rows while the rest is read.
-    bool showsFirstRows(int k) const { return mViews.at(k).firstRows; }
+    void showFirstRows(viewtables::DataView view, db::Rows rows);
+    // The view shows first rows while the rest is read.
+    bool showsFirstRows(viewtables::DataView view) const { return mViews[view].firstRows; }
     // Asked when a load has failed, before its error shows: true when the failure is taken care
     // of elsewhere (the view file found damaged, to be built anew), and then no error shows.
     void setLoadFailureHandled(std::function<bool()> handled) { mLoadFailureHandled = std::move(handled); }
-    // Runs view k's queued load, or waits for the one under way, and shows its rows. A load
+    // Runs the view's queued load, or waits for the one under way, and shows its rows. A load
     // that failed leaves the view empty and shows its error.
-    void settle(int k);
+    void settle(viewtables::DataView view);
     void settleAll();
-    // Empties view k (its model too); a load under way is waited for and dropped.
-    void clearRows(int k);
-    const ViewRowsIndex& index(int k) const { return mViews.at(k).index; }
-    // The current row of view k's grid in the model; -1 without one.
-    int currentRow(int k) const;
+    // Empties the view (its model too); a load under way is waited for and dropped.
+    void clearRows(viewtables::DataView view);
+    const ViewRowsIndex& index(viewtables::DataView view) const { return mViews[view].index; }
+    // The current row of the view's grid in the model; -1 without one.
+    int currentRow(viewtables::DataView view) const;
 
     // Search prompts
     void openUsersSearch();
@@ -106,8 +108,8 @@ public:
     // Sets the captions of PM_Triedit's eight items (an item shows only with a caption) and
     // opens it at the mouse position; the choice arrives later through a13Click..a83Click.
     void showSortMenu(const QStringList& captions);
-    // The sort command of view k's "Triediť" button (and of its popup's sort item).
-    void openSortMenu(int k);
+    // The sort command of the view's "Triediť" button (and of its popup's sort item).
+    void openSortMenu(viewtables::DataView view);
     // "Triedit podla..." of the parcels popup: the sort menu of the parcel view in use.
     void PM_ParcelyCTrieditClick();
     // Item k (1..8) of PM_Triedit was chosen.
@@ -123,10 +125,6 @@ public:
     void sortParcelViews(int k);
     void sortBuildingsView(int k);
 
-    // Name of the sort button of view k ("BitBtn_UzivatelTriedit", ...).
-    static QString sortButtonName(int k);
-    // The data view shown on a page of PageControl1; -1 for the code lists and none.
-    static int viewOfPage(int page);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -150,16 +148,18 @@ private:
         std::shared_ptr<std::atomic_bool> stop;            // set to stop the load under way
         bool firstRows = false;                            // the model holds first rows only
     };
-    // Takes view v's load off: runs a queued one here, waits for one under way; its result, or
+    // Takes the view's load off: runs a queued one here, waits for one under way; its result, or
     // null when there was none.
-    std::shared_ptr<Loaded> takePending(int v);
-    // Drops view v's load: a queued one unread, one under way once it ends.
-    void dropPending(int v);
-    // Sorts view v by its item k; sets sortChoice and the search label in every case.
-    void applySort(int v, int k);
-    void showRows(int v, int currentLoaded);
-    void moveTo(int v, int position);
-    bool emptyTable(int v);
+    std::shared_ptr<Loaded> takePending(viewtables::DataView view);
+    // Drops the view's load: a queued one unread, one under way once it ends.
+    void dropPending(viewtables::DataView view);
+    // Sorts the view (none: no view) by its item k; sets sortChoice and the search label in every
+    // case.
+    void applySort(std::optional<viewtables::DataView> view, int k);
+    void showRows(viewtables::DataView view, int currentLoaded);
+    void moveTo(viewtables::DataView view, int position);
+    // True, after notice 10, when the view (none: no view) holds no rows.
+    bool emptyTable(std::optional<viewtables::DataView> view);
     void openPanel();
 
     // The window's widgets, each cleared when it goes. The filter reads only the search line's
@@ -174,7 +174,7 @@ private:
     // leaves it to its parents) opens PM_Triedit. Watched through the page, since the page's
     // buttons are made anew whenever the commands change.
     QPointer<QWidget> mUsersPage;
-    std::array<View, viewsearch::ViewCount> mViews;
+    viewtables::PerDataView<View> mViews;
     // The workers of the background loads: their own pool, so the map's drawing jobs on the
     // global one never wait behind a load.
     QThreadPool mLoadPool;

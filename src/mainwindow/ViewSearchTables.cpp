@@ -33,107 +33,93 @@ QList<SortItem> parcelsCItems()
 
 } // namespace
 
-QString viewCode(int k)
+QString viewCaption(DataView view)
 {
-    return k >= 0 && k < ViewCount ? viewtables::codeOfView(viewtables::DataView(k)) : QString();
+    return QString::fromUtf8(dataviews::dataView(view).caption);
 }
 
-int viewOfCode(const QString& code)
+std::optional<DataView> viewOfCaption(const QString& caption)
 {
-    const std::optional<viewtables::DataView> view = viewtables::viewOfCode(code);
-    return view ? int(*view) : -1;
+    for (const dataviews::DataViewDef& v : dataviews::dataViews())
+        if (caption.compare(QString::fromUtf8(v.caption), Qt::CaseInsensitive) == 0)
+            return v.view;
+    return std::nullopt;
 }
 
-QString viewCaption(int k)
+QList<IndexTag> indexTags(DataView view)
 {
-    return k >= 0 && k < ViewCount ? QString::fromUtf8(dataviews::dataViews()[size_t(k)].caption) : QString();
-}
-
-int indexOfText(const QString& caption)
-{
-    for (int k = 0; k < ViewCount; ++k)
-        if (caption.compare(viewCaption(k), Qt::CaseInsensitive) == 0)
-            return k;
-    return -1;
-}
-
-QList<IndexTag> indexTags(int k)
-{
-    switch (k) {
-    case 0: return {tag("CEL_PK"), tag("NAJ")};
-    case 1: return {tag("CLV"), tag("VLA")};
-    case 2: return {tag("CLV"), tag("VLA"), tag("PEC")};
-    case 3:
-    case 4: return {tag("CisloParc"), tag("VLA"), tag("CLV"), tag("NAJ"), tag("CEL_PK"), tag("PEC")};
-    case 5: return {tag("CisloParc"), tag("VLA"), tag("CLV"), tag("CEL_PK"), tag("PEC")};
-    case 6: return {tag("CLV"), tag("CPA_Kmen"), tag("PEC")};
-    default: return {};
+    switch (view) {
+    case DataView::Users: return {tag("CEL_PK"), tag("NAJ")};
+    case DataView::Owners: return {tag("CLV"), tag("VLA")};
+    case DataView::Flats: return {tag("CLV"), tag("VLA"), tag("PEC")};
+    case DataView::ParcelsC:
+    case DataView::ParcelsE: return {tag("CisloParc"), tag("VLA"), tag("CLV"), tag("NAJ"), tag("CEL_PK"), tag("PEC")};
+    case DataView::AllParcels: return {tag("CisloParc"), tag("VLA"), tag("CLV"), tag("CEL_PK"), tag("PEC")};
+    case DataView::Buildings: return {tag("CLV"), tag("CPA_Kmen"), tag("PEC")};
     }
+    return {};
 }
 
-QString defaultIndex(int k)
+QString defaultIndex(DataView view)
 {
-    switch (k) {
-    case 0: return QStringLiteral("CEL_PK");
-    case 1:
-    case 2: return QStringLiteral("CLV");
-    case 3:
-    case 4:
-    case 5: return QStringLiteral("CisloParc");
-    case 6: return QStringLiteral("CPA_Kmen");
-    default: return {};
+    switch (view) {
+    case DataView::Users: return QStringLiteral("CEL_PK");
+    case DataView::Owners:
+    case DataView::Flats: return QStringLiteral("CLV");
+    case DataView::ParcelsC:
+    case DataView::ParcelsE:
+    case DataView::AllParcels: return QStringLiteral("CisloParc");
+    case DataView::Buildings: return QStringLiteral("CPA_Kmen");
     }
+    return {};
 }
 
-QList<SortItem> sortItems(int k)
+QList<SortItem> sortItems(DataView view)
 {
-    switch (k) {
-    case 0:
+    switch (view) {
+    case DataView::Users:
         return {
             {QStringLiteral("Podľa čísla katastra"), QStringLiteral("CEL_PK"), QStringLiteral("Label_CEL"), QStringLiteral("Číslo ev. listu")},
             {QStringLiteral("Podla nájomníka"), QStringLiteral("NAJ"), QStringLiteral("Label9"), QStringLiteral("Priezvisko, meno a adresa nájomníka")},
         };
-    case 1:
+    case DataView::Owners:
         return {
             {QStringLiteral("Čislu listu vlastníka"), QStringLiteral("CLV"), QStringLiteral("Label1"), QStringLiteral("Číslo list. vlat.:")},
             {QStringLiteral("Meno vlastnika"), QStringLiteral("VLA"), QStringLiteral("Label2"), QStringLiteral("Priezvisko, meno a adresa vlastníka")},
         };
-    case 2:
+    case DataView::Flats:
         return {
             {QStringLiteral("Číslo listu vlastníctva"), QStringLiteral("CLV"), QStringLiteral("Label18"), QStringLiteral("ČLV:")},
             {QStringLiteral("Meno vlastníka"), QStringLiteral("VLA"), QStringLiteral("Label_Byty_VLA"), QStringLiteral("VLA:")},
             {QStringLiteral("Súpisné číslo"), QStringLiteral("PEC"), QStringLiteral("Label28"), QStringLiteral("Súpisné číslo:")},
         };
-    case 3: return parcelsCItems();
-    case 4:
-    case 5: return parcelsCItems().mid(0, 3);
-    case 6:
+    case DataView::ParcelsC: return parcelsCItems();
+    case DataView::ParcelsE:
+    case DataView::AllParcels: return parcelsCItems().mid(0, 3);
+    case DataView::Buildings:
         return {
             {QStringLiteral("Číslo parcely"), QStringLiteral("CPA_Kmen"), QStringLiteral("Label33"), QStringLiteral("Číslo parcely")},
             {QStringLiteral("Súpisné číslo"), QStringLiteral("PEC"), QStringLiteral("Label34"), QStringLiteral("Súpisné č.")},
             {QStringLiteral("Číslo listu vlastníctva"), QStringLiteral("CLV"), QStringLiteral("Label37"), QStringLiteral("Čislo listu vlast.s")},
         };
-    default: return {};
     }
+    return {};
 }
 
-std::optional<SortItem> sortItem(int v, int k)
+std::optional<SortItem> sortItem(DataView view, int k)
 {
-    const QList<SortItem> items = sortItems(v);
+    const QList<SortItem> items = sortItems(view);
     if (k < 1 || k > items.size())
         return std::nullopt;
     return items[k - 1];
 }
 
-std::optional<SearchRow> searchRow(const QString& code, int k)
+std::optional<SearchRow> searchRow(DataView view, int k)
 {
     auto row = [](const char* label, const char* field, bool number) {
         return SearchRow{QString::fromUtf8(label), QString::fromLatin1(field), number};
     };
-    const std::optional<DataView> view = viewtables::viewOfCode(code);
-    if (!view)
-        return std::nullopt;
-    switch (*view) {
+    switch (view) {
     case DataView::Owners:
         if (k == 1) return row("Hladať podľa čísla katastra:", "CLV", true);
         if (k == 0 || k == 2) return row("Hladať podľa vlastnika:", "VLA", false);
@@ -145,7 +131,7 @@ std::optional<SearchRow> searchRow(const QString& code, int k)
     case DataView::ParcelsC:
     case DataView::ParcelsE:
     case DataView::AllParcels: {
-        const bool registerC = *view == DataView::ParcelsC;
+        const bool registerC = view == DataView::ParcelsC;
         switch (k) {
         case 0:
         case 1: return row("Hladať podľa číslo parcely:", "CPA_Kmen", true);
@@ -176,11 +162,11 @@ std::optional<SearchRow> searchRow(const QString& code, int k)
     return std::nullopt;
 }
 
-QStringList searchFields(int k)
+QStringList searchFields(DataView view)
 {
     QStringList fields;
     for (int choice = 0; choice <= 8; ++choice)
-        if (const auto r = searchRow(viewCode(k), choice); r && !r->field.isEmpty() && !fields.contains(r->field))
+        if (const auto r = searchRow(view, choice); r && !r->field.isEmpty() && !fields.contains(r->field))
             fields.append(r->field);
     return fields;
 }

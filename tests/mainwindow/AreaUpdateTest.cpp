@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 using namespace areaupdate;
+using viewtables::DataView;
 
 namespace {
 
@@ -148,7 +149,7 @@ protected:
         // the window with an area and the owners view shown
         w.state().currentDbName = kDbName;
         w.setViewing(true);
-        w.showView(1);
+        w.showView(DataView::Owners);
         grid = v.grids[1];
         for (int i = 0; i < 14; ++i)
             v.ListBox_Inform->addItem(QStringLiteral("row %1").arg(i));

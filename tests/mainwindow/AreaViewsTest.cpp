@@ -42,6 +42,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using viewtables::DataView;
+
 namespace {
 
 const QString kIco = QStringLiteral("12345678");
@@ -118,46 +120,69 @@ using DataViewPanelsTestovo = TestovoWindow;
 
 } // namespace
 
-// Every place that names a view by its code, number, view table or restore key reads it from the
-// views' one table; the values that Settings.ini and the view tables keep are given here as data.
+// Every place that names a view by its code, button, page, view table or restore key reads it
+// from the views' one table; the values that Settings.ini, the view tables and the window's
+// widgets keep are given here as data, in the order of the view buttons.
 TEST(DataViews, EveryPlaceTakesTheViewsFromTheirOneTable)
 {
     struct Case
     {
+        DataView view;
         const char* code;
-        int table;
+        viewtables::View table;
         int page;
         const char* iniKey;
+        const char* button;
+        Qt::Key hotKey;
+        const char* buttonPanel;
     } cases[] = {
-        {"NJ", 1, 0, "uzivatelia"},   {"VL", 3, 1, "vlastnici"},      {"BP", 2, 2, "bytyNebyt"},
-        {"DT1", 4, 3, "parcelyC"},    {"DT2", 5, 12, "parcelyE"},     {"DT3", 6, 13, "vsetkyParcely"},
-        {"DT4", 7, 4, "stavbyNaPozemku"},
+        {DataView::Users, "NJ", viewtables::Uzivatelia, 0, "uzivatelia", "Užívatelia", Qt::Key_U, "Panel_UzivatelButtons"},
+        {DataView::Owners, "VL", viewtables::Vlastnici, 1, "vlastnici", "Vlastníci", Qt::Key_V, "Panel_VlastniciButtons"},
+        {DataView::Flats, "BP", viewtables::Byty, 2, "bytyNebyt", "Byty a Nebytové pries", Qt::Key_B,
+         "Panel_BytANebytPriestButtons"},
+        {DataView::ParcelsC, "DT1", viewtables::ParcelyC, 3, "parcelyC", "Parcely C", Qt::Key_C, "Panel_ParcelyCButtons"},
+        {DataView::ParcelsE, "DT2", viewtables::ParcelyE, 12, "parcelyE", "Parcely E", Qt::Key_E, "Panel_ParcelyEButtons"},
+        {DataView::AllParcels, "DT3", viewtables::VsetkyParcely, 13, "vsetkyParcely", "Všetky parcely", Qt::Key_P,
+         "Panel_VsetkyParcelyButtons"},
+        {DataView::Buildings, "DT4", viewtables::StavbyNaPozemku, 4, "stavbyNaPozemku", "Stavby na pozem.", Qt::Key_S,
+         "Panel_StavbyButtons"},
     };
     for (int k = 0; k < 7; ++k) {
         const Case& c = cases[k];
         const dataviews::DataViewDef& v = dataviews::dataViews()[size_t(k)];
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(v.glyph, k);
+        EXPECT_EQ(v.view, c.view);
+        EXPECT_EQ(&dataviews::dataView(c.view), &v);
         EXPECT_EQ(v.viewCode(), c.code);
         EXPECT_EQ(v.viewTable(), c.table);
         EXPECT_EQ(v.page, c.page);
+        EXPECT_EQ(dataviews::viewOfPage(c.page), c.view);
         EXPECT_EQ(QLatin1String(v.iniKey), QLatin1String(c.iniKey));
-        EXPECT_EQ(viewsearch::viewCode(k), c.code);
-        EXPECT_EQ(viewsearch::viewOfCode(c.code), k);
-        EXPECT_EQ(viewsearch::viewCaption(k), QString::fromUtf8(v.caption));
-        EXPECT_EQ(viewtables::codeOfView(viewtables::DataView(k)), c.code);
+        EXPECT_EQ(QString::fromUtf8(v.buttonCaption), QString::fromUtf8(c.button));
+        EXPECT_EQ(v.hotKey, c.hotKey);
+        EXPECT_EQ(QLatin1String(v.buttonPanel), QLatin1String(c.buttonPanel));
+        EXPECT_EQ(viewtables::codeOfView(c.view), c.code);
+        EXPECT_EQ(viewtables::viewOfCode(c.code), c.view);
+        EXPECT_EQ(viewsearch::viewCaption(c.view), QString::fromUtf8(v.caption));
+        EXPECT_EQ(viewsearch::viewOfCaption(QString::fromUtf8(v.caption).toUpper()), c.view);
         EXPECT_EQ(dataviews::viewByCode(c.code), &v);
         // A remembered view is restored in the order of the view tables.
-        EXPECT_EQ(dataviews::selectedDBGridKeys().at(c.table - 1), c.iniKey);
-        EXPECT_EQ(dataviews::glyphOfRestoreIndex(c.table - 1), k);
+        EXPECT_EQ(dataviews::selectedDBGridKeys().at(int(c.table) - 1), c.iniKey);
+        EXPECT_EQ(dataviews::selectionOf(QLatin1String(c.iniKey)).view, c.view);
+        EXPECT_EQ(dataviews::selectionOf(QLatin1String(c.iniKey)).codeList, -1);
     }
     EXPECT_EQ(dataviews::selectedDBGridKeys().mid(7),
               (QStringList{"druhPozemkov", "viuzivaniaPozemkov", "druhHranenejNehnutel", "pravnyVztah",
                            "umiestneniePoz", "druhPozemku", "druhNebytPries"}));
     EXPECT_EQ(dataviews::selectedDBGridKeys().size(), 14);
-    EXPECT_EQ(viewsearch::viewOfCode("DT5"), -1);
-    EXPECT_EQ(viewsearch::viewCode(7), QString());
-    EXPECT_EQ(dataviews::glyphOfRestoreIndex(7), -1);
+    EXPECT_EQ(dataviews::selectionOf("druhPozemkov").codeList, 0);
+    EXPECT_FALSE(dataviews::selectionOf("druhNebytPries").view.has_value());
+    EXPECT_EQ(dataviews::selectionOf("druhNebytPries").codeList, 6);
+    EXPECT_FALSE(viewtables::viewOfCode("DT5").has_value());
+    EXPECT_FALSE(dataviews::selectionOf("nic").view.has_value());
+    EXPECT_EQ(dataviews::selectionOf("nic").codeList, -1);
+    EXPECT_FALSE(dataviews::viewOfPage(5).has_value());  // a code list's page
+    EXPECT_FALSE(viewsearch::viewOfCaption("Parcely").has_value());
     EXPECT_EQ(dataviews::viewByCode(""), nullptr);
 }
 
@@ -207,7 +232,7 @@ TEST_F(AreaOpeningTestovo, EachViewShowsTheRowsInItsOrder)
         {6, "CPA_Kmen", {"10", "10"}, 4, "DT4"},
     };
     for (const Case& c : cases) {
-        w.showView(c.glyph);
+        w.showView(DataView(c.glyph));
         EXPECT_EQ(column(v.gridModels[c.glyph], c.key), c.values) << c.code;
         EXPECT_EQ(w.activePageIndex(), c.page) << c.code;
         EXPECT_EQ(w.state().currentViewCode, QLatin1String(c.code));
@@ -220,10 +245,10 @@ TEST_F(AreaOpeningTestovo, EachViewShowsTheRowsInItsOrder)
     // Subdivisions follow the stem: 10/1 twice, then 10/2.
     EXPECT_EQ(column(v.gridModels[3], "CPA_Podl"), (QStringList{"0", "1", "1", "2", "0"}));
     // The E and all-parcels views leave the register-C grid as it was.
-    w.showView(3);
-    w.showView(4);
+    w.showView(DataView::ParcelsC);
+    w.showView(DataView::ParcelsE);
     EXPECT_FALSE(v.grids[3]->isHidden());
-    w.showView(0);
+    w.showView(DataView::Users);
     EXPECT_TRUE(v.grids[3]->isHidden());
 }
 
@@ -281,7 +306,7 @@ TEST(AreaOpening, TheViewShownComesFirstWithItsFirstScreenAndSearchAndSortWaitFo
         TFZavo w;  // builds the view tables; then everything is read
         MainWindowWidgets v(w);
         ASSERT_TRUE(w.startUp());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !v.searchSort->showsFirstRows(1); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !v.searchSort->showsFirstRows(DataView::Owners); }, 5000));
         whole = all(v.gridModels[1]);
         ASSERT_EQ(whole.size(), 305);
         found = search(v);
@@ -294,7 +319,7 @@ TEST(AreaOpening, TheViewShownComesFirstWithItsFirstScreenAndSearchAndSortWaitFo
         ASSERT_TRUE(w.startUp());
         ASSERT_TRUE(inst.ui.shown.isEmpty());
         // Nothing has let the workers' rows in yet.
-        ASSERT_TRUE(v.searchSort->showsFirstRows(1));
+        ASSERT_TRUE(v.searchSort->showsFirstRows(DataView::Owners));
         const QStringList first = all(v.gridModels[1]);
         EXPECT_GT(first.size(), 0);
         EXPECT_LT(first.size(), whole.size());
@@ -305,7 +330,7 @@ TEST(AreaOpening, TheViewShownComesFirstWithItsFirstScreenAndSearchAndSortWaitFo
             EXPECT_EQ(search(v), found);
         else
             EXPECT_EQ(sortByName(v), sorted);
-        EXPECT_FALSE(v.searchSort->showsFirstRows(1));
+        EXPECT_FALSE(v.searchSort->showsFirstRows(DataView::Owners));
     }
 }
 
@@ -317,7 +342,7 @@ TEST(AreaOpening, SwitchingThroughTheAreaChoiceRebindsEverything)
     TFZavo w;
     MainWindowWidgets v(w);
     ASSERT_TRUE(w.startUp());
-    w.showView(3);
+    w.showView(DataView::ParcelsC);
     ASSERT_EQ(v.gridModels[3]->rowCount(), 5);
     const QString oldViews = inst.views(kAreaA);
     ASSERT_TRUE(QFileInfo::exists(oldViews));
@@ -388,7 +413,7 @@ TEST(AreaOpening, TheLastViewIsRestoredAfterARestart)
     {
         TFZavo w;
         ASSERT_TRUE(w.startUp());
-        w.showView(4);
+        w.showView(DataView::ParcelsE);
     }
     EXPECT_TRUE(QFileInfo::exists(inst.views(kAreaA)));  // the view tables stay for the next start
     for (const char* stored : {"parcelyE", "PARCELYE", "parcelyEx"}) {
@@ -396,7 +421,7 @@ TEST(AreaOpening, TheLastViewIsRestoredAfterARestart)
         TFZavo w;
         MainWindowWidgets v(w);
         ASSERT_TRUE(w.startUp());
-        EXPECT_EQ(w.currentView(), 4) << stored;
+        EXPECT_EQ(w.currentView(), DataView::ParcelsE) << stored;
         EXPECT_EQ(w.activePageIndex(), 12) << stored;
         EXPECT_EQ(w.state().currentViewCode, "DT2");
         EXPECT_EQ(v.Label_WhatSelected->text(), "Parcely 'E'");
@@ -440,15 +465,15 @@ TEST_F(AreaOpeningTestovo, CommittedChangesAreInTheNextLoadAndTheBookHidesTheVie
     other.exec(QStringLiteral("UPDATE KN_VL SET VLA = 'Adamec Ján' WHERE ID_PK = 1"));
     // Without an import's stamp the area counts as unchanged: the view tables are reused.
     w.updateHooks().loadViews();
-    w.showView(1);
+    w.showView(DataView::Owners);
     EXPECT_EQ(v.gridModels[1]->value(0, "VLA").toString(), QStringLiteral("Čierny Peter"));
     // An import stamps the area in its transaction: the next load builds them anew.
     viewtables::writeImportStamp(other);
     w.updateHooks().loadViews();
-    w.showView(1);
+    w.showView(DataView::Owners);
     EXPECT_EQ(v.gridModels[1]->value(0, "VLA").toString(), "Adamec Ján");
 
-    w.showView(4);
+    w.showView(DataView::ParcelsE);
     v.Image_BookImage->click();
     EXPECT_EQ(w.activePageIndex(), -1);
     EXPECT_FALSE(v.grids[4]->isVisibleTo(v.PageControl1));
@@ -668,7 +693,7 @@ TEST_F(DataViewPanelsTestovo, OnlyTheTopVisiblePanelFramesTheSearchLabel)
     w.resize(1200, 800);
     w.show();
     ASSERT_TRUE(w.startUp());
-    w.showView(3);  // parcels C: five records, "Parcelné číslo:" framed
+    w.showView(DataView::ParcelsC);  // parcels C: five records, "Parcelné číslo:" framed
     ControlGrid* grid = v.grids[3];
     grid->resize(900, 88 * 3);
     grid->scrollTo(grid->model()->index(2, 0), QAbstractItemView::PositionAtTop);
@@ -773,12 +798,12 @@ TEST_F(DataViewPanelsTestovo, TheFramedLabelIsTheSortFieldsLabelAfterEverySort)
         }
     }
     for (const Case& c : cases) {
-        w.showView(c.view);
+        w.showView(DataView(c.view));
         if (c.k > 0) {
             if (c.view >= 3 && c.view <= 5)
                 v.searchSort->PM_ParcelyCTrieditClick();  // the parcels' popup item
             else
-                v.searchSort->openSortMenu(c.view);
+                v.searchSort->openSortMenu(DataView(c.view));
             v.searchSort->PM_Triedit->actions().at(c.k - 1)->trigger();
             v.searchSort->PM_Triedit->hide();
         }
@@ -807,10 +832,10 @@ TEST_F(DataViewPanelsTestovo, EachGridShowsTheLayoutsRecordsPerScreenWithNothing
         QApplication::processEvents();
         const int G = v.Panel_DBGrid->height();
         for (int k = 0; k < 7; ++k) {
-            w.showView(k);
+            w.showView(DataView(k));
             QApplication::processEvents();
             ControlGrid* grid = v.grids[k];
-            const int rows = std::max(1, G / startup::GridRowPixels[k]);
+            const int rows = std::max(1, G / dataviews::dataViews()[size_t(k)].panelHeight);
             EXPECT_EQ(grid->rowCount(), rows) << k << " at " << size.height();
             // Exactly `rows` panels fit the grid.
             const int panel = grid->visualRect(grid->model()->index(0, 0)).height();
@@ -834,7 +859,7 @@ TEST_F(DataViewPanelsTestovo, ASettingsFileThatCannotBeWrittenIsReportedAndKeeps
 {
     w.show();
     ASSERT_TRUE(w.startUp());
-    w.showView(0);
+    w.showView(DataView::Users);
     ASSERT_EQ(w.state().currentViewCode, "NJ");
     inst.ui.shown.clear();
 
@@ -842,7 +867,7 @@ TEST_F(DataViewPanelsTestovo, ASettingsFileThatCannotBeWrittenIsReportedAndKeeps
     const QString settings = inst.folder.file("INI/Settings.ini");
     ASSERT_TRUE(QFile::remove(settings));
     ASSERT_TRUE(QDir().mkpath(settings));
-    w.showView(1);
+    w.showView(DataView::Owners);
     ASSERT_EQ(inst.ui.shown.size(), 1);
     EXPECT_EQ(inst.ui.shown[0].kind, "exception");
     EXPECT_TRUE(inst.ui.shown[0].message.contains(
@@ -871,7 +896,7 @@ TEST_F(DataViewPanelsTestovo, ASettingsFileThatCannotBeWrittenIsReportedAndKeeps
 
     ASSERT_TRUE(QDir(settings).removeRecursively());
     inst.ui.shown.clear();
-    w.showView(1);
+    w.showView(DataView::Owners);
     EXPECT_TRUE(inst.ui.shown.isEmpty());
     EXPECT_EQ(w.state().currentViewCode, "VL");
 }
@@ -884,7 +909,7 @@ TEST(AreaOpening, DeletingTheOpenAreaInTheCatalogueLeavesNothingBoundToIt)
     TFZavo w;
     MainWindowWidgets v(w);
     ASSERT_TRUE(w.startUp());
-    w.showView(3);
+    w.showView(DataView::ParcelsC);
     w.runCommand(navigation::codeListCommand(0));
     ASSERT_GT(v.gridModels[3]->rowCount(), 0);
     ASSERT_GT(v.codeListGrids[0]->rowsModel()->rowCount(), 0);
@@ -914,14 +939,14 @@ TEST_F(DataViewPanelsTestovo, TheUsersSortButtonCarriesTheSortMenuAsItsContextMe
 {
     w.show();
     ASSERT_TRUE(w.startUp());
-    w.showView(0);
+    w.showView(DataView::Users);
     QApplication::processEvents();
     QMenu* menu = v.searchSort->PM_Triedit;
     for (const char* name : {"BitBtn_UzivatelTriedit", "BitBtn_VlastniciTriedit"}) {
         auto* button = w.findChild<QPushButton*>(QLatin1String(name));
         ASSERT_NE(button, nullptr) << name;
         if (QLatin1String(name) == QLatin1String("BitBtn_VlastniciTriedit"))
-            w.showView(1);
+            w.showView(DataView::Owners);
         QApplication::processEvents();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), button->mapToGlobal(QPoint(3, 3)));
         QApplication::sendEvent(button, &event);

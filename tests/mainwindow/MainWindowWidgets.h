@@ -49,13 +49,8 @@ struct MainWindowWidgets
             gridModels[k] = namedChild<db::RowsModel>(grids[k], QLatin1String(v.dataSource));
             popupMenus[k] = namedChild<QMenu>(grids[k], QLatin1String(v.popupName));
             codeListGrids[k] = find<CodeListGrid>(QLatin1String(codelists::codeLists()[size_t(k)].gridName));
+            pageButtonPanels[k] = find<QFrame>(QLatin1String(v.buttonPanel));
         }
-        const char* const panels[7] = {"Panel_UzivatelButtons", "Panel_VlastniciButtons",
-                                       "Panel_BytANebytPriestButtons", "Panel_ParcelyCButtons",
-                                       "Panel_ParcelyEButtons", "Panel_VsetkyParcelyButtons",
-                                       "Panel_StavbyButtons"};
-        for (int k = 0; k < 7; ++k)
-            pageButtonPanels[k] = find<QFrame>(QLatin1String(panels[k]));
     }
 
     // The hotkey of view k (0 users .. 6 buildings), "id1" .. "id7".

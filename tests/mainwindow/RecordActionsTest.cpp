@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+using viewtables::DataView;
+
 namespace {
 
 db::Rows ownerRows()
@@ -93,9 +95,11 @@ TEST_F(RecordActions, AnActionOfTwoViewsShowsInTheirPopupsAndButtonsOnlyWithACur
     RecordAction a;
     a.name = QStringLiteral("probe");
     a.order = recordorder::Owners + 1;
-    a.places = {{1, QStringLiteral("Skúška"), QStringLiteral("BitBtn_VlastniciSkuska"), QStringLiteral("Skúška")},
-                {6, QStringLiteral("Skúška"), QStringLiteral("BitBtn_StavbySkuska"), QStringLiteral("Skúška")}};
-    a.doubleClickViews = {6};
+    a.places = {{DataView::Owners, QStringLiteral("Skúška"), QStringLiteral("BitBtn_VlastniciSkuska"),
+                 QStringLiteral("Skúška")},
+                {DataView::Buildings, QStringLiteral("Skúška"), QStringLiteral("BitBtn_StavbySkuska"),
+                 QStringLiteral("Skúška")}};
+    a.doubleClickViews = {DataView::Buildings};
     a.run = [&ran](const RecordContext& c) { ran.append(c); };
     // The probe takes the buildings' double click in place of the building detail.
     w.registry().removeRecordAction(QStringLiteral("buildingDetail"));
@@ -116,8 +120,8 @@ TEST_F(RecordActions, AnActionOfTwoViewsShowsInTheirPopupsAndButtonsOnlyWithACur
     emit v.grids[6]->doubleClicked({});
     EXPECT_TRUE(ran.isEmpty());
 
-    v.searchSort->loadRows(1, ownerRows());
-    v.searchSort->loadRows(6, buildingRows());
+    v.searchSort->loadRows(DataView::Owners, ownerRows());
+    v.searchSort->loadRows(DataView::Buildings, buildingRows());
     EXPECT_TRUE(item(1, "Skúška")->isEnabled());
     EXPECT_TRUE(button("BitBtn_VlastniciSkuska")->isEnabled());
     EXPECT_TRUE(item(6, "Skúška")->isEnabled());
@@ -129,11 +133,11 @@ TEST_F(RecordActions, AnActionOfTwoViewsShowsInTheirPopupsAndButtonsOnlyWithACur
     emit v.grids[6]->doubleClicked(v.gridModels[6]->index(0, 0));
     emit v.grids[1]->doubleClicked(v.gridModels[1]->index(0, 0));  // not the owners' double click
     ASSERT_EQ(ran.size(), 3);
-    struct Case { int view; RecordSource source; const char* column; QVariant value; };
+    struct Case { DataView view; RecordSource source; const char* column; QVariant value; };
     const Case cases[] = {
-        {1, RecordSource::PopupItem, "vla", QStringLiteral("Hudák Ján")},  // the index orders by sheet
-        {6, RecordSource::PageButton, "PEC", qint64(5)},
-        {6, RecordSource::DoubleClick, "CLV", qint64(7)},
+        {DataView::Owners, RecordSource::PopupItem, "vla", QStringLiteral("Hudák Ján")},  // the index orders by sheet
+        {DataView::Buildings, RecordSource::PageButton, "PEC", qint64(5)},
+        {DataView::Buildings, RecordSource::DoubleClick, "CLV", qint64(7)},
     };
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(ran[i].view, cases[i].view) << i;
@@ -143,8 +147,8 @@ TEST_F(RecordActions, AnActionOfTwoViewsShowsInTheirPopupsAndButtonsOnlyWithACur
     }
 
     // The rows gone, the record goes with them.
-    for (int k = 0; k < 7; ++k)
-        v.searchSort->clearRows(k);
+    for (const dataviews::DataViewDef& view : dataviews::dataViews())
+        v.searchSort->clearRows(view.view);
     EXPECT_FALSE(item(1, "Skúška")->isEnabled());
     EXPECT_FALSE(button("BitBtn_VlastniciSkuska")->isEnabled());
 
@@ -160,11 +164,11 @@ TEST_F(RecordActions, AnActionShowsOnItsViewsOnlyAndOneOfTheSameNameReplacesIt)
     RecordAction print;
     print.name = QStringLiteral("ownerSheet");
     print.order = recordorder::Print;
-    print.places = {{1, QStringLiteral("Tlač"), QStringLiteral("BitBtn_VlastniciTlac"), QStringLiteral("Tlač"),
+    print.places = {{DataView::Owners, QStringLiteral("Tlač"), QStringLiteral("BitBtn_VlastniciTlac"), QStringLiteral("Tlač"),
                      QStringLiteral("lac2")}};
     print.run = [&printed](const RecordContext&) { printed = true; };
     w.registry().addRecordAction(print);
-    v.searchSort->loadRows(1, ownerRows());
+    v.searchSort->loadRows(DataView::Owners, ownerRows());
 
     EXPECT_EQ(texts(1).count("Tlač"), 1);
     ASSERT_NE(item(1, "Tlač"), nullptr);
@@ -195,7 +199,7 @@ TEST_F(RecordActions, AMenuActionOpensItsItemsOfTheCurrentRowAtTheMouse)
     RecordAction menu;
     menu.name = QStringLiteral("ownerPrints");
     menu.order = recordorder::Print;
-    menu.places = {{1, QString(), QStringLiteral("BitBtn_VlastniciTlac"), QStringLiteral("Tlač")}};
+    menu.places = {{DataView::Owners, QString(), QStringLiteral("BitBtn_VlastniciTlac"), QStringLiteral("Tlač")}};
     menu.menuName = QStringLiteral("PM_TlacVlastnici");
     menu.menu = [&chosen](const RecordContext& c) {
         const QString clv = c.record.value("CLV").toString();
@@ -205,7 +209,7 @@ TEST_F(RecordActions, AMenuActionOpensItsItemsOfTheCurrentRowAtTheMouse)
         };
     };
     w.registry().addRecordAction(menu);
-    v.searchSort->loadRows(1, ownerRows());  // the current row is sheet 3
+    v.searchSort->loadRows(DataView::Owners, ownerRows());  // the current row is sheet 3
 
     // The popup item stays the sheet's print; the button opens the menu.
     ASSERT_NE(item(1, "Tlač"), nullptr);

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace viewsearch;
+using viewtables::DataView;
 
 namespace {
 
@@ -97,15 +98,17 @@ TEST(SearchTable, LabelFieldAndNumberGatePerViewAndChoice)
         {"BP", 0, "Hladať podľa číslo listu vlastníctva:", "CLV", true},
         {"BP", 3, "Hladať podľa súpisné čísla:", "PEC", true},
     };
+    const auto view = [](const char* code) { return *viewtables::viewOfCode(QLatin1String(code)); };
     for (const Case& c : cases) {
-        const auto row = searchRow(c.code, c.k);
+        const auto row = searchRow(view(c.code), c.k);
         ASSERT_TRUE(row.has_value()) << c.code << c.k;
         EXPECT_EQ(row->label, QString::fromUtf8(c.label)) << c.code << c.k;
         EXPECT_EQ(row->field, QString::fromLatin1(c.field)) << c.code << c.k;
         EXPECT_EQ(row->numberOnly, c.number) << c.code << c.k;
     }
-    for (auto [code, k] : {std::pair{"DT1", 7}, {"DT2", 6}, {"NJ", 3}, {"DT4", 4}, {"", 0}, {"VL", 3}})
-        EXPECT_FALSE(searchRow(code, k).has_value()) << code << k;
+    for (auto [code, k] : {std::pair{"DT1", 7}, {"DT2", 6}, {"NJ", 3}, {"DT4", 4}, {"VL", 3}})
+        EXPECT_FALSE(searchRow(view(code), k).has_value()) << code << k;
+    EXPECT_FALSE(viewtables::viewOfCode("").has_value());  // no view, so no row
 
     struct Gate { const char* text; bool ok; } gates[] = {
         {"1", true}, {"12", true}, {"-5", true}, {"+7", true}, {"2147483647", true},
@@ -117,7 +120,7 @@ TEST(SearchTable, LabelFieldAndNumberGatePerViewAndChoice)
 TEST(ViewRowsIndex, SortsBySlovakCollationAndNumbersAndLocatesInTheCurrentOrder)
 {
     ViewRowsIndex index;
-    index.load(parcelRows(), indexTags(3), searchFields(3), defaultIndex(3));
+    index.load(parcelRows(), indexTags(DataView::ParcelsC), searchFields(DataView::ParcelsC), defaultIndex(DataView::ParcelsC));
     // CisloParc: stem, subdivision, part, numerically
     EXPECT_EQ(index.orderedRows().rows[0][0], 2);
     EXPECT_EQ(index.orderedRows().rows[0][1], 0);
@@ -164,7 +167,7 @@ TEST(ViewRowsIndex, TextsOfDigitsSortAsTheSlovakCollationSortsThem)
             rows.rows.append(QVariantList{v, QStringLiteral("x")});
         rows.rows.append(QVariantList{QVariant(), QStringLiteral("x")});
         ViewRowsIndex index;
-        index.load(rows, indexTags(1), searchFields(1), QStringLiteral("CLV"));
+        index.load(rows, indexTags(DataView::Owners), searchFields(DataView::Owners), QStringLiteral("CLV"));
         QStringList got;
         for (const QVariantList& r : index.orderedRows().rows)
             got.append(r[0].toString());
@@ -194,12 +197,13 @@ TEST(ViewRowsIndex, FirstRowsReadAheadAreTheFirstRowsOfTheWholeReadsOrder)
                   "INSERT INTO %1 (IDEP, CPA_Kmen, CPA_Podl, CPA_Diel) SELECT i, CASE WHEN i % 9 = 0 THEN NULL "
                   "ELSE (i * 7) % 5 END, (i * 3) % 4, CASE WHEN i % 6 = 0 THEN 0.5 ELSE i % 2 END FROM n")
                   .arg(viewtables::qualifiedName(viewtables::ParcelyC, main)));
-    for (const int k : {1, 3}) {
-        const ViewTable table(k == 1 ? viewtables::Vlastnici : viewtables::ParcelyC, path);
-        const db::Rows whole = ViewSearchSort::makeIndex(k, table.readRows()).orderedRows();
+    for (const DataView view : {DataView::Owners, DataView::ParcelsC}) {
+        const int k = int(view);
+        const ViewTable table(viewtables::identityOf(view).table, path);
+        const db::Rows whole = ViewSearchSort::makeIndex(view, table.readRows()).orderedRows();
         QStringList keys;
-        for (const IndexTag& tag : indexTags(k))
-            if (tag.name == defaultIndex(k))
+        for (const IndexTag& tag : indexTags(view))
+            if (tag.name == defaultIndex(view))
                 keys = tag.fields;
         for (const int count : {0, 1, 9, 40, 60}) {
             const std::optional<db::Rows> first = table.readFirstRows(keys, count);
@@ -242,10 +246,10 @@ class SearchSort : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (int k = 0; k < ViewCount; ++k) {
+        for (int k = 0; k < viewtables::kViewCount; ++k) {
             grids[k].setModel(&models[k]);
             grids[k].setParent(v.PageControl1->widget(k));
-            v.searchSort->bindView(k, &models[k], &grids[k]);
+            v.searchSort->bindView(DataView(k), &models[k], &grids[k]);
         }
         w.show();
     }
@@ -263,13 +267,13 @@ protected:
     TempProgramFolder folder{false};
     TFZavo w;
     MainWindowWidgets v{w};
-    std::array<db::RowsModel, ViewCount> models;
-    std::array<QTableView, ViewCount> grids;
+    std::array<db::RowsModel, viewtables::kViewCount> models;
+    std::array<QTableView, viewtables::kViewCount> grids;
 };
 
 TEST_F(SearchSort, TypingMovesToTheFirstNumberMatchAndRefusesOtherText)
 {
-    s().loadRows(0, usersRows());
+    s().loadRows(DataView::Users, usersRows());
     EXPECT_EQ(cell(models[0], 0, "CEL_PK"), 1);  // the users' first index is CEL_PK
     w.state().currentViewCode = "VL";
     w.state().sortChoice = 0;
@@ -281,10 +285,10 @@ TEST_F(SearchSort, TypingMovesToTheFirstNumberMatchAndRefusesOtherText)
     const struct { const char* text; qint64 current; } steps[] = {{"1", 1}, {"12", 12}, {"123", 123}, {"2", 2}};
     for (const auto& step : steps) {
         typeSearch(step.text);
-        EXPECT_EQ(cell(models[0], s().currentRow(0), "CEL_PK"), step.current) << step.text;
+        EXPECT_EQ(cell(models[0], s().currentRow(DataView::Users), "CEL_PK"), step.current) << step.text;
     }
     typeSearch("9");  // no match: the current row stays
-    EXPECT_EQ(cell(models[0], s().currentRow(0), "CEL_PK"), 2);
+    EXPECT_EQ(cell(models[0], s().currentRow(DataView::Users), "CEL_PK"), 2);
     EXPECT_TRUE(ui.shown.isEmpty());
 
     for (const char* bad : {"a", "2147483648"}) {
@@ -294,7 +298,7 @@ TEST_F(SearchSort, TypingMovesToTheFirstNumberMatchAndRefusesOtherText)
         ASSERT_EQ(ui.shown.size(), 1) << bad;
         EXPECT_EQ(ui.shown[0].kind, "warning");
         EXPECT_EQ(ui.shown[0].message, getWarnText(6));
-        EXPECT_EQ(cell(models[0], s().currentRow(0), "CEL_PK"), 2);
+        EXPECT_EQ(cell(models[0], s().currentRow(DataView::Users), "CEL_PK"), 2);
     }
 }
 
@@ -304,25 +308,26 @@ TEST_F(SearchSort, OwnersAreFoundByNameWithoutRegardToCase)
     owners.columns = {"CLV", "VLA"};
     owners.rows = {{qint64(5), QStringLiteral("Štefan Ján")}, {qint64(1), QStringLiteral("NOVÁK Karol")},
                    {qint64(9), QStringLiteral("Čierny Peter")}, {qint64(3), QStringLiteral("cierny Ondrej")}};
-    s().loadRows(1, owners);
+    s().loadRows(DataView::Owners, owners);
     w.state().sortChoice = 0;
     s().openOwnersSearch();
     EXPECT_EQ(v.Label_hladat->text(), QStringLiteral("Hladať podľa vlastnika:"));
     typeSearch(QStringLiteral("novák"));
-    EXPECT_EQ(cell(models[1], s().currentRow(1), "VLA"), QStringLiteral("NOVÁK Karol"));
+    EXPECT_EQ(cell(models[1], s().currentRow(DataView::Owners), "VLA"), QStringLiteral("NOVÁK Karol"));
     typeSearch(QStringLiteral("čie"));
-    EXPECT_EQ(cell(models[1], s().currentRow(1), "VLA"), QStringLiteral("Čierny Peter"));
+    EXPECT_EQ(cell(models[1], s().currentRow(DataView::Owners), "VLA"), QStringLiteral("Čierny Peter"));
 }
 
 TEST_F(SearchSort, EverySortItemOfTheMenuReordersItsView)
 {
-    for (int v = 0; v < ViewCount; ++v) {
-        const QList<SortItem> items = sortItems(v);
+    for (int v = 0; v < viewtables::kViewCount; ++v) {
+        const DataView view = DataView(v);
+        const QList<SortItem> items = sortItems(view);
         ASSERT_EQ(items.size(), v == 0 || v == 1 ? 2 : v == 3 ? 6 : 3) << v;
-        s().loadRows(v, parcelRows());
-        w.state().currentViewCode = viewCode(v);
+        s().loadRows(view, parcelRows());
+        w.state().currentViewCode = viewtables::codeOfView(view);
         for (int k = 1; k <= items.size(); ++k) {
-            s().openSortMenu(v);
+            s().openSortMenu(view);
             const QList<QAction*> actions = s().PM_Triedit->actions();
             for (int i = 0; i < 8; ++i) {
                 EXPECT_EQ(actions[i]->isVisible(), i < items.size());
@@ -333,13 +338,13 @@ TEST_F(SearchSort, EverySortItemOfTheMenuReordersItsView)
             s().PM_Triedit->hide();
             EXPECT_EQ(w.state().sortChoice, k);
             EXPECT_EQ(w.state().sortLabel, items[k - 1].label);
-            EXPECT_EQ(s().index(v).activeIndex(), items[k - 1].index);
+            EXPECT_EQ(s().index(view).activeIndex(), items[k - 1].index);
             // the model shows the rows in the item's order
             QStringList owners;
             for (int r = 0; r < models[v].rowCount(); ++r)
                 owners.append(cell(models[v], r, "VLA").toString());
             EXPECT_EQ(owners, ownersInOrder(items[k - 1].index)) << v << "/" << k;
-            if (const auto row = searchRow(viewCode(v), k))
+            if (const auto row = searchRow(view, k))
                 EXPECT_EQ(this->v.Label_hladat->text(), row->label);  // the loop's v is a view number
         }
     }
@@ -350,19 +355,19 @@ TEST_F(SearchSort, EverySortItemOfTheMenuReordersItsView)
     EXPECT_FALSE(s().PM_Triedit->actions()[3]->isVisible());
     s().PM_Triedit->actions()[2]->trigger();
     s().PM_Triedit->hide();
-    EXPECT_EQ(s().index(4).activeIndex(), "CLV");
+    EXPECT_EQ(s().index(DataView::ParcelsE).activeIndex(), "CLV");
     EXPECT_EQ(v.Label_hladat->text(), QStringLiteral("Hladať podľa čísla vlastníctva:"));
     // the parcels-C sort acts only in the register-C view
-    const QString before = s().index(3).activeIndex();
+    const QString before = s().index(DataView::ParcelsC).activeIndex();
     s().sortParcelsCView(2);
-    EXPECT_EQ(s().index(3).activeIndex(), before);
+    EXPECT_EQ(s().index(DataView::ParcelsC).activeIndex(), before);
     EXPECT_EQ(w.state().sortChoice, 2);
 }
 
 TEST_F(SearchSort, EscEmptiesThenClosesAndFocusesTheGrid)
 {
-    s().loadRows(1, parcelRows());
-    v.Label_WhatSelected->setText(viewCaption(1));
+    s().loadRows(DataView::Owners, parcelRows());
+    v.Label_WhatSelected->setText(viewCaption(DataView::Owners));
     v.PageControl1->setCurrentIndex(1);
     QApplication::setActiveWindow(&w);
     s().openOwnersSearch();

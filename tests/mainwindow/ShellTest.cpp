@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+using viewtables::DataView;
+
 namespace {
 
 QList<QTreeWidgetItem*> allItems(QTreeWidget* tree)
@@ -185,7 +187,7 @@ TEST_F(Shell, ButtonPanelToggleWritesTheSettingAndSwapsTitleAndBook)
 {
     w.show();
     w.setViewing(true);
-    w.showView(1);  // the owners' title shown
+    w.showView(DataView::Owners);  // the owners' title shown
     EXPECT_TRUE(v.Label_WhatSelected->isVisible());
 
     v.SpeedButtons1->trigger();
@@ -215,7 +217,7 @@ TEST_F(Shell, BookImageFollowsTheShownGrids)
 {
     EXPECT_FALSE(v.Image_BookImage->property("openBook").toBool());  // no grid shown yet
     w.setViewing(true);
-    w.showView(3);
+    w.showView(DataView::ParcelsC);
     EXPECT_TRUE(v.Image_BookImage->property("openBook").toBool());
     v.Image_BookImage->click();  // hides the view's grid
     ASSERT_TRUE(v.grids[3]->isHidden());
@@ -244,10 +246,10 @@ TEST(StartUpGeometry, SmallWindowsClampHeightsAndRows)
     EXPECT_EQ(tiny.statusbar.top(), tiny.treePanel.height() + tiny.informPanel.height()
                                         + tiny.organizaciaPanel.height() + tiny.applicationPanel.height());
     // trunc(G / row pixels), never below one panel
-    EXPECT_EQ(startup::gridRows(853, startup::GridRowPixels[0]), 25);
-    EXPECT_EQ(startup::gridRows(853, startup::GridRowPixels[3]), 6);
-    EXPECT_EQ(startup::gridRows(100, startup::GridRowPixels[2]), 1);
-    EXPECT_EQ(startup::gridRows(0, startup::GridRowPixels[6]), 1);
+    EXPECT_EQ(startup::gridRows(853, dataviews::dataView(DataView::Users).panelHeight), 25);
+    EXPECT_EQ(startup::gridRows(853, dataviews::dataView(DataView::ParcelsC).panelHeight), 6);
+    EXPECT_EQ(startup::gridRows(100, dataviews::dataView(DataView::Flats).panelHeight), 1);
+    EXPECT_EQ(startup::gridRows(0, dataviews::dataView(DataView::Buildings).panelHeight), 1);
 }
 
 TEST_F(Shell, AreaPanelRowsAlternateSilverAndWhite)
