@@ -17,7 +17,7 @@ namespace {
     throw core::Error(QStringLiteral("CControlFields.") + QLatin1String(routine) + u' ' + core::errorMessage(e));
 }
 
-void createTable(db::Connection& conn, const QString& tableName, int view, const char* routine)
+void createTable(db::Connection& conn, const QString& tableName, viewtables::View view, const char* routine)
 {
     try {
         conn.exec(viewtables::createTableSql(tableName, viewtables::fields(view)));

@@ -80,9 +80,9 @@ void detachViews(db::Connection& conn)
         conn.exec(QStringLiteral("DETACH DATABASE %1").arg(QLatin1String(kViewsSchema)));
 }
 
-QList<int> builtViews(db::Connection& conn)
+QList<View> builtViews(db::Connection& conn)
 {
-    QList<int> built;
+    QList<View> built;
     if (!isViewsAttached(conn))
         return built;
     for (const ViewDef& v : viewTables())
@@ -101,7 +101,7 @@ struct Routines {
     CopyRoutine copy;
 };
 
-Routines routines(int number)
+Routines routines(View number)
 {
     switch (number) {
     case Uzivatelia:
@@ -265,7 +265,7 @@ private:
 
 // The stems (CPA_Kmen) of a parcel table of the scratch file in row order; false when one is
 // not a whole number or they are not in ascending order.
-bool readStems(db::Connection& conn, int number, std::vector<qint64>& rowids, std::vector<qint64>& stems)
+bool readStems(db::Connection& conn, View number, std::vector<qint64>& rowids, std::vector<qint64>& stems)
 {
     const QByteArray sql = QStringLiteral("SELECT rowid, CPA_Kmen FROM %1 ORDER BY rowid").arg(qualifiedName(number)).toUtf8();
     sqlite3_stmt* st = nullptr;
@@ -335,10 +335,10 @@ bool mergeAllParcels(db::Connection& conn, const QString& table)
 
 } // namespace
 
-void buildView(db::Connection& conn, int number, Order order, Plan plan, const core::Feedback* feedback)
+void buildView(db::Connection& conn, View number, Order order, Plan plan, const core::Feedback* feedback)
 {
     static const std::atomic<bool> never{false};
-    const ViewDef& view = viewTables().at(number - 1);
+    const ViewDef& view = viewTable(number);
     try {
         const QString table = qualifiedName(number);
         // 1. The previous table goes first (and stays gone when the rest fails).
@@ -383,12 +383,12 @@ void buildView(db::Connection& conn, int number, Order order, Plan plan, const c
     }
 }
 
-QString firstRowsIndexName(int number)
+QString firstRowsIndexName(View number)
 {
-    return QLatin1String(viewTables().at(number - 1).tableName) + QStringLiteral("_FirstRows");
+    return QLatin1String(viewTable(number).tableName) + QStringLiteral("_FirstRows");
 }
 
-QStringList keyColumns(int number, const QStringList& fields)
+QStringList keyColumns(View number, const QStringList& fields)
 {
     const QList<Field> columns = viewtables::fields(number);
     QStringList names;

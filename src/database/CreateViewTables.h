@@ -21,8 +21,8 @@ namespace viewtables {
 class Feedback : public core::Feedback
 {
 public:
-    virtual void viewStarted(int number) {}
-    virtual void viewFinished(int number) {}
+    virtual void viewStarted(View number) {}
+    virtual void viewFinished(View number) {}
 };
 
 // Attaches the scratch file at path (created when missing) to conn as "views". The path is bound.
@@ -34,24 +34,24 @@ void removeDatabaseFile(const QString& path);
 // Detaches "views" from conn when attached. conn must have no active statement.
 void detachViews(db::Connection& conn);
 bool isViewsAttached(db::Connection& conn);
-// The views (1..7) whose table exists in the attached scratch file.
-QList<int> builtViews(db::Connection& conn);
+// The views whose table exists in the attached scratch file, in build order.
+QList<View> builtViews(db::Connection& conn);
 
 // Builds view `number`: drops its old table, opens its query, creates the table and copies the
 // rows (the last two in one transaction). A failure is raised as
 // "<message> <class> - TFZavo.<builder>>> "; the old table is gone by then. Under a plan other
 // than Plain the all-parcels view reads the parcels C and E tables built before it. A stop of
 // feedback ends the owners' sort of names too (core::SilentAbort).
-void buildView(db::Connection& conn, int number, Order order = Order::Slovak, Plan plan = Plan::Plain,
+void buildView(db::Connection& conn, View number, Order order = Order::Slovak, Plan plan = Plan::Plain,
                const core::Feedback* feedback = nullptr);
 
 // The first screen of a view, in the order the window opens it in (ViewDef::firstOrder), is read
 // through an index of its table: the build makes it with the table when SQL orders the rows by
 // those fields as the window does (keysSortInSql), and not otherwise.
-QString firstRowsIndexName(int number);
+QString firstRowsIndexName(View number);
 // The view's columns named by fields (compared without case), quoted; empty when one is not a
 // column of the view.
-QStringList keyColumns(int number, const QStringList& fields);
+QStringList keyColumns(View number, const QStringList& fields);
 // "NULLIF(<column>, ''), ...": the order of those columns that the first rows are read in (rowid
 // after them), and the first-rows index's columns.
 QString keyOrder(const QStringList& columns);

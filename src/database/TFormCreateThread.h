@@ -29,8 +29,8 @@ public:
     bool wasStopped() const { return mFeedback.isCancelled(); }
 
 signals:
-    void viewStarted(int number);
-    void viewFinished(int number);
+    void viewStarted(viewtables::View number);
+    void viewFinished(viewtables::View number);
     // The build failed: the caught message and its class name.
     void failed(const QString& message, const QString& className);
 
@@ -42,8 +42,8 @@ private:
     {
     public:
         explicit Feedback(TFormCreateThread* owner) : mOwner(owner) {}
-        void viewStarted(int number) override { emit mOwner->viewStarted(number); }
-        void viewFinished(int number) override { emit mOwner->viewFinished(number); }
+        void viewStarted(viewtables::View number) override { emit mOwner->viewStarted(number); }
+        void viewFinished(viewtables::View number) override { emit mOwner->viewFinished(number); }
 
     private:
         TFormCreateThread* mOwner;

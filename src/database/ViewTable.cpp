@@ -12,14 +12,14 @@
 #include <future>
 #include <vector>
 
-ViewTable::ViewTable(int number, QString indexFileName)
+ViewTable::ViewTable(viewtables::View number, QString indexFileName)
     : mNumber(number), mIndexFileName(std::move(indexFileName))
 {
 }
 
 QString ViewTable::tableName() const
 {
-    return QLatin1String(viewtables::viewTables().at(mNumber - 1).tableName);
+    return QLatin1String(viewtables::viewTable(mNumber).tableName);
 }
 
 QString ViewTable::qualifiedName() const
@@ -88,7 +88,7 @@ std::optional<db::Rows> ViewTable::readFirstRows(const QStringList& keyFields, i
     // The order the view opens in has its index when SQL sorts it as the window does: the rows
     // come straight from it. Any other order is looked at here, and sorted over the whole table.
     const QStringList opening = viewtables::keyColumns(
-        mNumber, QString::fromLatin1(viewtables::viewTables().at(mNumber - 1).firstOrder).split(u'/'));
+        mNumber, QString::fromLatin1(viewtables::viewTable(mNumber).firstOrder).split(u'/'));
     const bool indexed = columns == opening && conn.indexExists(viewtables::firstRowsIndexName(mNumber), QStringLiteral("main"));
     if (!indexed && !viewtables::keysSortInSql(conn, table, columns))
         return std::nullopt;
@@ -96,7 +96,7 @@ std::optional<db::Rows> ViewTable::readFirstRows(const QStringList& keyFields, i
                         {std::max(0, count)});
 }
 
-std::shared_ptr<ViewTable> getGlobalViewTable(int number)
+std::shared_ptr<ViewTable> getGlobalViewTable(viewtables::View number)
 {
     const CGlobalVar& g = CGlobalVar::instance();
     switch (number) {
@@ -111,7 +111,7 @@ std::shared_ptr<ViewTable> getGlobalViewTable(int number)
     return nullptr;
 }
 
-void setGlobalViewTable(int number, std::shared_ptr<ViewTable> table)
+void setGlobalViewTable(viewtables::View number, std::shared_ptr<ViewTable> table)
 {
     CGlobalVar& g = CGlobalVar::instance();
     switch (number) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/ViewTables.h"
 #include "platform/db/Rows.h"
 
 #include <QString>
@@ -14,10 +15,10 @@
 class ViewTable
 {
 public:
-    ViewTable(int number, QString indexFileName);
+    ViewTable(viewtables::View number, QString indexFileName);
 
     // 1..7 in build order (users, flats, owners, parcels C, parcels E, all parcels, buildings).
-    int number() const { return mNumber; }
+    viewtables::View number() const { return mNumber; }
     // Table name in the scratch file ("TTempBytyView").
     QString tableName() const;
     // views."TTempBytyView", for statements on the main connection.
@@ -39,10 +40,10 @@ public:
     // Throws db::Error.
     std::optional<db::Rows> readFirstRows(const QStringList& keyFields, int count) const;
 private:
-    int mNumber;
+    viewtables::View mNumber;
     QString mIndexFileName;
 };
 
 // The view table of CGlobalVar's slot for view `number` (1..7, build order); null when none.
-std::shared_ptr<ViewTable> getGlobalViewTable(int number);
-void setGlobalViewTable(int number, std::shared_ptr<ViewTable> table);
+std::shared_ptr<ViewTable> getGlobalViewTable(viewtables::View number);
+void setGlobalViewTable(viewtables::View number, std::shared_ptr<ViewTable> table);

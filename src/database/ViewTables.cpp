@@ -9,15 +9,20 @@ namespace viewtables {
 const std::array<ViewDef, kViewCount>& viewTables()
 {
     static const std::array<ViewDef, kViewCount> tables{{
-        {1, "TTempUzivateliaView", "Užívaťelia", "adsqUzivateliaView", "createAdsTableUzivatelia", "CEL_PK"},
-        {2, "TTempBytyView", "Byty a nebytové priestory", "adsqBytyView", "createAdsTableByty", "CLV"},
-        {3, "TTempVlastniciView", "Vlastníci", "adsqVlastniciView", "createAdsTableVlastnici", "CLV"},
-        {4, "TTempParcelyCView", "Parcely C", "adsqParcCView", "createAdsTableparcelyC", "CPA_Kmen/CPA_Podl/CPA_Diel"},
-        {5, "TTempParcelyEView", "Parcely E", "adsqParcEView", "createAdsTableparcelyE", "CPA_Kmen/CPA_Podl/CPA_Diel"},
-        {6, "TTempVsetkyParcelyView", "Všetky Parcely", "adsqVsetkyParcView", "createAdsTableVsetkyParcely", "CPA_Kmen/CPA_Podl/CPA_Diel"},
-        {7, "TTempStavbyNaPozemkuView", "Stavby na pozemku", "adsqStavbyView", "createAdsTablestavbyNaPozemku", "CPA_Kmen"},
+        {Uzivatelia, "TTempUzivateliaView", "Užívaťelia", "adsqUzivateliaView", "createAdsTableUzivatelia", "CEL_PK"},
+        {Byty, "TTempBytyView", "Byty a nebytové priestory", "adsqBytyView", "createAdsTableByty", "CLV"},
+        {Vlastnici, "TTempVlastniciView", "Vlastníci", "adsqVlastniciView", "createAdsTableVlastnici", "CLV"},
+        {ParcelyC, "TTempParcelyCView", "Parcely C", "adsqParcCView", "createAdsTableparcelyC", "CPA_Kmen/CPA_Podl/CPA_Diel"},
+        {ParcelyE, "TTempParcelyEView", "Parcely E", "adsqParcEView", "createAdsTableparcelyE", "CPA_Kmen/CPA_Podl/CPA_Diel"},
+        {VsetkyParcely, "TTempVsetkyParcelyView", "Všetky Parcely", "adsqVsetkyParcView", "createAdsTableVsetkyParcely", "CPA_Kmen/CPA_Podl/CPA_Diel"},
+        {StavbyNaPozemku, "TTempStavbyNaPozemkuView", "Stavby na pozemku", "adsqStavbyView", "createAdsTablestavbyNaPozemku", "CPA_Kmen"},
     }};
     return tables;
+}
+
+const ViewDef& viewTable(View number)
+{
+    return viewTables().at(std::size_t(number) - 1);
 }
 
 const std::array<DataViewIdentity, kViewCount>& dataViewIdentities()
@@ -52,7 +57,7 @@ std::optional<DataView> viewOfCode(const QString& code)
     return std::nullopt;
 }
 
-QList<Field> fields(int number)
+QList<Field> fields(View number)
 {
     // Integer -> INTEGER, Float -> REAL, String -> TEXT (no width: owner names are not cut).
     switch (number) {
@@ -105,19 +110,19 @@ QString createTableSql(const QString& qualifiedName, const QList<Field>& fieldLi
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(qualifiedName, cols.join(QStringLiteral(", ")));
 }
 
-QString rowsSql(int number, const QString& schema)
+QString rowsSql(View number, const QString& schema)
 {
     return QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(qualifiedName(number, schema));
 }
 
-QString createTableSql(int number, const QString& schema)
+QString createTableSql(View number, const QString& schema)
 {
     return createTableSql(qualifiedName(number, schema), fields(number));
 }
 
-QString qualifiedName(int number, const QString& schema)
+QString qualifiedName(View number, const QString& schema)
 {
-    return QStringLiteral("%1.\"%2\"").arg(schema, QLatin1String(viewTables().at(number - 1).tableName));
+    return QStringLiteral("%1.\"%2\"").arg(schema, QLatin1String(viewTable(number).tableName));
 }
 
 namespace {
@@ -188,7 +193,7 @@ const char* const kAllParcelsColumns =
 
 } // namespace
 
-QString selectSql(int number, Order order)
+QString selectSql(View number, Order order)
 {
     const QString textOrder = order == Order::Slovak
         ? QStringLiteral(" COLLATE ") + QLatin1String(db::Connection::kSlovakCollation) : QString();
@@ -251,7 +256,7 @@ QStringList preparationTables()
     return {QLatin1String(kOwnerGroups)};
 }
 
-QStringList preparationSql(int number, Plan plan)
+QStringList preparationSql(View number, Plan plan)
 {
     if (number != ParcelyC || plan != Plan::UniqueKeys)
         return {};
@@ -265,7 +270,7 @@ QStringList preparationSql(int number, Plan plan)
             QStringLiteral("CREATE INDEX temp.TOwnerGroups_CLV ON TOwnerGroups (CLV)")};
 }
 
-QString buildSelectSql(int number, Order order, Plan plan)
+QString buildSelectSql(View number, Order order, Plan plan)
 {
     if (plan == Plan::Plain)
         return selectSql(number, order);

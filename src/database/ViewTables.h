@@ -16,9 +16,12 @@ namespace viewtables {
 inline constexpr int kViewCount = 7;
 inline constexpr const char* kViewsSchema = "views";
 
-// One view table. number is 1..7 in build order.
+// Numbers of the views (1-based, build order).
+enum View { Uzivatelia = 1, Byty, Vlastnici, ParcelyC, ParcelyE, VsetkyParcely, StavbyNaPozemku };
+
+// One view table.
 struct ViewDef {
-    int number;
+    View number;
     const char* tableName;      // table in the scratch file
     const char* caption;        // check box caption of the loading window
     const char* indexBaseName;  // base name of the old per-user index file
@@ -29,8 +32,7 @@ struct ViewDef {
 // The seven views in build order: users, flats, owners, parcels C, parcels E, all parcels,
 // buildings.
 const std::array<ViewDef, kViewCount>& viewTables();
-// Numbers of the views (1-based, build order).
-enum View { Uzivatelia = 1, Byty, Vlastnici, ParcelyC, ParcelyE, VsetkyParcely, StavbyNaPozemku };
+const ViewDef& viewTable(View number);
 
 // The seven data views of an area in the order of the main window's view buttons (their glyphs
 // and hotkeys), each with its one code and the view table that holds its rows. The tables are
@@ -75,13 +77,13 @@ struct Field {
     const char* type;
 };
 // The fields of view `number` in table order.
-QList<Field> fields(int number);
+QList<Field> fields(View number);
 // <schema>."<table>" of view `number`.
-QString qualifiedName(int number, const QString& schema = QLatin1String(kViewsSchema));
+QString qualifiedName(View number, const QString& schema = QLatin1String(kViewsSchema));
 // Every row of view `number` in the table's own order (the order its statement wrote them).
-QString rowsSql(int number, const QString& schema = QLatin1String(kViewsSchema));
+QString rowsSql(View number, const QString& schema = QLatin1String(kViewsSchema));
 // "CREATE TABLE <schema>."<table>" (...)".
-QString createTableSql(int number, const QString& schema = QLatin1String(kViewsSchema));
+QString createTableSql(View number, const QString& schema = QLatin1String(kViewsSchema));
 // "CREATE TABLE <qualifiedName> (...)" for any field list.
 QString createTableSql(const QString& qualifiedName, const QList<Field>& fields);
 
@@ -89,7 +91,7 @@ QString createTableSql(const QString& qualifiedName, const QList<Field>& fields)
 // order (benchmark comparison with the sqlite3 tool).
 enum class Order { Slovak, Binary };
 // The view's fixed query over the KN_ tables, with its sort.
-QString selectSql(int number, Order order = Order::Slovak);
+QString selectSql(View number, Order order = Order::Slovak);
 
 // How the build reaches a view's rows. The plain statement is the view's query as written (a
 // reference; the build falls back to it). The build's own statements give the same rows in the
@@ -109,10 +111,10 @@ inline constexpr const char* kSlovakPlaceFunction = "ordavin_slovak_place";
 // AnyKeys.
 QString repeatedKeysSql();
 // Statements run before the view's select under plan (for the parcels C: the owner groups).
-QStringList preparationSql(int number, Plan plan);
+QStringList preparationSql(View number, Plan plan);
 // The select of view `number` under plan; for the all-parcels view under a plan other than Plain
 // it reads the parcels C and E tables of the scratch file, which must be built first.
-QString buildSelectSql(int number, Order order, Plan plan);
+QString buildSelectSql(View number, Order order, Plan plan);
 // The columns of the all-parcels view but its register ("PR"), in its order.
 QString allParcelsColumns();
 // The temp tables the preparations make, dropped after the build.

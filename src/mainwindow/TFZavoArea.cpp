@@ -105,8 +105,8 @@ void TFZavo::closeArea(bool removeViewTables)
         mViewsCheck->stop();
     stopAreaFigures();
     clearViewModels();
-    for (int n = 1; n <= viewtables::kViewCount; ++n)
-        setGlobalViewTable(n, nullptr);
+    for (const viewtables::ViewDef& v : viewtables::viewTables())
+        setGlobalViewTable(v.number, nullptr);
     const QString views = mOpenViews;
     mOpenViews.clear();
     if (DM)
@@ -213,8 +213,8 @@ void TFZavo::loadViews()
     // The worker writes the scratch file: no grid keeps rows of it and the main connection lets
     // it go.
     clearViewModels();
-    for (int n = 1; n <= viewtables::kViewCount; ++n)
-        setGlobalViewTable(n, nullptr);
+    for (const viewtables::ViewDef& v : viewtables::viewTables())
+        setGlobalViewTable(v.number, nullptr);
     viewtables::detachViews(DM->getAdsConnection());
     // The worker reuses the file's tables while the area has not changed since they were built;
     // otherwise it drops all seven before it builds, so a view that this load does not build
@@ -251,7 +251,7 @@ void TFZavo::loadViews()
         }
     }
     bool aborted = false;
-    QList<int> built;
+    QList<viewtables::View> built;
     if (reused)
         built = viewtables::builtViews(DM->getAdsConnection());
     // A scratch file that cannot be read after its load is deleted and built anew from the area,
@@ -291,7 +291,7 @@ void TFZavo::loadViews()
         return;
     }
 
-    for (int n : built)
+    for (viewtables::View n : built)
         setGlobalViewTable(n, std::make_shared<ViewTable>(n, views));
     indexUsersView();
     indexFlatsView();
@@ -354,8 +354,8 @@ void TFZavo::viewsFileDamaged(const QString& path)
         return;
     }
     clearViewModels();
-    for (int n = 1; n <= viewtables::kViewCount; ++n)
-        setGlobalViewTable(n, nullptr);
+    for (const viewtables::ViewDef& v : viewtables::viewTables())
+        setGlobalViewTable(v.number, nullptr);
     viewtables::detachViews(DM->getAdsConnection());
     viewtables::removeDatabaseFile(path);
     loadViews();

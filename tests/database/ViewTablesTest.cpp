@@ -33,8 +33,8 @@ const QString kDbName = QStringLiteral("1234567801020304052024");
 
 struct Recorder : Feedback {
     QStringList events;
-    void viewStarted(int n) override { events << QStringLiteral("bold %1").arg(n); }
-    void viewFinished(int n) override { events << QStringLiteral("tick %1").arg(n); }
+    void viewStarted(View n) override { events << QStringLiteral("bold %1").arg(int(n)); }
+    void viewFinished(View n) override { events << QStringLiteral("tick %1").arg(int(n)); }
 };
 
 struct Area {
@@ -45,7 +45,7 @@ struct Area {
     Area() { attachViews(conn, views); }
 };
 
-QStringList viewRows(db::Connection& conn, int view, const char* columns, const char* order)
+QStringList viewRows(db::Connection& conn, View view, const char* columns, const char* order)
 {
     return viewfixture::rows(conn, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                                    .arg(QLatin1String(columns), qualifiedName(view), QLatin1String(order)));
@@ -149,13 +149,13 @@ TEST(ViewTables, TheBuildsPlansGiveThePlainQueriesRowsInTheirOrder)
         EXPECT_EQ(buildPlan(a.conn), c.plan) << c.name;
         std::array<QStringList, kViewCount> plain;
         for (int n = 1; n <= kViewCount; ++n) {
-            buildView(a.conn, n, Order::Slovak, Plan::Plain);
-            plain[n - 1] = viewRows(a.conn, n, "*", "rowid");
+            buildView(a.conn, View(n), Order::Slovak, Plan::Plain);
+            plain[n - 1] = viewRows(a.conn, View(n), "*", "rowid");
         }
         Recorder rec;
         createViewTables(a.conn, rec);
         for (int n = 1; n <= kViewCount; ++n)
-            EXPECT_EQ(viewRows(a.conn, n, "*", "rowid"), plain[n - 1]) << c.name << ", view " << n;
+            EXPECT_EQ(viewRows(a.conn, View(n), "*", "rowid"), plain[n - 1]) << c.name << ", view " << n;
         // The owner groups of the build are gone with it.
         EXPECT_FALSE(a.conn.tableExists(QStringLiteral("TOwnerGroups"), QStringLiteral("temp"))) << c.name;
     }
@@ -233,7 +233,7 @@ TEST(ViewTablesWorker, ADamagedOrHalfBuiltScratchFileIsBuiltAnewWithTheAreasRows
         attachViews(conn, file);
         QStringList all;
         for (int n = 1; n <= kViewCount; ++n)
-            all << viewRows(conn, n, "*", "rowid");
+            all << viewRows(conn, View(n), "*", "rowid");
         return all;
     };
     // The area's rows as a build into a file of its own gives them.
@@ -269,9 +269,9 @@ TEST(ViewTablesWorker, ADamagedOrHalfBuiltScratchFileIsBuiltAnewWithTheAreasRows
         struct Killed : Recorder {
             QString building;
             QByteArray* file;
-            void viewStarted(int n) override
+            void viewStarted(View n) override
             {
-                if (n != 4)
+                if (n != ParcelyC)
                     return;
                 QFile f(building);
                 if (f.open(QIODevice::ReadOnly))
@@ -329,9 +329,10 @@ TEST(ViewTables, EmptyAreaGivesSevenEmptyTablesAndReloadsReplaceRows)
     attachViews(conn, viewsFilePath(kDbName, QStringLiteral("t")));
     Recorder rec;
     createViewTables(conn, rec);
-    EXPECT_EQ(builtViews(conn), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(builtViews(conn),
+              (QList<View>{Uzivatelia, Byty, Vlastnici, ParcelyC, ParcelyE, VsetkyParcely, StavbyNaPozemku}));
     for (int n = 1; n <= kViewCount; ++n)
-        EXPECT_TRUE(viewRows(conn, n, "*", "rowid").isEmpty()) << n;
+        EXPECT_TRUE(viewRows(conn, View(n), "*", "rowid").isEmpty()) << n;
 
     // A committed change is in the next load, without duplicated rows; long names are not cut.
     conn.exec(QString::fromUtf8(viewfixture::kRows));
@@ -358,7 +359,8 @@ TEST(ViewTables, FailureKeepsEarlierViewsAndLeavesTheFailingOneWithoutTable)
         EXPECT_TRUE(e.message().contains("KN_BNP")) << e.message().toStdString();
         EXPECT_TRUE(e.message().endsWith(" DatabaseError - TFZavo.createAdsTableByty>> ")) << e.message().toStdString();
     }
-    EXPECT_EQ(builtViews(a.conn), (QList<int>{1, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(builtViews(a.conn),
+              (QList<View>{Uzivatelia, Vlastnici, ParcelyC, ParcelyE, VsetkyParcely, StavbyNaPozemku}));
 
     // The next load creates the missing table once the area is sound again.
     a.conn.exec(QStringLiteral("CREATE TABLE KN_BNP (BNP_ID INTEGER, BNP VARCHAR(100))"));
@@ -411,7 +413,7 @@ TEST(ViewTablesWorker, StopEndsTheBuildBetweenViewsWithoutError)
     EXPECT_EQ(failed.count(), 0);
     db::Connection conn(area);
     attachViews(conn, views);
-    EXPECT_FALSE(builtViews(conn).contains(3));
+    EXPECT_FALSE(builtViews(conn).contains(Vlastnici));
 }
 
 TEST(ViewTablesWorker, AStopEndsTheBuildWithin200MsWhereverItIs)
@@ -482,9 +484,9 @@ TEST(TFNacitajuUdaje, TicksEveryViewAndClosesWhenDone)
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_EQ(finished.first().first().toInt(), int(QDialog::Accepted));
     for (int n = 1; n <= 7; ++n) {
-        EXPECT_TRUE(w.checkBox(n)->isChecked()) << n;
-        EXPECT_TRUE(w.checkBox(n)->font().bold()) << n;
-        EXPECT_FALSE(w.checkBox(n)->isEnabled());
+        EXPECT_TRUE(w.checkBox(View(n))->isChecked()) << n;
+        EXPECT_TRUE(w.checkBox(View(n))->font().bold()) << n;
+        EXPECT_FALSE(w.checkBox(View(n))->isEnabled());
     }
     EXPECT_FALSE(w.wasAborted());
 }
@@ -509,7 +511,7 @@ TEST(TFNacitajuUdaje, FailureIsShownWithCodeAndTheWindowCloses)
         " - TFZavo.createAdsTableUzivatelia>>  Error - TFormCreateThread.DoHandleException>> "))
         << ui.shown[0].message.toStdString();
     EXPECT_TRUE(w.hasFailed());
-    EXPECT_FALSE(w.checkBox(1)->isChecked());
+    EXPECT_FALSE(w.checkBox(Uzivatelia)->isChecked());
 }
 
 TEST(TFNacitajuUdaje, PrerusitStopsTheWorker)
@@ -589,7 +591,7 @@ TEST(ViewTable, TheFirstScreenComesFromItsIndexInTheOrderOfTheWholeTable)
     Recorder rec;
     loadViewTables(a.conn, rec, a.area, a.views);
     for (int n = 1; n <= kViewCount; ++n)
-        EXPECT_TRUE(a.conn.indexExists(firstRowsIndexName(n), QLatin1String(kViewsSchema))) << n;
+        EXPECT_TRUE(a.conn.indexExists(firstRowsIndexName(View(n)), QLatin1String(kViewsSchema))) << n;
     const ViewTable owners(Vlastnici, a.views);
     const std::optional<db::Rows> indexed = owners.readFirstRows({QStringLiteral("clv")}, 25);
     ASSERT_TRUE(indexed);

@@ -45,7 +45,7 @@ TFNacitajuUdaje::TFNacitajuUdaje(const QString& areaDatabasePath, const QString&
         auto* box = new QCheckBox(QString::fromUtf8(v.caption), panel);
         box->setObjectName(QStringLiteral("CheckBox%1").arg(v.number));
         box->setEnabled(false);
-        mCheckBoxes[v.number - 1] = box;
+        mCheckBoxes[std::size_t(v.number) - 1] = box;
         lay->addWidget(box);
     }
 
@@ -113,14 +113,14 @@ void TFNacitajuUdaje::startThread()
         mThread->start();
 }
 
-QCheckBox* TFNacitajuUdaje::checkBox(int chbNum) const
+QCheckBox* TFNacitajuUdaje::checkBox(viewtables::View number) const
 {
-    return chbNum >= 1 && chbNum <= 7 ? mCheckBoxes[chbNum - 1] : nullptr;
+    return mCheckBoxes[std::size_t(number) - 1];
 }
 
-void TFNacitajuUdaje::setcheckBoxFontStyle(int chbNum)
+void TFNacitajuUdaje::setcheckBoxFontStyle(viewtables::View number)
 {
-    if (QCheckBox* box = checkBox(chbNum)) {
+    if (QCheckBox* box = checkBox(number)) {
         QFont f = box->font();
         f.setBold(true);
         box->setFont(f);
@@ -128,9 +128,9 @@ void TFNacitajuUdaje::setcheckBoxFontStyle(int chbNum)
     }
 }
 
-void TFNacitajuUdaje::setcheckBoxcheked(int chbNum)
+void TFNacitajuUdaje::setcheckBoxcheked(viewtables::View number)
 {
-    if (QCheckBox* box = checkBox(chbNum)) {
+    if (QCheckBox* box = checkBox(number)) {
         box->setChecked(true);
         update();
     }

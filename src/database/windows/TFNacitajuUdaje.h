@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/ViewTables.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -32,10 +34,11 @@ public:
     // True when the build failed (the error has been shown).
     bool hasFailed() const { return mFailed; }
 
-    void setcheckBoxFontStyle(int chbNum);
-    void setcheckBoxcheked(int chbNum);
+    void setcheckBoxFontStyle(viewtables::View number);
+    void setcheckBoxcheked(viewtables::View number);
 
-    QCheckBox* checkBox(int chbNum) const;
+    // The check box of the view table.
+    QCheckBox* checkBox(viewtables::View number) const;
     QPushButton* BitBtn_Prerusit = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
 
