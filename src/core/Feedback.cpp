@@ -16,15 +16,19 @@ int stopCheck(void* feedback)
 
 } // namespace
 
-Feedback::Watch::Watch(Feedback& feedback, db::Connection& connection)
-    : mConnection(connection), mPublished(feedback.mInterrupter, connection)
+Feedback::Poll::Poll(const Feedback& feedback, db::Connection& connection) : mConnection(connection)
 {
-    sqlite3_progress_handler(connection.handle(), 1000, &stopCheck, &feedback);
+    sqlite3_progress_handler(connection.handle(), 1000, &stopCheck, const_cast<Feedback*>(&feedback));  // only read
 }
 
-Feedback::Watch::~Watch()
+Feedback::Poll::~Poll()
 {
     sqlite3_progress_handler(mConnection.handle(), 0, nullptr, nullptr);
+}
+
+Feedback::Watch::Watch(Feedback& feedback, db::Connection& connection)
+    : mPoll(feedback, connection), mPublished(feedback.mInterrupter, connection)
+{
 }
 
 } // namespace core

@@ -46,19 +46,34 @@ public:
     // The flag itself, for work that takes a plain stop flag.
     const std::atomic<bool>& flag() const { return mCancelled; }
 
+    // A connection whose statements look at the stop every thousand steps for the scope, and end
+    // once it is set (declare it after the connection). Any number of connections may poll one
+    // stop at once: for work that reads on several.
+    class Poll
+    {
+    public:
+        Poll(const Feedback& feedback, db::Connection& connection);
+        ~Poll();
+        Poll(const Poll&) = delete;
+        Poll& operator=(const Poll&) = delete;
+
+    private:
+        db::Connection& mConnection;
+    };
+
     // The work's connection watched for the scope (declare it after the connection): cancel()
     // interrupts the statement running on it, and a statement that runs after the stop ends at
-    // once, so a stop that comes between two statements is not lost either.
+    // once, so a stop that comes between two statements is not lost either. One connection at a
+    // time.
     class Watch
     {
     public:
         Watch(Feedback& feedback, db::Connection& connection);
-        ~Watch();
         Watch(const Watch&) = delete;
         Watch& operator=(const Watch&) = delete;
 
     private:
-        db::Connection& mConnection;
+        Poll mPoll;
         db::Interrupter::Scope mPublished;
     };
 

@@ -600,7 +600,7 @@ bool viewsRecordIsOf(db::Connection& conn, const QString& source)
     }
 }
 
-bool viewsAreSound(db::Connection& conn, const QString& schema)
+bool viewsAreSound(db::Connection& conn, const QString& schema, const core::Feedback* stop)
 {
     try {
         if (!conn.tableExists(QLatin1String(kSourceTable), schema))
@@ -615,9 +615,19 @@ bool viewsAreSound(db::Connection& conn, const QString& schema)
         // Every table holds the rows it was built with,
         if (rowCounts(conn, schema) != counts)
             return false;
-        // and no page was overwritten or cut off where the counts do not look.
-        db::Statement check(conn, QStringLiteral("PRAGMA \"%1\".quick_check(1)").arg(schema));
-        return check.step() && check.text(0) == QLatin1String("ok");
+        // and no page was overwritten or cut off where the counts do not look: a table with its
+        // indexes at a time, so a stop waits for one table at the most.
+        QStringList tables{QLatin1String(kSourceTable)};
+        for (const ViewDef& v : viewTables())
+            tables << QLatin1String(v.tableName);
+        for (const QString& table : tables) {
+            if (stop && stop->isCancelled())
+                return false;
+            db::Statement check(conn, QStringLiteral("PRAGMA \"%1\".quick_check(\"%2\")").arg(schema, table));
+            if (!check.step() || check.text(0) != QLatin1String("ok"))
+                return false;
+        }
+        return true;
     } catch (const std::exception&) {
         return false;
     }

@@ -87,10 +87,12 @@ bool viewsAreCurrent(db::Connection& conn, const QString& source);
 // The quick half of the check: the attached scratch file's record is of source and all seven
 // tables are in it. Reads a few pages, whatever the size of the area.
 bool viewsRecordIsOf(db::Connection& conn, const QString& source);
-// The thorough half: every table holds as many rows as the record counts and no page of the file
-// is damaged. Reads the whole file; schema names the scratch file on conn. Any error while
-// checking counts as false.
-bool viewsAreSound(db::Connection& conn, const QString& schema = QLatin1String(kViewsSchema));
+// The thorough half: every table holds as many rows as the record counts and no page of a table
+// or index is damaged. Reads the whole file, a table at a time; schema names the scratch file on
+// conn. Any error while checking counts as false. With stop, a cancelled check ends between its
+// statements (and inside them when stop watches conn) and returns false.
+bool viewsAreSound(db::Connection& conn, const QString& schema = QLatin1String(kViewsSchema),
+                   const core::Feedback* stop = nullptr);
 // The scratch file's record of what its tables were built from: the source and the tables' row
 // counts, one line each; empty when the file holds no record. schema names the scratch file on
 // conn ("views" when attached, "main" on a connection of its own).

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <future>
+#include <optional>
 #include <vector>
 
 ViewTable::ViewTable(viewtables::View number, QString indexFileName)
@@ -27,13 +28,17 @@ QString ViewTable::qualifiedName() const
     return viewtables::qualifiedName(mNumber);
 }
 
-db::Rows ViewTable::readRows(const std::atomic_bool* stop) const
+db::Rows ViewTable::readRows(const core::Feedback* stop) const
 {
     constexpr qint64 kRowsPerPart = 8192;
     constexpr int kMaxParts = 4;
     const QString table = viewtables::qualifiedName(mNumber, QStringLiteral("main"));
     const QString path = mIndexFileName;
     db::Connection conn(path, db::Connection::OpenMode::ReadOnly);
+    // A stop ends the statement under way too, on every part's connection.
+    std::optional<core::Feedback::Poll> poll;
+    if (stop)
+        poll.emplace(*stop, conn);
     qint64 first = 0;
     qint64 last = -1;
     {
@@ -53,7 +58,7 @@ db::Rows ViewTable::readRows(const std::atomic_bool* stop) const
     auto readRange = [sql, stop](db::Connection& c, qint64 from, qint64 to) {
         db::Rows rows;
         for (qint64 at = from; at < to; at += kRowsPerPart) {
-            if (stop && stop->load())
+            if (stop && stop->isCancelled())
                 break;
             db::Rows step = db::fetchAll(c, sql, {at, std::min(to, at + kRowsPerPart)});
             if (rows.columns.isEmpty())
@@ -67,8 +72,11 @@ db::Rows ViewTable::readRows(const std::atomic_bool* stop) const
     for (int p = 1; p < parts; ++p) {
         const qint64 from = first + p * step;
         const qint64 to = std::min(last + 1, from + step);
-        rest.push_back(std::async(std::launch::async, [path, readRange, from, to] {
+        rest.push_back(std::async(std::launch::async, [path, readRange, from, to, stop] {
             db::Connection part(path, db::Connection::OpenMode::ReadOnly);
+            std::optional<core::Feedback::Poll> poll;
+            if (stop)
+                poll.emplace(*stop, part);
             return readRange(part, from, to);
         }));
     }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/Feedback.h"
 #include "database/ViewTables.h"
 #include "platform/db/Rows.h"
 
 #include <QString>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -29,8 +29,9 @@ public:
     // may call it). A large table is read in a few parts at once, each on a thread and a
     // connection of its own, and the parts are joined in order: a view that the user waits for
     // comes in at the pace of the cores. With stop, the parts look at it every few thousand
-    // rows and, once it is set, end early: what they read then is incomplete. Throws db::Error.
-    db::Rows readRows(const std::atomic_bool* stop = nullptr) const;
+    // rows and, once it is cancelled, end early: what they read then is incomplete. Throws
+    // db::Error.
+    db::Rows readRows(const core::Feedback* stop = nullptr) const;
     // The first count rows in the order of the key fields, without reading the others: each
     // field compared as a number when its column holds numbers and nulls alone, as a text by its
     // character codes when it holds texts of the digits 0 to 9 and nulls alone (a null and an

@@ -128,7 +128,7 @@ void TFZavo::indexView(viewtables::DataView view)
     // load is queued: the view shown reads its rows at once, the others on workers with
     // connections of their own to the scratch file once it is shown (loadViews).
     grids[view]->setEnabled(true);
-    searchSort->loadRowsLater(view, [table](const std::atomic_bool& stop) { return table->readRows(&stop); });
+    searchSort->loadRowsLater(view, [table](const core::Feedback& stop) { return table->readRows(&stop); });
 }
 
 void TFZavo::indexUsersView() { indexView(viewtables::DataView::Users); }

@@ -117,13 +117,20 @@ void ViewRowsIndex::packSearchKeys()
 }
 
 void ViewRowsIndex::load(db::Rows rows, QList<viewsearch::IndexTag> tags, const QStringList& searchFields,
-                         const QString& activeIndex)
+                         const QString& activeIndex, const core::Feedback* stop)
 {
     clear();
+    const auto checkStop = [this, stop] {
+        if (stop && stop->isCancelled()) {
+            clear();
+            throw core::SilentAbort();
+        }
+    };
     mRows = std::move(rows);
     mTags = std::move(tags);
     const int n = mRows.rowCount();
     for (const QString& field : searchFields) {
+        checkStop();
         const int column = mRows.columnIndex(field);
         if (column < 0)
             continue;
@@ -139,6 +146,8 @@ void ViewRowsIndex::load(db::Rows rows, QList<viewsearch::IndexTag> tags, const 
         keys.offsets.reserve(n + 1);
         keys.offsets.push_back(0);
         for (int r = 0; r < n; ++r) {
+            if (r % 8192 == 0)
+                checkStop();
             appendSearchText(mRows.rows.at(r).at(column), keys.chars);
             keys.offsets.push_back(qsizetype(keys.chars.size()));
         }
@@ -148,6 +157,7 @@ void ViewRowsIndex::load(db::Rows rows, QList<viewsearch::IndexTag> tags, const 
     for (int i = 0; i < n; ++i)
         mOrder[i] = i;
     mPosition = mOrder;
+    checkStop();
     if (!activeIndex.isEmpty() && setActiveIndex(activeIndex))
         return;
     if (!mTags.isEmpty() && setActiveIndex(mTags.first().name))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Feedback.h"
 #include "mainwindow/ViewSearchTables.h"
 #include "platform/db/Rows.h"
 
@@ -21,9 +22,11 @@ class ViewRowsIndex
 {
 public:
     // Takes the rows (copied, implicitly shared), computes the search keys of the fields and
-    // makes the first index of tags active (or keeps the rows' own order without tags).
+    // makes the first index of tags active (or keeps the rows' own order without tags). With
+    // stop, a load that is cancelled ends between its steps (core::SilentAbort) and leaves the
+    // index empty.
     void load(db::Rows rows, QList<viewsearch::IndexTag> tags, const QStringList& searchFields,
-              const QString& activeIndex = {});
+              const QString& activeIndex = {}, const core::Feedback* stop = nullptr);
     void clear();
 
     int rowCount() const { return mRows.rowCount(); }

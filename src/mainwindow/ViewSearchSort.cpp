@@ -47,7 +47,7 @@ ViewSearchSort::~ViewSearchSort()
     for (View& v : mViews) {
         v.queued = nullptr;
         if (v.stop)
-            v.stop->store(true);
+            v.stop->cancel();
         v.pending.reset();
     }
     mLoadPool.waitForDone();
@@ -84,13 +84,15 @@ void ViewSearchSort::loadRowsLater(DataView view, Fetch fetch)
 {
     dropPending(view);
     View& v = mViews[view];
-    v.stop = std::make_shared<std::atomic_bool>(false);
+    v.stop = std::make_shared<core::Feedback>();
     auto job = [view, fetch = std::move(fetch), stop = v.stop] {
         auto loaded = std::make_shared<Loaded>();
         try {
             db::Rows rows = fetch(*stop);
-            if (!stop->load())
-                loaded->index = makeIndex(view, std::move(rows));
+            if (!stop->isCancelled())
+                loaded->index = makeIndex(view, std::move(rows), stop.get());
+        } catch (const core::SilentAbort&) {
+            // Stopped: what comes back is thrown away.
         } catch (const std::exception& e) {
             loaded->error = QString::fromUtf8(e.what());
         }
@@ -99,11 +101,11 @@ void ViewSearchSort::loadRowsLater(DataView view, Fetch fetch)
     v.queued = std::move(job);
 }
 
-ViewRowsIndex ViewSearchSort::makeIndex(DataView view, db::Rows rows)
+ViewRowsIndex ViewSearchSort::makeIndex(DataView view, db::Rows rows, const core::Feedback* stop)
 {
     ViewRowsIndex index;
     index.load(std::move(rows), viewsearch::indexTags(view), viewsearch::searchFields(view),
-               viewsearch::defaultIndex(view));
+               viewsearch::defaultIndex(view), stop);
     return index;
 }
 
@@ -141,7 +143,7 @@ void ViewSearchSort::dropPending(DataView view)
     View& v = mViews[view];
     v.queued = nullptr;
     if (v.pending && v.stop)
-        v.stop->store(true);
+        v.stop->cancel();
     takePending(view);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Feedback.h"
 #include "database/ViewTables.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/ViewRowsIndex.h"
@@ -10,7 +11,6 @@
 #include <QThreadPool>
 
 #include <array>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,13 +62,14 @@ public:
     // Queues the load of the view: fetch reads its rows, and the same job makes the view's search
     // keys and first index. startLoads() runs the queued loads on workers, and their rows are
     // shown as they arrive; settle(view) runs or waits for the view's own at once. A load queued
-    // or under way for the view is dropped first: one under way is told to stop (fetch gets the flag;
-    // what it returns once the flag is set is thrown away) and waited for.
-    using Fetch = std::function<db::Rows(const std::atomic_bool& stop)>;
+    // or under way for the view is dropped first: one under way is told to stop (fetch gets the
+    // stop; what it returns once the stop is cancelled is thrown away) and waited for.
+    using Fetch = std::function<db::Rows(const core::Feedback& feedback)>;
     void loadRowsLater(viewtables::DataView view, Fetch fetch);
     void startLoads();
-    // The index of the view over rows, as a load makes it (any thread).
-    static ViewRowsIndex makeIndex(viewtables::DataView view, db::Rows rows);
+    // The index of the view over rows, as a load makes it (any thread); a cancelled stop ends it
+    // early (core::SilentAbort).
+    static ViewRowsIndex makeIndex(viewtables::DataView view, db::Rows rows, const core::Feedback* stop = nullptr);
     // Shows the view from an index made elsewhere; a load queued for it is dropped unread, one
     // under way is waited for and dropped.
     void adoptIndex(viewtables::DataView view, ViewRowsIndex index);
@@ -145,7 +146,7 @@ private:
         ViewRowsIndex index;
         std::function<std::shared_ptr<Loaded>()> queued;  // the load not started yet
         std::unique_ptr<LoadWatcher> pending;              // the load under way
-        std::shared_ptr<std::atomic_bool> stop;            // set to stop the load under way
+        std::shared_ptr<core::Feedback> stop;              // cancelled to stop the load under way
         bool firstRows = false;                            // the model holds first rows only
     };
     // Takes the view's load off: runs a queued one here, waits for one under way; its result, or

@@ -33,7 +33,7 @@ void ViewsFileCheck::start(const QString& path)
         try {
             db::Connection conn(path, db::Connection::OpenMode::ReadOnly);
             const core::Feedback::Watch watch(run->feedback, conn);
-            sound = viewtables::viewsAreSound(conn, QStringLiteral("main"));
+            sound = viewtables::viewsAreSound(conn, QStringLiteral("main"), &run->feedback);
         } catch (const std::exception&) {
             // A file that cannot even be opened is damaged too.
         }

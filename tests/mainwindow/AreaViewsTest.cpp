@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -583,6 +584,73 @@ TEST(AreaOpening, AScratchFileUnreadableAfterItsLoadIsBuiltAnewOnce)
             }
         }
     }
+}
+
+TEST(AreaOpening, SwitchingTheAreaOrClosingTheWindowStopsTheBackgroundWorkAtOnce)
+{
+    // After a large area shows, its views are read, its view file checked and its parcels added
+    // up in the background: a switch to another area, or closing the window, stops all of it
+    // within 200 ms.
+    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}, {kAreaB, "KU654321-052023", "Druhovo", 0}});
+    const QString area = viewfixture::createArea(kAreaA);
+    {
+        db::Connection conn(area);
+        conn.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150000) "
+            "INSERT INTO KN_VL (ID_PK, CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZC, PVZR) "
+            "SELECT 100 + i, i % 9973 + 1, 1, 1, 1, 'Vlastník ' || (i * 7919 % 150000), '0', '0', 0, 0 FROM n"));
+        conn.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+            "INSERT INTO KN_PA (ID_PK, CPA_Kmen, CPA_Podl, VYM, CLV) SELECT 1000 + i, i, 0, i % 500, i % 9973 + 1 FROM n"));
+    }
+    viewfixture::createArea(kAreaB, false);
+    // The area choice sorted by the column that puts the area wanted first: by code Testovo, by
+    // name Druhovo.
+    auto choose = [](const QString& dbName) {
+        QTimer::singleShot(0, [dbName] {
+            auto* choice = qobject_cast<TVyberKU*>(QApplication::activeModalWidget());
+            ASSERT_NE(choice, nullptr);
+            choice->sortByColumn(dbName == kAreaA ? 0 : 1);
+            choice->BitBtn_Vybrat->click();
+        });
+    };
+    qint64 backgroundMs = 0;
+    {
+        // Both view files built, and the time the large area's background work takes.
+        TFZavo w;
+        ASSERT_TRUE(w.startUp());
+        w.waitForViews();
+        choose(kAreaB);
+        w.runCommand(Command::ChangeArea);
+        ASSERT_EQ(w.state().currentDbName, kAreaB);
+        choose(kAreaA);
+        QElapsedTimer all;
+        all.start();
+        w.runCommand(Command::ChangeArea);
+        ASSERT_EQ(w.state().currentDbName, kAreaA);
+        w.waitForViews();
+        backgroundMs = all.elapsed();
+    }
+    ASSERT_GT(backgroundMs, 400) << "the area is too small to show a stop";
+    ASSERT_TRUE(inst.ui.shown.isEmpty());
+
+    auto w = std::make_unique<TFZavo>();
+    ASSERT_TRUE(w->startUp());
+    ASSERT_EQ(w->state().currentDbName, kAreaA);
+    choose(kAreaB);
+    QElapsedTimer switching;
+    switching.start();
+    w->runCommand(Command::ChangeArea);
+    EXPECT_LT(switching.elapsed(), 200);
+    EXPECT_EQ(w->state().currentDbName, kAreaB);
+    choose(kAreaA);
+    w->runCommand(Command::ChangeArea);
+    ASSERT_EQ(w->state().currentDbName, kAreaA);
+    QElapsedTimer closing;
+    closing.start();
+    w.reset();
+    EXPECT_LT(closing.elapsed(), 200);
+    EXPECT_TRUE(inst.ui.shown.isEmpty());
 }
 
 TEST(AreaOpening, AReusedViewFileFoundDamagedAfterTheStartIsBuiltAnewSilently)
