@@ -44,6 +44,14 @@ const DataViewIdentity& identityOf(DataView view)
     return dataViewIdentities().at(size_t(view));
 }
 
+DataView dataViewOf(View table)
+{
+    for (const DataViewIdentity& v : dataViewIdentities())
+        if (v.table == table)
+            return v.view;
+    return DataView::Users;  // not reached: every view table has its view
+}
+
 QString codeOfView(DataView view)
 {
     return QLatin1String(identityOf(view).code);

@@ -67,6 +67,8 @@ private:
     std::array<T, kViewCount> mItems{};
 };
 const DataViewIdentity& identityOf(DataView view);
+// The data view whose rows the view table holds.
+DataView dataViewOf(View table);
 QString codeOfView(DataView view);
 // The view with the given code; none for an unknown code.
 std::optional<DataView> viewOfCode(const QString& code);

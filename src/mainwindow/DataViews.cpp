@@ -122,25 +122,12 @@ std::optional<viewtables::DataView> viewOfPage(int page)
     return std::nullopt;
 }
 
-namespace {
-
-// The views in the order of their view tables, the order in which [SelectedDBGrid] lists them.
-std::array<viewtables::DataView, viewtables::kViewCount> restoreOrder()
-{
-    std::array<viewtables::DataView, viewtables::kViewCount> order{};
-    for (const viewtables::DataViewIdentity& v : viewtables::dataViewIdentities())
-        order[std::size_t(v.table) - 1] = v.view;
-    return order;
-}
-
-} // namespace
-
 const QStringList& selectedDBGridKeys()
 {
     static const QStringList keys = [] {
         QStringList out;
-        for (viewtables::DataView view : restoreOrder())
-            out.append(QLatin1String(dataView(view).iniKey));
+        for (const viewtables::ViewDef& table : viewtables::viewTables())
+            out.append(QLatin1String(dataView(viewtables::dataViewOf(table.number)).iniKey));
         for (const codelists::CodeListDef& list : codelists::codeLists())
             out.append(QLatin1String(list.iniKey));
         return out;
@@ -157,7 +144,7 @@ Selection selectionOf(const QString& value)
 {
     const int index = matchSelectedDBGrid(value);
     if (index >= 0 && index < viewtables::kViewCount)
-        return {restoreOrder()[std::size_t(index)], -1};
+        return {viewtables::dataViewOf(viewtables::viewTables()[std::size_t(index)].number), -1};
     if (index >= viewtables::kViewCount && index < selectedDBGridKeys().size())
         return {std::nullopt, index - viewtables::kViewCount};
     return {};

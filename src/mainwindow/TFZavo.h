@@ -251,13 +251,6 @@ private:
     void indexView(viewtables::DataView view);
     // What INI/Settings.ini remembers as shown last: a view, a code list or nothing.
     static dataviews::Selection rememberedSelection();
-    void indexUsersView();
-    void indexOwnersView();
-    void indexFlatsView();
-    void indexParcelsCView();
-    void indexParcelsEView();
-    void indexAllParcelsView();
-    void indexBuildingsView();
     // The book image: hides the view in use or shows it again.
     void toggleViewGrid();
     // Drops the rows of every grid (before the view tables are rebuilt or the area closes).

@@ -293,13 +293,8 @@ void TFZavo::loadViews()
 
     for (viewtables::View n : built)
         setGlobalViewTable(n, std::make_shared<ViewTable>(n, views));
-    indexUsersView();
-    indexFlatsView();
-    indexOwnersView();
-    indexParcelsCView();
-    indexParcelsEView();
-    indexAllParcelsView();
-    indexBuildingsView();
+    for (const viewtables::ViewDef& v : viewtables::viewTables())
+        indexView(viewtables::dataViewOf(v.number));
     // The view that the load ends by showing gets its first screen, as many rows as the view's
     // panels that the whole screen holds, straight from the reused file; the rest of its rows come
     // on a worker with the other views.

@@ -131,14 +131,6 @@ void TFZavo::indexView(viewtables::DataView view)
     searchSort->loadRowsLater(view, [table](const core::Feedback& stop) { return table->readRows(&stop); });
 }
 
-void TFZavo::indexUsersView() { indexView(viewtables::DataView::Users); }
-void TFZavo::indexOwnersView() { indexView(viewtables::DataView::Owners); }
-void TFZavo::indexFlatsView() { indexView(viewtables::DataView::Flats); }
-void TFZavo::indexParcelsCView() { indexView(viewtables::DataView::ParcelsC); }
-void TFZavo::indexParcelsEView() { indexView(viewtables::DataView::ParcelsE); }
-void TFZavo::indexAllParcelsView() { indexView(viewtables::DataView::AllParcels); }
-void TFZavo::indexBuildingsView() { indexView(viewtables::DataView::Buildings); }
-
 void TFZavo::clearViewModels()
 {
     if (!searchSort)

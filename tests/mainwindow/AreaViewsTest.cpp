@@ -156,6 +156,7 @@ TEST(DataViews, EveryPlaceTakesTheViewsFromTheirOneTable)
         EXPECT_EQ(&dataviews::dataView(c.view), &v);
         EXPECT_EQ(v.viewCode(), c.code);
         EXPECT_EQ(v.viewTable(), c.table);
+        EXPECT_EQ(viewtables::dataViewOf(c.table), c.view);
         EXPECT_EQ(v.page, c.page);
         EXPECT_EQ(dataviews::viewOfPage(c.page), c.view);
         EXPECT_EQ(QLatin1String(v.iniKey), QLatin1String(c.iniKey));
