@@ -189,6 +189,9 @@ TEST_F(MapWorkStop, TheAreaGoingStopsTheReopeningAndTheCacheLoads)
         SCOPED_TRACE(c.what);
         folder.write("VGI/OpenedFile/KN123456.vgi", parcelsVgi(c.parcels));
         QFile::remove(folder.file(files::TerminatedThreadLog));
+        // No cache file yet, so neither cache starts loading with the objects.
+        for (QLatin1String cacheFile : {files::DlzneVrstvyFileName, files::VrstvaVrstveFileName})
+            QFile::remove(folder.file(cacheFile));
         vgi = std::make_unique<VgiObjects>();
         for (MapCacheFile* cache : std::initializer_list<MapCacheFile*>{&vgi->dlznyVrstvy(), &vgi->vrstvaVrstve()}) {
             folder.write(QFileInfo(cache->filePath()).fileName(), "");
