@@ -1,52 +1,22 @@
 #include "map/MapDataCommands.h"
 
-#include "map/CSelectCommand.h"
-#include "map/MapPrint.h"
 #include "map/TDM_VectorGraf.h"
-#include "map/TFBaseConfig.h"
-#include "map/TFDetailParcelyVGI.h"
 #include "map/TFVGI.h"
-#include "VGI/CDlznyVrstvy.h"
 #include "VGI/CImageCanvas.h"
 #include "VGI/COnePXHowMuchCM.h"
 #include "VGI/TObjektMapa.h"
 #include "VGI/VgiObjects.h"
-#include "core/CGlobalVar.h"
 #include "core/Error.h"
 #include "core/FileNames.h"
 #include "core/MessageTexts.h"
 #include "database/AreaPaths.h"
-#include "database/TDMDefault.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Statement.h"
 #include "platform/dialogs/Ui.h"
 #include "platform/ini/IniFile.h"
-#include "platform/os/FileErrors.h"
 #include "platform/os/ProgramFolder.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QLocale>
-#include <QMenu>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSaveFile>
-#include <QStyledItemDelegate>
-#include <QToolButton>
-
-#include <cmath>
 
 namespace {
 

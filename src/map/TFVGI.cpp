@@ -3,11 +3,8 @@
 #include "map/MapIndex.h"
 #include "map/MapView.h"
 #include "VGI/CDlznyVrstvy.h"
-#include "VGI/CGEOALG.h"
 #include "VGI/CImageCanvas.h"
-#include "VGI/COnePXHowMuchCM.h"
 #include "VGI/COpenVgiSubor.h"
-#include "VGI/COption.h"
 #include "VGI/CVrstvaVrstve.h"
 #include "VGI/TObjektMapa.h"
 #include "VGI/VgiObjects.h"
@@ -20,7 +17,6 @@
 #include "platform/os/ProgramFolder.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -31,21 +27,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <cmath>
 
 TFVGI::TFVGI(const MapWindowContext& context, QWidget* parent)
     : QDialog(parent), mVgi(context.vgi), mCommands(context.commands), mPixelsPerMM(context.pixelsPerMM)

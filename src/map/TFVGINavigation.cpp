@@ -1,52 +1,27 @@
 #include "map/TFVGI.h"
 #include "map/TFVGIFormat.h"
 
-#include "map/MapIndex.h"
 #include "map/MapView.h"
-#include "VGI/CDlznyVrstvy.h"
 #include "VGI/CGEOALG.h"
 #include "VGI/CImageCanvas.h"
 #include "VGI/COnePXHowMuchCM.h"
-#include "VGI/COpenVgiSubor.h"
 #include "VGI/COption.h"
-#include "VGI/CVrstvaVrstve.h"
-#include "VGI/TObjektMapa.h"
 #include "VGI/VgiObjects.h"
 #include "core/CGlobalVar.h"
 #include "core/Error.h"
 #include "core/FileNames.h"
 #include "platform/dialogs/Ui.h"
 #include "platform/ini/IniFile.h"
-#include "platform/math/Rounding.h"
 #include "platform/os/ProgramFolder.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QToolButton>
-#include <QVBoxLayout>
-#include <QWheelEvent>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <cmath>
 
 namespace {
 
