@@ -51,6 +51,13 @@ struct DataViewIdentity
 };
 // The seven in button order: dataViewIdentities()[int(view)] is view's.
 const std::array<DataViewIdentity, kViewCount>& dataViewIdentities();
+const DataViewIdentity& identityOf(DataView view);
+// The data view whose rows the view table holds.
+DataView dataViewOf(View table);
+QString codeOfView(DataView view);
+// The view with the given code; none for an unknown code.
+std::optional<DataView> viewOfCode(const QString& code);
+
 // One T per data view, reached by the view; iterated in button order.
 template <class T>
 class PerDataView
@@ -66,12 +73,6 @@ public:
 private:
     std::array<T, kViewCount> mItems{};
 };
-const DataViewIdentity& identityOf(DataView view);
-// The data view whose rows the view table holds.
-DataView dataViewOf(View table);
-QString codeOfView(DataView view);
-// The view with the given code; none for an unknown code.
-std::optional<DataView> viewOfCode(const QString& code);
 
 // Field of a view table: name and SQLite type ("INTEGER", "REAL", "TEXT").
 struct Field {
