@@ -107,7 +107,7 @@ void DetailCommands::showUserParcels(viewtables::DataView view, const ViewRecord
     window.DBCtrlGrid_ParcelyPA->setRowsModel(window.adopt(std::move(parcels)));
     window.DBCtrlGrid_ParcelyPA->setRowCount(int(n));
     window.DBCtrlGrid_ParcelyPA->show();
-    window.setFormValue(1);
+    window.setFormValue(detail::ParcelyMode::UserParcels);
     run(window);
 }
 
@@ -136,7 +136,7 @@ void DetailCommands::showOwnerParcels(viewtables::DataView view, const ViewRecor
         window.DBCtrlGrid_ParcelyEP->setRowCount(int(nE));
         window.DBCtrlGrid_ParcelyEP->show();
     }
-    window.setFormValue(nC > 0 ? 2 : 3);
+    window.setFormValue(nC > 0 ? detail::ParcelyMode::SheetParcels : detail::ParcelyMode::SheetParcelsE);
     run(window);
 }
 

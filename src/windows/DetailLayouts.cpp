@@ -33,10 +33,10 @@ std::array<QString, 4> buildingNumberLabels(const QString& subdivision, const QS
     return labels;
 }
 
-ParcelyLayout parcelyLayout(int mode, int windowWidth, int windowHeight, int rowsC, int rowsE)
+ParcelyLayout parcelyLayout(ParcelyMode mode, int windowWidth, int windowHeight, int rowsC, int rowsE)
 {
     ParcelyLayout l;
-    if (mode == 1) {
+    if (mode == ParcelyMode::UserParcels) {
         l.userShown = true;
         l.userPanel = QRect(0, 0, windowWidth - 15, 18);
         l.userGrid = QRect(0, 18, 895, 22);
@@ -52,8 +52,9 @@ ParcelyLayout parcelyLayout(int mode, int windowWidth, int windowHeight, int row
     l.listTop = 87;
     const int available = windowHeight - l.listTop - 40;
     l.gridCTop = 3;
-    l.gridETop = mode == 3 ? 3 : l.gridCTop + rowsC * ParcelPanelHeight;
-    const int sum = (mode == 3 ? 0 : rowsC) + rowsE;
+    const bool onlyE = mode == ParcelyMode::SheetParcelsE;
+    l.gridETop = onlyE ? 3 : l.gridCTop + rowsC * ParcelPanelHeight;
+    const int sum = (onlyE ? 0 : rowsC) + rowsE;
     l.listHeight = sum * ParcelPanelHeight + 25 < available ? sum * ParcelPanelHeight + 30 : available;
     return l;
 }

@@ -20,8 +20,10 @@ QList<Segment> parcelNumberSegments(const QString& stem, const QString& subdivis
 // when it is not 0; empty labels for a 0.
 std::array<QString, 4> buildingNumberLabels(const QString& subdivision, const QString& part);
 
-// The parcels window by its mode: 1 the parcels of a user, 2 the parcels of a sheet with parcels
-// C, 3 the parcels of a sheet with parcels E only.
+// What the parcels window shows: the parcels of a user, of a sheet with parcels C, or of a sheet
+// with parcels E only.
+enum class ParcelyMode { UserParcels, SheetParcels, SheetParcelsE };
+// The layout of the parcels window by its mode.
 inline constexpr int ParcelPanelHeight = 50;
 struct ParcelyLayout
 {
@@ -35,7 +37,7 @@ struct ParcelyLayout
     int gridCTop = 0;         // inside the scroll area
     int gridETop = 0;
 };
-ParcelyLayout parcelyLayout(int mode, int windowWidth, int windowHeight, int rowsC, int rowsE);
+ParcelyLayout parcelyLayout(ParcelyMode mode, int windowWidth, int windowHeight, int rowsC, int rowsE);
 
 // The legal-data window: each section has a row count of 2 with more than one record, 1 with one,
 // and is hidden with none; the first shown section keeps the first place, each further one

@@ -70,7 +70,7 @@ TFParcely::TFParcely(QWidget* parent) : DetailWindow(QStringLiteral("Parcely"), 
     setFormComponents();
 }
 
-void TFParcely::setFormValue(int mode)
+void TFParcely::setFormValue(detail::ParcelyMode mode)
 {
     mMode = mode;
     setFormComponents();

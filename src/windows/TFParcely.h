@@ -1,5 +1,6 @@
 #pragma once
 
+#include "windows/DetailLayouts.h"
 #include "windows/DetailWindow.h"
 #include "windows/PanelGrid.h"
 
@@ -7,8 +8,8 @@ class QFrame;
 class QLabel;
 class QScrollArea;
 
-// "Parcely": the parcels of a user (mode 1: the user over the parcels C) or of an ownership sheet
-// (mode 2: the owner over the parcels C and E; mode 3: the owner over the parcels E only). The
+// "Parcely": the parcels of a user (the user over the parcels C) or of an ownership sheet (the
+// owner over the parcels C and E, or over the parcels E only). The
 // lists start hidden; the command shows the ones it fills and gives them their row counts. A zero
 // subdivision or part of a parcel number keeps its place but does not show. Laid out by the mode
 // on every resize.
@@ -18,8 +19,8 @@ class TFParcely : public detail::DetailWindow
 public:
     explicit TFParcely(QWidget* parent = nullptr);
 
-    void setFormValue(int mode);
-    int formValue() const { return mMode; }
+    void setFormValue(detail::ParcelyMode mode);
+    detail::ParcelyMode formValue() const { return mMode; }
     // Lays the window out by the mode (detail::parcelyLayout).
     void setFormComponents();
 
@@ -35,5 +36,5 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    int mMode = 1;
+    detail::ParcelyMode mMode = detail::ParcelyMode::UserParcels;
 };

@@ -119,7 +119,7 @@ TEST_F(Commands, SheetWithThreeCAndTwoEParcelsListsBothAtTheirHeights)
     check = [](QDialog& w) {
         auto& p = static_cast<TFParcely&>(w);
         EXPECT_EQ(p.windowTitle(), "Parcely");
-        EXPECT_EQ(p.formValue(), 2);
+        EXPECT_EQ(p.formValue(), ParcelyMode::SheetParcels);
         EXPECT_FALSE(p.DBCtrlGrid_VL->isHidden());
         EXPECT_TRUE(p.DBCtrlGrid_NJ->isHidden());
         EXPECT_EQ(column(p.DBCtrlGrid_VL, "VLA"), QStringList{"Novák Ján"});
@@ -143,7 +143,7 @@ TEST_F(Commands, SheetWithParcelsEOnlyShowsThemRightUnderTheLabel)
 {
     check = [](QDialog& w) {
         auto& p = static_cast<TFParcely&>(w);
-        EXPECT_EQ(p.formValue(), 3);
+        EXPECT_EQ(p.formValue(), ParcelyMode::SheetParcelsE);
         EXPECT_TRUE(p.DBCtrlGrid_ParcelyPA->isHidden());
         EXPECT_FALSE(p.DBCtrlGrid_ParcelyEP->isHidden());
         EXPECT_EQ(p.DBCtrlGrid_ParcelyEP->y(), 3);
@@ -157,7 +157,7 @@ TEST_F(Commands, UserParcelsShowTheUserOverHisParcelsC)
 {
     check = [](QDialog& w) {
         auto& p = static_cast<TFParcely&>(w);
-        EXPECT_EQ(p.formValue(), 1);
+        EXPECT_EQ(p.formValue(), ParcelyMode::UserParcels);
         EXPECT_FALSE(p.Panel_NJ->isHidden());
         EXPECT_TRUE(p.DBCtrlGrid_VL->isHidden());
         EXPECT_EQ(column(p.DBCtrlGrid_NJ, "NAJ"), QStringList{"Družstvo Roľník"});
@@ -310,12 +310,12 @@ TEST(DetailLayouts, NumberPainters)
 TEST(DetailLayouts, ListsFitTheWindow)
 {
     // Parcels: 3 C + 2 E in a high window, and the limit by the room left.
-    ParcelyLayout l = parcelyLayout(2, 900, 520, 3, 2);
+    ParcelyLayout l = parcelyLayout(ParcelyMode::SheetParcels, 900, 520, 3, 2);
     EXPECT_EQ(l.gridETop - l.gridCTop, 150);
     EXPECT_EQ(l.listHeight, 280);
-    l = parcelyLayout(2, 900, 300, 3, 2);
+    l = parcelyLayout(ParcelyMode::SheetParcels, 900, 300, 3, 2);
     EXPECT_EQ(l.listHeight, 300 - 87 - 40);
-    l = parcelyLayout(3, 900, 520, 0, 2);
+    l = parcelyLayout(ParcelyMode::SheetParcelsE, 900, 520, 0, 2);
     EXPECT_EQ(l.gridETop, 3);
     EXPECT_EQ(l.listHeight, 130);
     // Buildings: fewer rows in a low window, never fewer than one.
