@@ -57,9 +57,9 @@ SqlCommand sheetOwnersCount(qint64 sheet)
                    {{QStringLiteral(":clv"), sheet}});
 }
 
-SqlCommand landKinds(int parcelRegister)
+SqlCommand landKinds(UCreateTable::Register parcelRegister)
 {
-    const QString t = parcelRegister == 2 ? QStringLiteral("KN_EP") : QStringLiteral("KN_PA");
+    const QString t = parcelRegister == UCreateTable::Register::E ? QStringLiteral("KN_EP") : QStringLiteral("KN_PA");
     return command(QStringLiteral("SELECT KN_DRP.DRP AS DruhPozemkov, %1.DRP AS Kod, count(%1.DRP) AS Pocet,"
                                   " sum(%1.VYM) AS Celkova, ROUND(AVG(%1.VYM), 0) AS Priemerna, MIN(%1.VYM) AS Najmensia,"
                                   " MAX(%1.VYM) AS Najvatsia FROM %1, KN_DRP"
@@ -236,11 +236,12 @@ QStringList parcelMenuItems(db::Connection& conn, viewtables::DataView view, con
     return items;
 }
 
-PrintJob landKindSummary(db::Connection& conn, const SheetHeader& header, int parcelRegister)
+PrintJob landKindSummary(db::Connection& conn, const SheetHeader& header, UCreateTable::Register parcelRegister)
 {
     PrintJob job;
-    report::Component& c = job.composite.add(parcelRegister == 2 ? QStringLiteral("Rep18.pts") : QStringLiteral("Rep17.pts"),
-                                             Builder::rows(conn, landKinds(parcelRegister)));
+    const QString templateName =
+        parcelRegister == UCreateTable::Register::E ? QStringLiteral("Rep18.pts") : QStringLiteral("Rep17.pts");
+    report::Component& c = job.composite.add(templateName, Builder::rows(conn, landKinds(parcelRegister)));
     c.params.set(4, header.katNazov);
     return job;
 }
@@ -276,9 +277,9 @@ PrintJob printParcel(db::Connection& conn, const SheetHeader& header, viewtables
         if (!user || !addUserSheet(conn, job.composite, *user))
             return PrintJob::withNotice(getWarnText(4));
     } else if (k == 4) {
-        job = landKindSummary(conn, header, parcelsE ? 2 : 1);
+        job = landKindSummary(conn, header, parcelsE ? UCreateTable::Register::E : UCreateTable::Register::C);
     } else if (k == 5 && allParcels) {
-        job = landKindSummary(conn, header, 2);
+        job = landKindSummary(conn, header, UCreateTable::Register::E);
     } else {
         return {};
     }
@@ -355,8 +356,8 @@ QList<QPair<QString, SqlCommand>> listStatements()
         {QStringLiteral("tenant"), tenant(15)},
         {QStringLiteral("userSheetMenuCount"), userSheetMenuCount(15)},
         {QStringLiteral("sheetOwnersCount"), sheetOwnersCount(100)},
-        {QStringLiteral("landKindsC"), landKinds(1)},
-        {QStringLiteral("landKindsE"), landKinds(2)},
+        {QStringLiteral("landKindsC"), landKinds(UCreateTable::Register::C)},
+        {QStringLiteral("landKindsE"), landKinds(UCreateTable::Register::E)},
         {QStringLiteral("buildingLand"), buildingLand(4)},
         {QStringLiteral("parcel"), UCreateTable::getTlacParcela(1, 1, UCreateTable::Register::C)},
         {QStringLiteral("sheetsByIds"), CSQLCommand::getTlacZoznamListovVlastnikov(QStringLiteral("0"), QStringLiteral("6501011234"))},

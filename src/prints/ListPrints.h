@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/AreaSession.h"
+#include "database/UCreateTable.h"
 #include "database/ViewTables.h"
 #include "prints/OwnershipSheetBuilder.h"
 #include "report/Composite.h"
@@ -58,8 +59,8 @@ QStringList parcelMenuItems(db::Connection& conn, viewtables::DataView view, con
 // Item k (1..8) of the parcel print menu.
 PrintJob printParcel(db::Connection& conn, const SheetHeader& header, viewtables::DataView view, int k,
                      const ViewRecord& parcel);
-// The land-kind summary of register 1 (C, Rep17) or 2 (E, Rep18).
-PrintJob landKindSummary(db::Connection& conn, const SheetHeader& header, int parcelRegister);
+// The land-kind summary of register C (Rep17) or E (Rep18).
+PrintJob landKindSummary(db::Connection& conn, const SheetHeader& header, UCreateTable::Register parcelRegister);
 
 // The captions of the eight items of the buildings print menu for the row.
 QStringList buildingMenuItems(const ViewRecord& building);

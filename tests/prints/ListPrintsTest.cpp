@@ -180,7 +180,7 @@ TEST_F(ListPrintsTest, ParcelsByLandKindListEachKindOnce)
 
 TEST_F(ListPrintsTest, LandKindSummaries)
 {
-    const PrintJob c = landKindSummary(*conn, header, 1);
+    const PrintJob c = landKindSummary(*conn, header, UCreateTable::Register::C);
     EXPECT_EQ(c.composite.at(0).templateName, QStringLiteral("Rep17.pts"));
     QStringList lines;
     const db::Rows& rows = c.composite.at(0).rows;
@@ -194,7 +194,8 @@ TEST_F(ListPrintsTest, LandKindSummaries)
     EXPECT_EQ(lines, (QStringList{"2|orná pôda|1|1200|1200|1200|1200", "5|záhrada|2|435|218|95|340",
                                   "7|trvalý trávnatý porast|1|560|560|560|560",
                                   "13|zastavaná plocha a nádvorie|3|1365|455|150|815"}));
-    EXPECT_EQ(landKindSummary(*conn, header, 2).composite.at(0).templateName, QStringLiteral("Rep18.pts"));
+    EXPECT_EQ(landKindSummary(*conn, header, UCreateTable::Register::E).composite.at(0).templateName,
+              QStringLiteral("Rep18.pts"));
 }
 
 TEST_F(ListPrintsTest, BuildingPrintsAndTheListInTheViewsOrder)
