@@ -369,11 +369,7 @@ void buildView(db::Connection& conn, View number, Order order, Plan plan, const 
         r.create(conn, table);
         if (!(number == VsetkyParcely && plan == Plan::UniqueKeys && mergeAllParcels(conn, table)))
             r.copy(conn, sql, table);
-        const QStringList keys = keyColumns(number, QString::fromLatin1(view.firstOrder).split(u'/'));
-        if (!keys.isEmpty() && keysSortInSql(conn, table, keys))
-            conn.exec(QStringLiteral("CREATE INDEX %1.\"%2\" ON \"%3\" (%4)")
-                          .arg(QLatin1String(kViewsSchema), firstRowsIndexName(number),
-                               QLatin1String(view.tableName), keyOrder(keys)));
+        writeFirstRows(conn, number);
         tx.commit();
     } catch (const core::SilentAbort&) {
         throw;
@@ -383,9 +379,26 @@ void buildView(db::Connection& conn, View number, Order order, Plan plan, const 
     }
 }
 
-QString firstRowsIndexName(View number)
+QString firstRowsTable(const QString& schema)
 {
-    return QLatin1String(viewTable(number).tableName) + QStringLiteral("_FirstRows");
+    return QStringLiteral("%1.\"TFirstRows\"").arg(schema);
+}
+
+void writeFirstRows(db::Connection& conn, View number)
+{
+    conn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Position INTEGER PRIMARY KEY, View INTEGER NOT NULL, "
+                             "ViewRow INTEGER NOT NULL)")
+                  .arg(firstRowsTable()));
+    db::Statement drop(conn, QStringLiteral("DELETE FROM %1 WHERE View = ?").arg(firstRowsTable()));
+    drop.bind(1, int(number)).exec();
+    const QString table = qualifiedName(number);
+    const QStringList keys = keyColumns(number, QString::fromLatin1(viewTable(number).firstOrder).split(u'/'));
+    if (keys.isEmpty() || !keysSortInSql(conn, table, keys))
+        return;
+    // In their order: the positions are given as the rows come.
+    db::Statement list(conn, QStringLiteral("INSERT INTO %1 (View, ViewRow) SELECT ?, rowid FROM %2 ORDER BY %3, rowid LIMIT ?")
+                                 .arg(firstRowsTable(), table, keyOrder(keys)));
+    list.bind(1, int(number)).bind(2, kFirstRowsKept).exec();
 }
 
 QStringList keyColumns(View number, const QStringList& fields)
@@ -497,7 +510,9 @@ QString definitionHash(Order order)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(order == Order::Slovak ? QByteArrayView("slovak") : QByteArrayView("binary"));
     hash.addData(repeatedKeysSql().toUtf8());
+    hash.addData(QByteArray::number(kFirstRowsKept));
     for (const ViewDef& v : viewTables()) {
+        hash.addData(QByteArrayView(v.firstOrder));
         hash.addData(createTableSql(v.number).toUtf8());
         for (Plan plan : {Plan::Plain, Plan::UniqueKeys, Plan::AnyKeys}) {
             hash.addData(preparationSql(v.number, plan).join(u';').toUtf8());
@@ -618,6 +633,8 @@ bool viewsAreSound(db::Connection& conn, const QString& schema, const core::Feed
         // and no page was overwritten or cut off where the counts do not look: a table with its
         // indexes at a time, so a stop waits for one table at the most.
         QStringList tables{QLatin1String(kSourceTable)};
+        if (conn.tableExists(QStringLiteral("TFirstRows"), schema))
+            tables << QStringLiteral("TFirstRows");
         for (const ViewDef& v : viewTables())
             tables << QLatin1String(v.tableName);
         for (const QString& table : tables) {

@@ -46,14 +46,18 @@ void buildView(db::Connection& conn, View number, Order order = Order::Slovak, P
                const core::Feedback* feedback = nullptr);
 
 // The first screen of a view, in the order the window opens it in (ViewDef::firstOrder), is read
-// through an index of its table: the build makes it with the table when SQL orders the rows by
-// those fields as the window does (keysSortInSql), and not otherwise.
-QString firstRowsIndexName(View number);
+// from a list of the rowids of its first kFirstRowsKept rows in that order (table TFirstRows:
+// Position, View, ViewRow). The build writes a view's list with its table
+// (writeFirstRows) when SQL orders the rows by those fields as the window does (keysSortInSql),
+// and none otherwise. More rows than a screen of any size holds.
+inline constexpr int kFirstRowsKept = 512;
+QString firstRowsTable(const QString& schema = QLatin1String(kViewsSchema));
+void writeFirstRows(db::Connection& conn, View number);
 // The view's columns named by fields (compared without case), quoted; empty when one is not a
 // column of the view.
 QStringList keyColumns(View number, const QStringList& fields);
 // "NULLIF(<column>, ''), ...": the order of those columns that the first rows are read in (rowid
-// after them), and the first-rows index's columns.
+// after them).
 QString keyOrder(const QStringList& columns);
 // True when keyOrder and rowid sort the rows of table (a qualified name on conn) as the window's index
 // does: each column holds numbers and nulls alone (compared as numbers), or texts of the digits 0

@@ -93,12 +93,24 @@ std::optional<db::Rows> ViewTable::readFirstRows(const QStringList& keyFields, i
         return std::nullopt;
     const QString table = viewtables::qualifiedName(mNumber, QStringLiteral("main"));
     db::Connection conn(mIndexFileName, db::Connection::OpenMode::ReadOnly);
-    // The order the view opens in has its index when SQL sorts it as the window does: the rows
-    // come straight from it. Any other order is looked at here, and sorted over the whole table.
+    // The order the view opens in has its first rows listed when SQL sorts it as the window does:
+    // they come straight from the list while it holds enough of them (or all the table has). Any
+    // other order is looked at here, and sorted over the whole table.
     const QStringList opening = viewtables::keyColumns(
         mNumber, QString::fromLatin1(viewtables::viewTable(mNumber).firstOrder).split(u'/'));
-    const bool indexed = columns == opening && conn.indexExists(viewtables::firstRowsIndexName(mNumber), QStringLiteral("main"));
-    if (!indexed && !viewtables::keysSortInSql(conn, table, columns))
+    const QString list = viewtables::firstRowsTable(QStringLiteral("main"));
+    if (columns == opening && conn.tableExists(QStringLiteral("TFirstRows"))) {
+        db::Statement listed(conn, QStringLiteral("SELECT count(*) FROM %1 WHERE View = ?").arg(list));
+        listed.bind(1, int(mNumber));
+        const qint64 kept = listed.step() ? listed.int64(0) : 0;
+        if (kept > 0 && (kept >= count || kept < viewtables::kFirstRowsKept))
+            return db::fetchAll(conn,
+                                QStringLiteral("SELECT t.* FROM %1 AS f CROSS JOIN %2 AS t ON t.rowid = f.ViewRow "
+                                               "WHERE f.View = ? ORDER BY f.Position LIMIT ?")
+                                    .arg(list, table),
+                                {int(mNumber), std::max(0, count)});
+    }
+    if (!viewtables::keysSortInSql(conn, table, columns))
         return std::nullopt;
     return db::fetchAll(conn, QStringLiteral("SELECT * FROM %1 ORDER BY %2, rowid LIMIT ?").arg(table, viewtables::keyOrder(columns)),
                         {std::max(0, count)});

@@ -37,7 +37,8 @@ public:
     // character codes when it holds texts of the digits 0 to 9 and nulls alone (a null and an
     // empty text equal); empty values first, ties in table order. None when a field is not a
     // column of the view or its column holds anything else. The order the view opens in comes
-    // straight from its index (firstRowsIndexName); any other is sorted over the whole table.
+    // straight from the build's list of its first rows (viewtables::writeFirstRows); any other is
+    // sorted over the whole table.
     // Throws db::Error.
     std::optional<db::Rows> readFirstRows(const QStringList& keyFields, int count) const;
 private:

@@ -577,33 +577,51 @@ TEST(ViewTables, TheQuickCheckTrustsTheRecordAndTheThoroughOneTheRowsAndPages)
     EXPECT_FALSE(viewsRecordIsOf(a.conn, source));
 }
 
-TEST(ViewTable, TheFirstScreenComesFromItsIndexInTheOrderOfTheWholeTable)
+TEST(ViewTable, TheFirstScreenComesFromTheBuildsListInTheOrderOfTheWholeTable)
 {
-    // The order a view opens in is indexed when SQL sorts it as the window does, and the first
-    // rows read through the index are those of the sort over the whole table. A key column that
-    // holds other texts gets no index, and no first rows.
+    // The build lists the first rows of the order a view opens in when SQL sorts it as the window
+    // does, and the first rows read through the list are those of the sort over the whole table,
+    // whether the screen wants fewer rows than the list holds or the table has fewer than a
+    // list's worth. A key column that holds other texts gets no list, and no first rows.
     Area a;
-    const QString table = qualifiedName(Vlastnici);
     a.conn.exec(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
         "INSERT INTO KN_VL (ID_PK, CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZC, PVZR) "
-        "SELECT 100 + i, (i * 37) % 97 + 1, 1, 1, 1, 'Vlastník ' || ((i * 53) % 200), '0', '0', 0, 0 FROM n"));
+        "SELECT 100 + i, (i * 37) % 97 + 1, 1, 1, 1, 'Vlastník ' || ((i * 53) % 700), '0', '0', 0, 0 FROM n"));
     Recorder rec;
     loadViewTables(a.conn, rec, a.area, a.views);
+    auto listed = [&](View n) {
+        db::Statement st(a.conn, QStringLiteral("SELECT count(*) FROM %1 WHERE View = ?").arg(firstRowsTable()));
+        st.bind(1, int(n));
+        return st.step() ? st.int64(0) : -1;
+    };
     for (int n = 1; n <= kViewCount; ++n)
-        EXPECT_TRUE(a.conn.indexExists(firstRowsIndexName(View(n)), QLatin1String(kViewsSchema))) << n;
+        EXPECT_EQ(listed(View(n)), std::min<qint64>(kFirstRowsKept, viewRows(a.conn, View(n), "1", "rowid").size())) << n;
     const ViewTable owners(Vlastnici, a.views);
-    const std::optional<db::Rows> indexed = owners.readFirstRows({QStringLiteral("clv")}, 25);
-    ASSERT_TRUE(indexed);
-    a.conn.exec(QStringLiteral("DROP INDEX %1.\"%2\"").arg(QLatin1String(kViewsSchema), firstRowsIndexName(Vlastnici)));
-    const std::optional<db::Rows> sorted = owners.readFirstRows({QStringLiteral("CLV")}, 25);
-    ASSERT_TRUE(sorted);
-    EXPECT_EQ(indexed->rowCount(), 25);
-    EXPECT_TRUE(indexed->rows == sorted->rows);
+    const ViewTable users(Uzivatelia, a.views);
+    const int counts[] = {25, kFirstRowsKept};
+    std::vector<db::Rows> fromList;
+    for (int count : counts) {
+        const std::optional<db::Rows> read = owners.readFirstRows({QStringLiteral("clv")}, count);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->rowCount(), count);
+        fromList.push_back(*read);
+    }
+    const std::optional<db::Rows> allUsers = users.readFirstRows({QStringLiteral("CEL_PK")}, 100);
+    ASSERT_TRUE(allUsers);
+    a.conn.exec(QStringLiteral("DELETE FROM %1").arg(firstRowsTable()));
+    for (size_t i = 0; i < std::size(counts); ++i) {
+        const std::optional<db::Rows> sorted = owners.readFirstRows({QStringLiteral("CLV")}, counts[i]);
+        ASSERT_TRUE(sorted);
+        EXPECT_TRUE(fromList[i].rows == sorted->rows) << counts[i];
+    }
+    const std::optional<db::Rows> usersSorted = users.readFirstRows({QStringLiteral("CEL_PK")}, 100);
+    ASSERT_TRUE(usersSorted);
+    EXPECT_TRUE(allUsers->rows == usersSorted->rows);
 
     a.conn.exec(QStringLiteral("UPDATE KN_VL SET CLV = 'A' || CLV WHERE ID_PK = 101"));
     writeImportStamp(a.conn);
     loadViewTables(a.conn, rec, a.area, a.views);
-    EXPECT_FALSE(a.conn.indexExists(firstRowsIndexName(Vlastnici), QLatin1String(kViewsSchema)));
+    EXPECT_EQ(listed(Vlastnici), 0);
     EXPECT_FALSE(owners.readFirstRows({QStringLiteral("CLV")}, 25));
 }

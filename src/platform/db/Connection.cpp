@@ -114,23 +114,13 @@ int Connection::changes() const
 
 bool Connection::tableExists(const QString& name, const QString& schema)
 {
-    return objectExists("table", name, schema);
-}
-
-bool Connection::indexExists(const QString& name, const QString& schema)
-{
-    return objectExists("index", name, schema);
-}
-
-bool Connection::objectExists(const char* type, const QString& name, const QString& schema)
-{
     // The schema name is an identifier; only plain names of ours are accepted here.
     for (QChar c : schema)
         if (!(c.isLetterOrNumber() || c == u'_'))
             throw Error(QStringLiteral("Neplatný názov schémy: %1").arg(schema));
-    Statement st(*this, QStringLiteral("SELECT 1 FROM \"%1\".sqlite_master WHERE type=? AND name=? COLLATE NOCASE")
+    Statement st(*this, QStringLiteral("SELECT 1 FROM \"%1\".sqlite_master WHERE type='table' AND name=? COLLATE NOCASE")
                             .arg(schema));
-    st.bind(1, type).bind(2, name);
+    st.bind(1, name);
     return st.step();
 }
 

@@ -38,7 +38,6 @@ public:
     qint64 lastInsertRowId() const;
     int changes() const;
     bool tableExists(const QString& name, const QString& schema = QStringLiteral("main"));
-    bool indexExists(const QString& name, const QString& schema = QStringLiteral("main"));
     // True while a statement of this connection is stepped and not reset.
     bool hasActiveStatement() const;
     QString path() const { return mPath; }
@@ -49,7 +48,6 @@ public:
 
 private:
     void close() noexcept;
-    bool objectExists(const char* type, const QString& name, const QString& schema);
     sqlite3* mDb = nullptr;
     QString mPath;
 };
