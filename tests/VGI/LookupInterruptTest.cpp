@@ -100,4 +100,5 @@ TEST_F(LookupInterrupt, StopsWhileTheMapReaderOpensAndClosesItsLookupStayHarmles
     core::Feedback next;
     parser.setAdsConnection1(&next);
     EXPECT_EQ(parser.setVymera(QStringLiteral("1234/5")), QStringLiteral("500"));
+    parser.setAdsDisConnection1();  // while the read's Feedback still exists, as a reader ends
 }

@@ -62,6 +62,17 @@ inline QString createArea(const QString& dbName, bool withRows = true)
     return path;
 }
 
+// Adds count owners to the area on conn, owner i (1..count) with ID_PK 100 + i, the sheet number
+// and the name given as SQL expressions of i.
+inline void addOwners(db::Connection& conn, int count, const char* sheet, const char* name)
+{
+    conn.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                             "INSERT INTO KN_VL (ID_PK, CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZC, PVZR) "
+                             "SELECT 100 + i, %2, 1, 1, 1, %3, '0', '0', 0, 0 FROM n")
+                  .arg(count)
+                  .arg(QLatin1String(sheet), QString::fromUtf8(name)));
+}
+
 // The rows of a query as text lines: the columns joined by '|', null as "∅".
 inline QStringList rows(db::Connection& conn, const QString& sql)
 {

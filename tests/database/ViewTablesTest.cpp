@@ -584,10 +584,7 @@ TEST(ViewTable, TheFirstScreenComesFromTheBuildsListInTheOrderOfTheWholeTable)
     // whether the screen wants fewer rows than the list holds or the table has fewer than a
     // list's worth. A key column that holds other texts gets no list, and no first rows.
     Area a;
-    a.conn.exec(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
-        "INSERT INTO KN_VL (ID_PK, CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZC, PVZR) "
-        "SELECT 100 + i, (i * 37) % 97 + 1, 1, 1, 1, 'Vlastník ' || ((i * 53) % 700), '0', '0', 0, 0 FROM n"));
+    viewfixture::addOwners(a.conn, 700, "(i * 37) % 97 + 1", "'Vlastník ' || ((i * 53) % 700)");
     Recorder rec;
     loadViewTables(a.conn, rec, a.area, a.views);
     auto listed = [&](View n) {

@@ -275,10 +275,7 @@ TEST(AreaOpening, TheViewShownComesFirstWithItsFirstScreenAndSearchAndSortWaitFo
     {
         // More owners than a screen holds, their sheets out of order and repeated.
         db::Connection conn(area);
-        conn.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-            "INSERT INTO KN_VL (ID_PK, CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZC, PVZR) "
-            "SELECT 100 + i, (i * 37) % 97 + 1, 1, 1, 1, 'Vlastník ' || ((i * 53) % 300), '0', '0', 0, 0 FROM n"));
+        viewfixture::addOwners(conn, 300, "(i * 37) % 97 + 1", "'Vlastník ' || ((i * 53) % 300)");
     }
     ini::IniFile(inst.folder.file("INI/Settings.ini")).setValue("SelectedDBGrid", "Value", "vlastnici");
     auto text = [](const db::RowsModel* m, int row) {
@@ -596,10 +593,7 @@ TEST(AreaOpening, SwitchingTheAreaOrClosingTheWindowStopsTheBackgroundWorkAtOnce
     const QString area = viewfixture::createArea(kAreaA);
     {
         db::Connection conn(area);
-        conn.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150000) "
-            "INSERT INTO KN_VL (ID_PK, CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZC, PVZR) "
-            "SELECT 100 + i, i % 9973 + 1, 1, 1, 1, 'Vlastník ' || (i * 7919 % 150000), '0', '0', 0, 0 FROM n"));
+        viewfixture::addOwners(conn, 150000, "i % 9973 + 1", "'Vlastník ' || (i * 7919 % 150000)");
         conn.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
             "INSERT INTO KN_PA (ID_PK, CPA_Kmen, CPA_Podl, VYM, CLV) SELECT 1000 + i, i, 0, i % 500, i % 9973 + 1 FROM n"));
@@ -694,10 +688,7 @@ TEST(AreaOpening, AReusedViewFileFoundDamagedAfterTheStartIsBuiltAnewSilently)
         const QString area = viewfixture::createArea(kAreaA);
         {
             db::Connection conn(area);
-            conn.exec(QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                "INSERT INTO KN_VL (ID_PK, CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZC, PVZR) "
-                "SELECT 100 + i, i % 97 + 1, 1, 1, 1, 'Vlastník ' || i, '0', '0', 0, 0 FROM n"));
+            viewfixture::addOwners(conn, 2000, "i % 97 + 1", "'Vlastník ' || i");
         }
         QStringList expected;
         {
