@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -369,7 +370,6 @@ void buildView(db::Connection& conn, View number, Order order, Plan plan, const 
         r.create(conn, table);
         if (!(number == VsetkyParcely && plan == Plan::UniqueKeys && mergeAllParcels(conn, table)))
             r.copy(conn, sql, table);
-        writeFirstRows(conn, number);
         tx.commit();
     } catch (const core::SilentAbort&) {
         throw;
@@ -384,21 +384,68 @@ QString firstRowsTable(const QString& schema)
     return QStringLiteral("%1.\"TFirstRows\"").arg(schema);
 }
 
-void writeFirstRows(db::Connection& conn, View number)
+namespace {
+
+// The rowids of the first kFirstRowsKept rows of the view in the order it opens in; none when SQL
+// does not sort them as the window does.
+std::vector<qint64> firstRowIds(db::Connection& conn, View number, const QString& schema)
 {
+    const QString table = qualifiedName(number, schema);
+    const QStringList keys = keyColumns(number, QString::fromLatin1(viewTable(number).firstOrder).split(u'/'));
+    std::vector<qint64> ids;
+    if (keys.isEmpty() || !keysSortInSql(conn, table, keys))
+        return ids;
+    db::Statement st(conn, QStringLiteral("SELECT rowid FROM %1 ORDER BY %2, rowid LIMIT ?").arg(table, keyOrder(keys)));
+    st.bind(1, kFirstRowsKept);
+    while (st.step())
+        ids.push_back(st.int64(0));
+    return ids;
+}
+
+// The file attached to conn under schema.
+QString attachedFile(db::Connection& conn, const QString& schema)
+{
+    db::Statement list(conn, QStringLiteral("PRAGMA database_list"));
+    while (list.step())
+        if (list.text(1) == schema)
+            return list.text(2);
+    return {};
+}
+
+} // namespace
+
+void writeFirstRows(db::Connection& conn, const QList<View>& views, const core::Feedback* feedback)
+{
+    // Each view's list is read on a connection of its own, all at once: a whole scan and a sort of
+    // each table, which one connection would do one after the other.
+    const QString path = attachedFile(conn, QLatin1String(kViewsSchema));
+    std::vector<std::future<std::vector<qint64>>> lists;
+    for (View view : views)
+        lists.push_back(std::async(std::launch::async, [path, view, feedback] {
+            db::Connection read(path, db::Connection::OpenMode::ReadOnly);
+            std::optional<core::Feedback::Poll> poll;
+            if (feedback)
+                poll.emplace(*feedback, read);
+            return firstRowIds(read, view, QStringLiteral("main"));
+        }));
+    std::vector<std::vector<qint64>> ids;
+    for (auto& list : lists)
+        ids.push_back(list.get());
+    if (feedback && feedback->isCancelled())
+        throw core::SilentAbort();
+    db::Transaction tx(conn);
     conn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Position INTEGER PRIMARY KEY, View INTEGER NOT NULL, "
                              "ViewRow INTEGER NOT NULL)")
                   .arg(firstRowsTable()));
     db::Statement drop(conn, QStringLiteral("DELETE FROM %1 WHERE View = ?").arg(firstRowsTable()));
-    drop.bind(1, int(number)).exec();
-    const QString table = qualifiedName(number);
-    const QStringList keys = keyColumns(number, QString::fromLatin1(viewTable(number).firstOrder).split(u'/'));
-    if (keys.isEmpty() || !keysSortInSql(conn, table, keys))
-        return;
     // In their order: the positions are given as the rows come.
-    db::Statement list(conn, QStringLiteral("INSERT INTO %1 (View, ViewRow) SELECT ?, rowid FROM %2 ORDER BY %3, rowid LIMIT ?")
-                                 .arg(firstRowsTable(), table, keyOrder(keys)));
-    list.bind(1, int(number)).bind(2, kFirstRowsKept).exec();
+    db::Statement add(conn, QStringLiteral("INSERT INTO %1 (View, ViewRow) VALUES (?, ?)").arg(firstRowsTable()));
+    for (size_t i = 0; i < ids.size(); ++i) {
+        drop.bind(1, int(views[qsizetype(i)])).exec();
+        for (qint64 id : ids[i])
+            add.bind(1, int(views[qsizetype(i)])).bind(2, id).exec();
+    }
+    tx.commit();
 }
 
 QStringList keyColumns(View number, const QStringList& fields)
@@ -488,6 +535,10 @@ void createViewTables(db::Connection& conn, Feedback& feedback, Order order)
         }
         feedback.viewFinished(view.number);
     }
+    QList<View> views;
+    for (const ViewDef& view : viewTables())
+        views << view.number;
+    writeFirstRows(conn, views, &feedback);
 }
 
 namespace {

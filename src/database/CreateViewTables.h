@@ -47,12 +47,14 @@ void buildView(db::Connection& conn, View number, Order order = Order::Slovak, P
 
 // The first screen of a view, in the order the window opens it in (ViewDef::firstOrder), is read
 // from a list of the rowids of its first kFirstRowsKept rows in that order (table TFirstRows:
-// Position, View, ViewRow). The build writes a view's list with its table
-// (writeFirstRows) when SQL orders the rows by those fields as the window does (keysSortInSql),
-// and none otherwise. More rows than a screen of any size holds.
+// Position, View, ViewRow). A whole build writes the lists of its views once they are built
+// (writeFirstRows), each only when SQL orders the rows by those fields as the window does
+// (keysSortInSql). More rows than a screen of any size holds.
 inline constexpr int kFirstRowsKept = 512;
 QString firstRowsTable(const QString& schema = QLatin1String(kViewsSchema));
-void writeFirstRows(db::Connection& conn, View number);
+// Writes the lists of views into the scratch file attached to conn, reading the tables on
+// connections of their own; a cancelled feedback ends it (core::SilentAbort).
+void writeFirstRows(db::Connection& conn, const QList<View>& views, const core::Feedback* feedback = nullptr);
 // The view's columns named by fields (compared without case), quoted; empty when one is not a
 // column of the view.
 QStringList keyColumns(View number, const QStringList& fields);
