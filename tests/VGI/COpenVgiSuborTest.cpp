@@ -8,6 +8,7 @@
 #include "VgiFixtures.h"
 
 #include "platform/dialogs/Ui.h"
+#include "support/EndlessLines.h"
 #include "support/TempProgramFolder.h"
 
 #include <QTest>
@@ -264,31 +265,12 @@ TEST_F(COpenVgiSuborTest, ProcessWideObjectsStopTheirJobsWhenFreed)
     auto objects = std::make_unique<VgiObjects>();
     // The marked-object cache never ends by itself (a line every millisecond), so the reopening
     // is still waiting for it inside the first map when the objects are freed.
-    class EndlessDevice : public QIODevice
-    {
-    public:
-        EndlessDevice() { open(ReadOnly); }
-        bool isSequential() const override { return true; }
-        bool atEnd() const override { return false; }
-    protected:
-        qint64 readData(char* data, qint64 max) override
-        {
-            QThread::msleep(1);
-            static const QByteArray line("KN111111;1-255\r\n");
-            const qint64 n = std::min<qint64>(max, line.size() - mPos);
-            std::memcpy(data, line.constData() + mPos, size_t(n));
-            mPos = (mPos + n) % line.size();
-            return n;
-        }
-        qint64 writeData(const char*, qint64) override { return -1; }
-    private:
-        qint64 mPos = 0;
-    };
     folder.write("DlzneVrstvy.txt", "");
     // Marking on: the reader looks the objects up in that cache.
     const bool marking = CGlobalVar::instance().GetSettingVyznacitParcelu();
     CGlobalVar::instance().SetSettingVyznacitParcelu(true);
-    objects->dlznyVrstvy().setDeviceFactory([](const QString&) { return std::make_unique<EndlessDevice>(); });
+    objects->dlznyVrstvy().setDeviceFactory(
+        [](const QString&) { return std::make_unique<EndlessLines>("KN111111;1-255\r\n", 1); });
     objects->dlznyVrstvy().Init();
     COpenVgiSubor& open = objects->openVgiSubor();
     open.openSavedVGIPath();

@@ -16,6 +16,7 @@
 #include "core/FileNames.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/Ui.h"
+#include "support/EndlessLines.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,7 +28,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 
 using namespace maptest;
 
@@ -75,29 +75,6 @@ QByteArray parcelsVgi(int n)
     }
     return b.append("&K\n");
 }
-
-// A cache file that never ends.
-class EndlessCache : public QIODevice
-{
-public:
-    EndlessCache() { open(ReadOnly); }
-    bool isSequential() const override { return true; }
-    bool atEnd() const override { return false; }
-
-protected:
-    qint64 readData(char* data, qint64 max) override
-    {
-        static const QByteArray line("KN123456;1-255\r\n");
-        const qint64 n = std::min<qint64>(max, line.size() - mPos);
-        std::memcpy(data, line.constData() + mPos, size_t(n));
-        mPos = (mPos + n) % line.size();
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    qint64 mPos = 0;
-};
 
 class MapWorkStop : public ::testing::Test
 {
@@ -195,7 +172,8 @@ TEST_F(MapWorkStop, TheAreaGoingStopsTheReopeningAndTheCacheLoads)
         vgi = std::make_unique<VgiObjects>();
         for (MapCacheFile* cache : std::initializer_list<MapCacheFile*>{&vgi->dlznyVrstvy(), &vgi->vrstvaVrstve()}) {
             folder.write(QFileInfo(cache->filePath()).fileName(), "");
-            cache->setDeviceFactory([](const QString&) { return std::make_unique<EndlessCache>(); });
+            // Files that never end.
+            cache->setDeviceFactory([](const QString&) { return std::make_unique<EndlessLines>("KN123456;1-255\r\n"); });
             cache->Init();
         }
         COpenVgiSubor& opener = vgi->openVgiSubor();
