@@ -1,4 +1,5 @@
 #include "AreaFixture.h"
+#include "RawDbf.h"
 
 #include "import/ImportCommon.h"
 #include "import/TFProcessReadDBF.h"
@@ -6,8 +7,13 @@
 
 #include "platform/dialogs/Ui.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 using namespace importing;
 
@@ -54,21 +60,43 @@ TEST(ImportHelpers, AnimationPhaseCarriesOverBetweenImports)
 class ImportWindowTest : public AreaFixture
 {
 protected:
-    void putPreviousRows() { conn->exec("INSERT INTO KN_PA (CLV) VALUES (4242); INSERT INTO KN_DRP VALUES (1, 'old')"); }
-    void expectPreviousRows()
+    // An FPU file of parcels large enough that its rows take well over a second to import.
+    QString writeLargeFpu()
     {
-        EXPECT_EQ(count("KN_PA"), 1);
-        EXPECT_EQ(count("KN_DRP"), 1);
+        QByteArray fpu = ".DATUM 15.01.2015\r\n..SKUPINA KN-PA\r\n..POLOZKY KN-CPA;KN-PVZ;KN-VYM\r\n";
+        for (int i = 0; i < 400000; ++i)
+            fpu += QByteArray::number(100000 + i) + ";12315;" + QByteArray::number(i) + "\r\n";
+        return writeFile("data/KU123456.FPU", fpu);
+    }
+    // A DBF folder of the same size: the parcels in their table, the other six tables empty with
+    // the fields they require.
+    QString writeLargeDbfFolder()
+    {
+        const QString dir = folder.file("dbf");
+        QDir().mkpath(dir);
+        std::vector<Record> parcels;
+        parcels.reserve(400000);
+        for (int i = 0; i < 400000; ++i)
+            parcels.push_back({"5", "7", QByteArray::number(100000 + i), QByteArray::number(i)});
+        writeRawTable(dir + "/pa123456.dbf", {{"CEL", 'N', 5}, {"CLV", 'N', 5}, {"CPA", 'C', 12}, {"VYM", 'N', 10}}, parcels);
+        const std::pair<const char*, std::vector<RawField>> empty[] = {
+            {"ep", {{"CLV", 'N', 5}, {"CPA", 'C', 12}}},
+            {"cs", {{"CLV", 'N', 5}, {"CPA", 'C', 12}}},
+            {"bp", {{"BNP", 'N', 3}, {"CIB", 'N', 3}, {"CLV", 'N', 5}, {"PCS", 'N', 5}}},
+            {"uz", {{"CEL", 'N', 5}}},
+            {"vl", {{"CLV", 'N', 5}, {"PCS", 'N', 5}}},
+            {"pv", {{"CLV", 'N', 5}}},
+        };
+        for (const auto& [prefix, fields] : empty)
+            writeRawTable(dir + "/" + prefix + "123456.dbf", fields, {});
+        return dir;
     }
 };
 
 TEST_F(ImportWindowTest, EscapeCancelsTheFpuImportAndKeepsThePreviousRows)
 {
     putPreviousRows();
-    QByteArray fpu = ".DATUM 15.01.2015\r\n..SKUPINA KN-PA\r\n..POLOZKY KN-CPA;KN-PVZ;KN-VYM\r\n";
-    for (int i = 0; i < 400000; ++i)
-        fpu += QByteArray::number(100000 + i) + ";12315;" + QByteArray::number(i) + "\r\n";
-    const QString path = writeFile("data/KU123456.FPU", fpu);
+    const QString path = writeLargeFpu();
 
     TProgress window;
     window.setFilePath(path);
@@ -100,4 +128,60 @@ TEST_F(ImportWindowTest, FailedDbfImportIsShownAndKeepsThePreviousRows)
     EXPECT_EQ(ui.shown[0].kind, "exception");
     EXPECT_TRUE(ui.shown[0].message.contains("pa123456.DBF")) << ui.shown[0].message.toStdString();
     expectPreviousRows();
+}
+
+// However the user closes an import window while its rows are being written, the import stops at
+// once: the window goes (which it does only once its worker has ended) within 200 ms, the import
+// ends cancelled without an error box and the area keeps its previous rows.
+TEST_F(ImportWindowTest, ClosingTheWindowStopsTheRunningImportWithin200Ms)
+{
+    putPreviousRows();
+    const QString fpu = writeLargeFpu();
+    const QString dbf = writeLargeDbfFolder();
+    using Open = std::function<std::unique_ptr<ImportWindow>()>;
+    const Open openFpu = [&] {
+        auto w = std::make_unique<TProgress>();
+        w->setFilePath(fpu);
+        return std::unique_ptr<ImportWindow>(std::move(w));
+    };
+    const Open openDbf = [&] {
+        auto w = std::make_unique<TFProcessReadDBF>();
+        w->setParams(dbf, "123456", "16.03.2015");
+        return std::unique_ptr<ImportWindow>(std::move(w));
+    };
+    struct Case { const char* name; const Open& open; bool escape; };
+    const Case cases[] = {
+        {"FPU, Escape", openFpu, true},
+        {"FPU, window closed", openFpu, false},
+        {"DBF, Escape", openDbf, true},
+        {"DBF, window closed", openDbf, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs::RecordingUi ui;
+        dialogs::RecordingUi::Scope scope(ui);
+        const std::unique_ptr<ImportWindow> window = c.open();
+        window->setDatabasePath(dbPath);
+        window->open();
+        auto* processed = window->findChild<QLabel*>("Label_SparcovaneVeti");
+        ASSERT_TRUE(processed);
+        // The worker is writing rows: it has reported some (the window shows them about ten times
+        // a second) and has not ended, as the window is still there.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return processed->text().section(u' ', -1).toLongLong() > 0; }, 20000));
+        ASSERT_TRUE(window->isVisible());
+
+        QElapsedTimer sinceStop;
+        sinceStop.start();
+        if (c.escape)
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+        else
+            window->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 20000));
+        const qint64 ms = sinceStop.elapsed();
+        EXPECT_LT(ms, 200) << "the import took " << ms << " ms to stop";
+        // Cancelled, not Ok: the stop came before the import's end.
+        EXPECT_EQ(window->importResult().status, ImportStatus::Cancelled);
+        EXPECT_TRUE(ui.shown.empty());
+        expectPreviousRows();
+    }
 }
