@@ -20,6 +20,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -29,6 +33,10 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -166,6 +174,122 @@ TEST_F(OwnerChangeWindow, ClosingOrStartingAgainStopsTheRunningComparison)
         EXPECT_EQ(w.model()->rowCount(), 0);
     }
     EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+// Two large periods whose comparison runs for seconds, started by "Výbrať rok" as a user does:
+// however the window goes away meanwhile, and wherever the comparison stands, its worker has
+// ended within 200 ms, no message shows, and the periods' folders and Settings.ini are as they
+// were. (The window is modal: the main window cannot switch or close the area while it is open.)
+TEST_F(OwnerChangeWindow, ClosingTheWindowEndsALongComparisonWithin200Ms)
+{
+    // Every parcel has one owner in each period; in the newer one the owner's share changed.
+    constexpr int kParcels = 150000;
+    auto periodSql = [](int pvzr, int men) {
+        return QStringLiteral(R"SQL(
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
+INSERT INTO KN_PA (CPA_Kmen, CPA_Podl, CPA_Diel, CLV, VYM, PVZR) SELECT i, i % 3, 0, i, i % 5000, 9 FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
+INSERT INTO KN_VL (CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZR, PRI, MNO)
+  SELECT i, 1, 1, %3, 'Vlastník ' || (i * 7919 % %1), '0', substr('000000000' || i, -10), %2, '', '' FROM n;
+)SQL")
+            .arg(kParcels)
+            .arg(pvzr)
+            .arg(men);
+    };
+    const QString olderLarge = f.addArea("1234567803031001012018", "10.01.2018", "KU123456-012018", periodSql(10, 2));
+    const QString newerLarge = f.addArea("1234567804041006062019", "10.06.2019", "KU123456-062019", periodSql(19, 3));
+
+    // "Výbrať rok", the two large periods chosen, "Zobraziť".
+    auto start = [](TFZmenaVlasnikov& w) {
+        bool chosen = false;
+        QTimer::singleShot(0, [&chosen] {
+            auto* d = qobject_cast<TFZmenaNastavenie*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->ComboBox_Rok1->setCurrentIndex(d->ComboBox_Rok1->findText("10.06.2019"));
+            d->ComboBox_Rok1Change();
+            d->ComboBox_Rok2->setCurrentIndex(d->ComboBox_Rok2->findText("10.01.2018"));
+            d->ComboBox_Rok2Change();
+            d->BitBtn_Zobrazit->click();
+            chosen = true;
+        });
+        w.Zobrazi1->trigger();
+        return chosen;
+    };
+    // What a stop must leave as it was: the periods' database files, with no file written beside
+    // them, and Settings.ini as the choice wrote it. (A read stopped while a file is attached may
+    // leave SQLite's empty write-ahead log and its index: they hold nothing, and the next open
+    // removes them.)
+    auto folders = [&] {
+        QString out;
+        for (const QString& dbName : {olderLarge, newerLarge}) {
+            const QDir folder(area::folder(dbName));
+            for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+                QFile file(folder.filePath(name));
+                if (name.endsWith("-shm") || (name.endsWith("-wal") && file.size() == 0))
+                    continue;
+                EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+                out += name + u' ' + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex() + u'\n';
+            }
+        }
+        return out.toStdString();
+    };
+    auto settings = [] {
+        QFile file(os::ProgramFolder::file(files::SettingsIni));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    };
+
+    qint64 wholeMs = 0;
+    {
+        // The whole comparison, for the size of the periods.
+        TFZmenaVlasnikov w(catalogue);
+        w.show();
+        QSignalSpy shown(&w, &TFZmenaVlasnikov::comparisonShown);
+        QElapsedTimer whole;
+        whole.start();
+        ASSERT_TRUE(start(w));
+        ASSERT_TRUE(shown.wait(120000));
+        wholeMs = whole.elapsed();
+        ASSERT_EQ(w.model()->rowCount(), kParcels);
+    }
+    ASSERT_GT(wholeMs, 1000) << "the periods are too small to show a stop";
+
+    struct Case {
+        const char* name;
+        int afterMs;  // how long the comparison runs before the window goes
+        std::function<void(std::unique_ptr<TFZmenaVlasnikov>&)> close;
+    };
+    const Case cases[] = {
+        {"Koniec at once", 0, [](auto& w) { w->Koniec1->trigger(); }},
+        {"Koniec while the older period is sorted", 150, [](auto& w) { w->Koniec1->trigger(); }},
+        {"the window's close box", int(wholeMs / 3), [](auto& w) { w->close(); }},
+        {"the window freed by its owner", int(wholeMs / 2), [](auto& w) { w.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = std::make_unique<TFZmenaVlasnikov>(catalogue);
+        w->show();
+        QSignalSpy shown(w.get(), &TFZmenaVlasnikov::comparisonShown);
+        const std::string foldersBefore = folders();
+        ASSERT_TRUE(start(*w));
+        const std::string settingsBefore = settings();
+        QTest::qWait(c.afterMs);
+        ASSERT_TRUE(w->isComparing()) << "the comparison ended before the window went";
+        QElapsedTimer stopping;
+        stopping.start();
+        c.close(w);
+        const qint64 ms = stopping.elapsed();
+        EXPECT_LT(ms, 200);
+        if (w) {
+            EXPECT_FALSE(w->isComparing());
+            EXPECT_FALSE(w->isVisible());
+            QTest::qWait(50);
+            EXPECT_EQ(shown.count(), 0);
+            EXPECT_EQ(w->model()->rowCount(), 0);
+        }
+        EXPECT_TRUE(ui.shown.isEmpty());
+        EXPECT_EQ(folders(), foldersBefore);
+        EXPECT_EQ(settings(), settingsBefore);
+    }
 }
 
 TEST_F(OwnerChangeWindow, FailuresAndUnreadableDatesAreReported)
