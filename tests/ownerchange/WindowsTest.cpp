@@ -261,8 +261,9 @@ INSERT INTO KN_VL (CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZR, PRI, MNO)
     const Case cases[] = {
         {"Koniec at once", 0, [](auto& w) { w->Koniec1->trigger(); }},
         {"Koniec while the older period is sorted", 150, [](auto& w) { w->Koniec1->trigger(); }},
-        {"the window's close box", int(wholeMs / 3), [](auto& w) { w->close(); }},
-        {"the window freed by its owner", int(wholeMs / 2), [](auto& w) { w.reset(); }},
+        // Well before the end: the first comparison read the files cold, or under other load.
+        {"the window's close box", int(wholeMs / 5), [](auto& w) { w->close(); }},
+        {"the window freed by its owner", int(wholeMs / 4), [](auto& w) { w.reset(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
