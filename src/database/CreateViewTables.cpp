@@ -381,7 +381,7 @@ void buildView(db::Connection& conn, View number, Order order, Plan plan, const 
 
 QString firstRowsTable(const QString& schema)
 {
-    return QStringLiteral("%1.\"TFirstRows\"").arg(schema);
+    return QStringLiteral("%1.\"%2\"").arg(schema, QLatin1String(kFirstRowsTable));
 }
 
 namespace {
@@ -391,7 +391,7 @@ namespace {
 std::vector<qint64> firstRowIds(db::Connection& conn, View number, const QString& schema)
 {
     const QString table = qualifiedName(number, schema);
-    const QStringList keys = keyColumns(number, QString::fromLatin1(viewTable(number).firstOrder).split(u'/'));
+    const QStringList keys = openingKeys(number);
     std::vector<qint64> ids;
     if (keys.isEmpty() || !keysSortInSql(conn, table, keys))
         return ids;
@@ -461,6 +461,11 @@ QStringList keyColumns(View number, const QStringList& fields)
         names << u'"' + QLatin1String(field->name) + u'"';
     }
     return names;
+}
+
+QStringList openingKeys(View number)
+{
+    return keyColumns(number, QString::fromLatin1(viewTable(number).firstOrder).split(u'/'));
 }
 
 QString keyOrder(const QStringList& columns)
@@ -684,8 +689,8 @@ bool viewsAreSound(db::Connection& conn, const QString& schema, const core::Feed
         // and no page was overwritten or cut off where the counts do not look: a table with its
         // indexes at a time, so a stop waits for one table at the most.
         QStringList tables{QLatin1String(kSourceTable)};
-        if (conn.tableExists(QStringLiteral("TFirstRows"), schema))
-            tables << QStringLiteral("TFirstRows");
+        if (conn.tableExists(QLatin1String(kFirstRowsTable), schema))
+            tables << QLatin1String(kFirstRowsTable);
         for (const ViewDef& v : viewTables())
             tables << QLatin1String(v.tableName);
         for (const QString& table : tables) {

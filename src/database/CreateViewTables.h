@@ -51,6 +51,8 @@ void buildView(db::Connection& conn, View number, Order order = Order::Slovak, P
 // (writeFirstRows), each only when SQL orders the rows by those fields as the window does
 // (keysSortInSql). More rows than a screen of any size holds.
 inline constexpr int kFirstRowsKept = 512;
+inline constexpr const char* kFirstRowsTable = "TFirstRows";
+// <schema>."TFirstRows".
 QString firstRowsTable(const QString& schema = QLatin1String(kViewsSchema));
 // Writes the lists of views into the scratch file attached to conn, reading the tables on
 // connections of their own; a cancelled feedback ends it (core::SilentAbort).
@@ -58,6 +60,8 @@ void writeFirstRows(db::Connection& conn, const QList<View>& views, const core::
 // The view's columns named by fields (compared without case), quoted; empty when one is not a
 // column of the view.
 QStringList keyColumns(View number, const QStringList& fields);
+// The quoted columns of the order the view opens in (ViewDef::firstOrder).
+QStringList openingKeys(View number);
 // "NULLIF(<column>, ''), ...": the order of those columns that the first rows are read in (rowid
 // after them).
 QString keyOrder(const QStringList& columns);

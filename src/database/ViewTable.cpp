@@ -96,10 +96,8 @@ std::optional<db::Rows> ViewTable::readFirstRows(const QStringList& keyFields, i
     // The order the view opens in has its first rows listed when SQL sorts it as the window does:
     // they come straight from the list while it holds enough of them (or all the table has). Any
     // other order is looked at here, and sorted over the whole table.
-    const QStringList opening = viewtables::keyColumns(
-        mNumber, QString::fromLatin1(viewtables::viewTable(mNumber).firstOrder).split(u'/'));
     const QString list = viewtables::firstRowsTable(QStringLiteral("main"));
-    if (columns == opening && conn.tableExists(QStringLiteral("TFirstRows"))) {
+    if (columns == viewtables::openingKeys(mNumber) && conn.tableExists(QLatin1String(viewtables::kFirstRowsTable))) {
         db::Statement listed(conn, QStringLiteral("SELECT count(*) FROM %1 WHERE View = ?").arg(list));
         listed.bind(1, int(mNumber));
         const qint64 kept = listed.step() ? listed.int64(0) : 0;
