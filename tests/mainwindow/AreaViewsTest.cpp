@@ -25,10 +25,13 @@
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
 #include "platform/ini/IniFile.h"
+#include "support/EndlessTable.h"
+#include "support/StopCheck.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -586,17 +589,16 @@ TEST(AreaOpening, AScratchFileUnreadableAfterItsLoadIsBuiltAnewOnce)
 
 TEST(AreaOpening, SwitchingTheAreaOrClosingTheWindowStopsTheBackgroundWorkAtOnce)
 {
-    // After a large area shows, its views are read, its view file checked and its parcels added
-    // up in the background: a switch to another area, or closing the window, stops all of it
-    // within 200 ms.
+    // After an area shows, its views are read, its view file checked and its parcels added up in
+    // the background. Here none of that can end by itself: the area's parcels and one of its view
+    // tables are tables without end. A switch to another area, or closing the window, stops all
+    // of it: both return, no message shows, and the area's files are as they were.
+    installEndlessTables();
     Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}, {kAreaB, "KU654321-052023", "Druhovo", 0}});
     const QString area = viewfixture::createArea(kAreaA);
     {
         db::Connection conn(area);
-        viewfixture::addOwners(conn, 150000, "i % 9973 + 1", "'Vlastník ' || (i * 7919 % 150000)");
-        conn.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-            "INSERT INTO KN_PA (ID_PK, CPA_Kmen, CPA_Podl, VYM, CLV) SELECT 1000 + i, i, 0, i % 500, i % 9973 + 1 FROM n"));
+        viewfixture::addOwners(conn, 2000, "i % 97 + 1", "'Vlastník ' || i");
     }
     viewfixture::createArea(kAreaB, false);
     // The area choice sorted by the column that puts the area wanted first: by code Testovo, by
@@ -609,43 +611,73 @@ TEST(AreaOpening, SwitchingTheAreaOrClosingTheWindowStopsTheBackgroundWorkAtOnce
             choice->BitBtn_Vybrat->click();
         });
     };
-    qint64 backgroundMs = 0;
     {
-        // Both view files built, and the time the large area's background work takes.
+        // Both view files built.
         TFZavo w;
         ASSERT_TRUE(w.startUp());
         w.waitForViews();
         choose(kAreaB);
         w.runCommand(Command::ChangeArea);
         ASSERT_EQ(w.state().currentDbName, kAreaB);
+        w.waitForViews();
         choose(kAreaA);
-        QElapsedTimer all;
-        all.start();
         w.runCommand(Command::ChangeArea);
         ASSERT_EQ(w.state().currentDbName, kAreaA);
         w.waitForViews();
-        backgroundMs = all.elapsed();
     }
-    ASSERT_GT(backgroundMs, 400) << "the area is too small to show a stop";
     ASSERT_TRUE(inst.ui.shown.isEmpty());
+    {
+        // The view file stays the one of this import: its record and its seven tables are there.
+        db::Connection conn(area);
+        makeEndless(conn, QStringLiteral("KN_PA"));
+        db::Connection views(inst.views(kAreaA));
+        makeEndless(views, QLatin1String(viewtables::viewTables().at(viewtables::StavbyNaPozemku - 1).tableName));
+        views.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));  // as the program keeps the file
+    }
+    // What the stops must leave as they were: the area's database and its view file (SQLite's
+    // write-ahead log and its index aside).
+    auto files = [&] {
+        QString out;
+        for (const QString& file : {area, inst.views(kAreaA)}) {
+            QFile f(file);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+            out += file + u' ' + QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex() + u'\n';
+        }
+        return out.toStdString();
+    };
+    const std::string filesBefore = files();
+    // The background work is inside a table without end once it has read a few hundred rows.
+    auto workRunning = [] {
+        const qint64 from = endlessRowsRead();
+        return QTest::qWaitFor([from] { return endlessRowsRead() > from + 500; }, 60000);
+    };
 
     auto w = std::make_unique<TFZavo>();
     ASSERT_TRUE(w->startUp());
     ASSERT_EQ(w->state().currentDbName, kAreaA);
+    ASSERT_TRUE(workRunning());
     choose(kAreaB);
-    QElapsedTimer switching;
-    switching.start();
-    w->runCommand(Command::ChangeArea);
-    EXPECT_LT(switching.elapsed(), 200);
+    {
+        const StopWatchdog watchdog("the switch to another area");
+        QElapsedTimer switching;
+        switching.start();
+        w->runCommand(Command::ChangeArea);
+        reportStopLatency("the area switched while its background work runs", switching.elapsed(), 200);
+    }
     EXPECT_EQ(w->state().currentDbName, kAreaB);
     choose(kAreaA);
     w->runCommand(Command::ChangeArea);
     ASSERT_EQ(w->state().currentDbName, kAreaA);
-    QElapsedTimer closing;
-    closing.start();
-    w.reset();
-    EXPECT_LT(closing.elapsed(), 200);
+    ASSERT_TRUE(workRunning());
+    {
+        const StopWatchdog watchdog("closing the window");
+        QElapsedTimer closing;
+        closing.start();
+        w.reset();
+        reportStopLatency("the window closed while the area's background work runs", closing.elapsed(), 200);
+    }
     EXPECT_TRUE(inst.ui.shown.isEmpty());
+    EXPECT_EQ(files(), filesBefore);
 }
 
 TEST(AreaOpening, AReusedViewFileFoundDamagedAfterTheStartIsBuiltAnewSilently)
