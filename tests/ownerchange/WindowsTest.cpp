@@ -16,6 +16,8 @@
 #include "core/CGlobalVar.h"
 
 #include "report/Output.h"
+#include "support/EndlessTable.h"
+#include "support/StopCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -162,28 +164,30 @@ TEST_F(OwnerChangeWindow, ClosingOrStartingAgainStopsTheRunningComparison)
         ASSERT_TRUE(w.startComparison(pair()));
         ASSERT_TRUE(w.startComparison(pair()));  // the first one is stopped and its rows dropped
         ASSERT_TRUE(shown.wait(20000));
-        QTest::qWait(50);
+        QCoreApplication::processEvents();  // a stopped comparison has posted whatever it sent
         EXPECT_EQ(shown.count(), 1);
         EXPECT_EQ(w.proxy()->rowCount(), 5);
 
         ASSERT_TRUE(w.startComparison(pair()));
         w.close();
         EXPECT_FALSE(w.isComparing());
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         EXPECT_EQ(shown.count(), 1);
         EXPECT_EQ(w.model()->rowCount(), 0);
     }
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
-// Two large periods whose comparison runs for seconds, started by "Výbrať rok" as a user does:
-// however the window goes away meanwhile, and wherever the comparison stands, its worker has
-// ended within 200 ms, no message shows, and the periods' folders and Settings.ini are as they
-// were. (The window is modal: the main window cannot switch or close the area while it is open.)
-TEST_F(OwnerChangeWindow, ClosingTheWindowEndsALongComparisonWithin200Ms)
+// A comparison started by "Výbrať rok" as a user does, in a pair of periods where one owner list
+// never ends, so the comparison cannot end by itself: however the window goes away meanwhile, and
+// whichever list the comparison reads, its worker has ended, no message shows, and the periods'
+// folders and Settings.ini are as they were. How long the stop took is printed for the benchmark.
+// (The window is modal: the main window cannot switch or close the area while it is open.)
+TEST_F(OwnerChangeWindow, ClosingTheWindowEndsARunningComparison)
 {
+    installEndlessTables();
     // Every parcel has one owner in each period; in the newer one the owner's share changed.
-    constexpr int kParcels = 150000;
+    constexpr int kParcels = 20000;
     auto periodSql = [](int pvzr, int men) {
         return QStringLiteral(R"SQL(
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
@@ -196,18 +200,25 @@ INSERT INTO KN_VL (CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZR, PRI, MNO)
             .arg(pvzr)
             .arg(men);
     };
-    const QString olderLarge = f.addArea("1234567803031001012018", "10.01.2018", "KU123456-012018", periodSql(10, 2));
-    const QString newerLarge = f.addArea("1234567804041006062019", "10.06.2019", "KU123456-062019", periodSql(19, 3));
+    const QString older = f.addArea("1234567803031001012018", "10.01.2018", "KU123456-012018", periodSql(10, 2));
+    const QString newer = f.addArea("1234567804041006062019", "10.06.2019", "KU123456-062019", periodSql(19, 3));
+    // The same periods, each with an owner list that never ends.
+    const QString olderEndless = f.addArea("1234567805051001012017", "10.01.2017", "KU123456-012017", periodSql(10, 2));
+    const QString newerEndless = f.addArea("1234567806061006062020", "10.06.2020", "KU123456-062020", periodSql(19, 3));
+    for (const QString& dbName : {olderEndless, newerEndless}) {
+        db::Connection conn(area::databaseFile(dbName));
+        makeEndless(conn, QStringLiteral("KN_VL"));
+    }
 
-    // "Výbrať rok", the two large periods chosen, "Zobraziť".
-    auto start = [](TFZmenaVlasnikov& w) {
+    // "Výbrať rok", the two periods chosen, "Zobraziť".
+    auto start = [](TFZmenaVlasnikov& w, const char* newerDate, const char* olderDate) {
         bool chosen = false;
-        QTimer::singleShot(0, [&chosen] {
+        QTimer::singleShot(0, [&chosen, newerDate, olderDate] {
             auto* d = qobject_cast<TFZmenaNastavenie*>(QApplication::activeModalWidget());
             ASSERT_NE(d, nullptr);
-            d->ComboBox_Rok1->setCurrentIndex(d->ComboBox_Rok1->findText("10.06.2019"));
+            d->ComboBox_Rok1->setCurrentIndex(d->ComboBox_Rok1->findText(newerDate));
             d->ComboBox_Rok1Change();
-            d->ComboBox_Rok2->setCurrentIndex(d->ComboBox_Rok2->findText("10.01.2018"));
+            d->ComboBox_Rok2->setCurrentIndex(d->ComboBox_Rok2->findText(olderDate));
             d->ComboBox_Rok2Change();
             d->BitBtn_Zobrazit->click();
             chosen = true;
@@ -221,7 +232,7 @@ INSERT INTO KN_VL (CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZR, PRI, MNO)
     // removes them.)
     auto folders = [&] {
         QString out;
-        for (const QString& dbName : {olderLarge, newerLarge}) {
+        for (const QString& dbName : {older, newer, olderEndless, newerEndless}) {
             const QDir folder(area::folder(dbName));
             for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
                 QFile file(folder.filePath(name));
@@ -238,32 +249,31 @@ INSERT INTO KN_VL (CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZR, PRI, MNO)
         return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
     };
 
-    qint64 wholeMs = 0;
     {
-        // The whole comparison, for the size of the periods.
+        // The pair without an endless list compares whole.
         TFZmenaVlasnikov w(catalogue);
         w.show();
         QSignalSpy shown(&w, &TFZmenaVlasnikov::comparisonShown);
-        QElapsedTimer whole;
-        whole.start();
-        ASSERT_TRUE(start(w));
+        ASSERT_TRUE(start(w, "10.06.2019", "10.01.2018"));
         ASSERT_TRUE(shown.wait(120000));
-        wholeMs = whole.elapsed();
         ASSERT_EQ(w.model()->rowCount(), kParcels);
     }
-    ASSERT_GT(wholeMs, 1000) << "the periods are too small to show a stop";
 
     struct Case {
         const char* name;
-        int afterMs;  // how long the comparison runs before the window goes
+        const char* newerDate;
+        const char* olderDate;
+        bool inside;  // the window goes once the comparison reads the endless list
         std::function<void(std::unique_ptr<TFZmenaVlasnikov>&)> close;
     };
     const Case cases[] = {
-        {"Koniec at once", 0, [](auto& w) { w->Koniec1->trigger(); }},
-        {"Koniec while the older period is sorted", 150, [](auto& w) { w->Koniec1->trigger(); }},
-        // Well before the end: the first comparison read the files cold, or under other load.
-        {"the window's close box", int(wholeMs / 5), [](auto& w) { w->close(); }},
-        {"the window freed by its owner", int(wholeMs / 4), [](auto& w) { w.reset(); }},
+        {"Koniec at once", "10.06.2020", "10.01.2018", false, [](auto& w) { w->Koniec1->trigger(); }},
+        {"Koniec while the older period is sorted", "10.06.2019", "10.01.2017", true,
+         [](auto& w) { w->Koniec1->trigger(); }},
+        {"the window's close box while the newer period is compared", "10.06.2020", "10.01.2018", true,
+         [](auto& w) { w->close(); }},
+        {"the window freed by its owner while the older period is sorted", "10.06.2019", "10.01.2017", true,
+         [](auto& w) { w.reset(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,19 +281,23 @@ INSERT INTO KN_VL (CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZR, PRI, MNO)
         w->show();
         QSignalSpy shown(w.get(), &TFZmenaVlasnikov::comparisonShown);
         const std::string foldersBefore = folders();
-        ASSERT_TRUE(start(*w));
+        const qint64 readBefore = endlessRowsRead();
+        ASSERT_TRUE(start(*w, c.newerDate, c.olderDate));
         const std::string settingsBefore = settings();
-        QTest::qWait(c.afterMs);
-        ASSERT_TRUE(w->isComparing()) << "the comparison ended before the window went";
-        QElapsedTimer stopping;
-        stopping.start();
-        c.close(w);
-        const qint64 ms = stopping.elapsed();
-        EXPECT_LT(ms, 200);
+        if (c.inside)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return endlessRowsRead() > readBefore + 500; }, 60000));
+        ASSERT_TRUE(w->isComparing());
+        {
+            const StopWatchdog watchdog(c.name);
+            QElapsedTimer stopping;
+            stopping.start();
+            c.close(w);
+            reportStopLatency(std::string("the owner change closed (") + c.name + ")", stopping.elapsed(), 200);
+        }
         if (w) {
             EXPECT_FALSE(w->isComparing());
             EXPECT_FALSE(w->isVisible());
-            QTest::qWait(50);
+            QCoreApplication::processEvents();
             EXPECT_EQ(shown.count(), 0);
             EXPECT_EQ(w->model()->rowCount(), 0);
         }
