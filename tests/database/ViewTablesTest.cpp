@@ -8,10 +8,13 @@
 #include "database/ViewTables.h"
 #include "database/windows/TFNacitajuUdaje.h"
 #include "platform/dialogs/Ui.h"
+#include "support/EndlessTable.h"
+#include "support/StopCheck.h"
 #include "support/TempProgramFolder.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -22,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 
 using namespace viewtables;
@@ -416,59 +418,74 @@ TEST(ViewTablesWorker, StopEndsTheBuildBetweenViewsWithoutError)
     EXPECT_FALSE(builtViews(conn).contains(Vlastnici));
 }
 
-TEST(ViewTablesWorker, AStopEndsTheBuildWithin200MsWhereverItIs)
+TEST(ViewTablesWorker, AStopEndsTheBuildWhereverItIs)
 {
-    // An area whose owners take a while to read and sort by name and whose parcels take a while
-    // to copy; the stop comes at some time into a view's build.
+    // An area whose owners never end, so no view that reads them can be built by itself, the flats
+    // first: the stop comes as the flats' build starts, or once it reads the owners. Then the
+    // parcels never end either, and the stop comes while the build's plan reads them, before any
+    // view.
+    installEndlessTables();
     TempProgramFolder folder;
     const QString area = viewfixture::createArea(kDbName, false);
     {
         db::Connection conn(area);
-        conn.exec(QStringLiteral(
-            "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 300000) "
-            "INSERT INTO KN_VL (ID_PK, CLV, PCS, CIT, MEN, VLA) "
-            "SELECT i, i, 1, 1, 2, 'Čierny ' || ((i * 7919) % 300000) || ' Ján' FROM r; "
-            "INSERT INTO KN_PA (CPA_PK, CPA_Kmen, CPA_Podl, CPA_Diel, CEL_FK, CLV, CLM, VYM, PVZC, PVZR, PEC) "
-            "SELECT ID_PK, ID_PK, 0, 0, 0, CLV, 1, 100, 0, 0, 0 FROM KN_VL"));
+        makeEndless(conn, QStringLiteral("KN_VL"));
     }
     const QString views = viewsFilePath(kDbName, QStringLiteral("t"));
     struct Case {
-        int view;
-        int afterMs;
+        const char* what;
+        int view;     // the view whose build is stopped; 0 for the plan before the views
+        bool inside;  // the stop once the build reads rows without end, else as it starts
+        bool endlessParcels;
     };
-    using Clock = std::chrono::steady_clock;
-    for (const Case c : {Case{Vlastnici, 0}, Case{Vlastnici, 150}, Case{Vlastnici, 400}, Case{ParcelyC, 100}}) {
+    const Case cases[] = {
+        {"the flats' view as it starts", Byty, false, false},
+        {"the flats' view reading the owners", Byty, true, false},
+        {"the plan reading the parcels", 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.endlessParcels) {
+            db::Connection conn(area);
+            makeEndless(conn, QStringLiteral("KN_PA"));
+        }
         removeDatabaseFile(views);
         TFormCreateThread worker(area, views);
         QSignalSpy failed(&worker, &TFormCreateThread::failed);
-        std::atomic<Clock::rep> stopAt{0};
-        std::atomic<Clock::rep> endAt{0};
-        std::atomic<int> builtBeforeStop{0};
-        std::atomic<int> builtAfterStop{0};
+        std::atomic<bool> started{c.view == 0};
+        std::atomic<qint64> readAtStart{endlessRowsRead()};
+        std::atomic<int> built{0};
         QObject::connect(&worker, &TFormCreateThread::viewFinished, &worker, [&](int n) {
-            if (n == c.view)
-                ++(stopAt.load() ? builtAfterStop : builtBeforeStop);
+            if (n == c.view || c.view == 0)
+                ++built;
         }, Qt::DirectConnection);
-        QObject::connect(&worker, &QThread::finished, &worker,
-                         [&] { endAt = Clock::now().time_since_epoch().count(); }, Qt::DirectConnection);
         QObject::connect(&worker, &TFormCreateThread::viewStarted, &worker, [&](int n) {
-            if (n == c.view)
-                QTimer::singleShot(c.afterMs, &worker, [&] {
-                    stopAt = Clock::now().time_since_epoch().count();
+            if (n != c.view)
+                return;
+            readAtStart = endlessRowsRead();
+            started = true;
+        }, Qt::DirectConnection);
+        if (!c.inside)
+            QObject::connect(&worker, &TFormCreateThread::viewStarted, &worker, [&](int n) {
+                if (n == c.view)
                     worker.stop();
-                });
-        });
+            });
         QSignalSpy done(&worker, &QThread::finished);
         worker.start();
-        ASSERT_TRUE(done.wait(60000));
-        const std::string what = "view " + std::to_string(c.view) + ", " + std::to_string(c.afterMs) + " ms into it";
-        ASSERT_NE(stopAt.load(), 0) << what;
-        ASSERT_EQ(builtBeforeStop.load(), 0) << what << ": built before the stop came; the area is too small";
-        EXPECT_EQ(builtAfterStop.load(), 0) << what << ": the build went on after the stop";
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration(endAt - stopAt)).count(), 200)
-            << what;
-        EXPECT_TRUE(worker.wasStopped()) << what;
-        EXPECT_EQ(failed.count(), 0) << what;
+        if (c.inside) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return started && endlessRowsRead() > readAtStart + 500; }, 60000));
+            QElapsedTimer sinceStop;
+            sinceStop.start();
+            worker.stop();
+            ASSERT_TRUE(done.wait(60000));
+            reportStopLatency(std::string("the view tables' build (") + c.what + ")", sinceStop.elapsed(), 200);
+        } else {
+            ASSERT_TRUE(done.wait(60000));
+        }
+        EXPECT_TRUE(started);
+        EXPECT_EQ(built.load(), 0);
+        EXPECT_TRUE(worker.wasStopped());
+        EXPECT_EQ(failed.count(), 0);
     }
 }
 
