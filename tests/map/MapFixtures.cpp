@@ -47,15 +47,15 @@ int addObject(TObjektMapa& map, const QString& name, std::initializer_list<std::
     return int(map.getObjektVrstvaList().size()) - 1;
 }
 
-std::shared_ptr<TObjektMapa> longDottedEdges()
+std::shared_ptr<TObjektMapa> longDottedEdges(int n)
 {
     auto m = newMap("D", 0, 0, 200000, 200);
     TObjektVrstva o;
     o.setMenoVrstvy(QStringLiteral("D"));
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < n; ++i) {
         TObjektPoint a, b;
-        a.setPoint(0, 0.1 * i);
-        b.setPoint(199999, 0.1 * i + 50);
+        a.setPoint(0, 0.1 * (i % 2000));
+        b.setPoint(199999, 0.1 * (i % 2000) + 50);
         a.setKreslKluc(415);
         b.setKreslKluc(415);
         o.addObjektPolygonList(m->storePolygon({a, b}));

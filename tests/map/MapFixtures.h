@@ -38,10 +38,10 @@ int addObject(TObjektMapa& map, const QString& name, std::initializer_list<std::
 // (y, x), (y - s, x), (y - s, x + s), (y, x + s), (y, x).
 std::vector<Pt> square(double y, double x, double s, int key = 1);
 
-// 2,000 dotted edges of 199,999 units (drawing key 415) in one object of the map "D", 0.1 units
-// apart: long to draw at any view that shows them (at 0.5 units per pixel, across a view of
-// 800 x 600 pixels, a pass takes seconds).
-std::shared_ptr<TObjektMapa> longDottedEdges();
+// n dotted edges of 199,999 units (drawing key 415) in one object of the map "D", at 2,000 places
+// 0.1 units apart (past 2,000 they lie over the first ones): long to draw at any view that shows
+// them (at 0.5 units per pixel, across a view of 800 x 600 pixels).
+std::shared_ptr<TObjektMapa> longDottedEdges(int n = 2000);
 
 // Pixels of the image that differ from white (and from transparent) inside the rectangle.
 int inked(const QImage& image, const QRect& r);
