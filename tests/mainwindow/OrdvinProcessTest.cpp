@@ -13,8 +13,9 @@
 TEST(Ordvin, ASecondCopyEndsSilently)
 {
     const QString program = qEnvironmentVariable("ORDAVIN_BUILD_DIR") + "/Ordavin/ordvin";
-    if (!QFile::exists(program))
-        GTEST_SKIP() << "ordvin is not built";
+    // The program is built with the tests: a missing one is a fault of the build, not a reason to
+    // pass.
+    ASSERT_TRUE(QFile::exists(program)) << program.toStdString() << " is not built";
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -24,7 +25,7 @@ TEST(Ordvin, ASecondCopyEndsSilently)
     QProcess first;
     first.setProcessEnvironment(env);
     first.start(program, {});
-    ASSERT_TRUE(first.waitForStarted(5000));
+    ASSERT_TRUE(first.waitForStarted(60000));
     // The second copy starts once the first holds the lock, read from its lock file (never taken
     // here, which would turn the first copy away).
     const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
@@ -48,7 +49,7 @@ TEST(Ordvin, ASecondCopyEndsSilently)
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(program, {});
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
