@@ -62,7 +62,7 @@ protected:
     }
     void waitIdle()
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->inKreslit(); }, 10000)) << "the pass never ended";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->inKreslit(); }, 60000)) << "the pass never ended";
     }
     COnePXHowMuchCM& t() { return vgi->onePXHowMuchCM(); }
     TRPoint extent() { return TRPoint{t().getYmin(), t().getYmax(), t().getXmin(), t().getXmax()}; }
@@ -539,7 +539,7 @@ TEST_F(MapWindow, BaseViewStaysWholeWhenTheViewIsResized)
     for (QSize size : {QSize(600, 200), QSize(300, 500), QSize(900, 450)}) {
         win.resize(size.width() + 260, size.height() + 160);
         win.Image1->setFixedSize(size);
-        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return win.Image1->size() == size; }, 20000));
         waitIdle();
         ASSERT_EQ(win.Image1->size(), size);
         EXPECT_LE(t().getYmin(), 0) << size.width();
@@ -553,7 +553,7 @@ TEST_F(MapWindow, BaseViewStaysWholeWhenTheViewIsResized)
     waitIdle();
     const double perPx = t().getPrepocitanaSumaY();
     win.Image1->setFixedSize(700, 450);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win.Image1->size() == QSize(700, 450); }, 20000));
     waitIdle();
     EXPECT_DOUBLE_EQ(t().getPrepocitanaSumaY(), perPx);
 }

@@ -299,7 +299,8 @@ TEST(ReportOutput, PreviewOpensAtItsPlaceAndZoom)
         ASSERT_TRUE(action) << fit;
         EXPECT_FALSE(action->isChecked()) << fit;
     }
-    QTest::qWait(300);
+    // The place is taken once the window system has shown the dialog.
+    QTest::qWaitFor([&] { return dialog->frameGeometry() == QRect(0, 30, 640, 700); }, 20000);
     EXPECT_EQ(dialog->frameGeometry(), QRect(0, 30, 640, 700));
 }
 
