@@ -15,21 +15,6 @@ bool isAreaCode(const QString& code)
     return true;
 }
 
-bool isValidDbName(const QString& dbName)
-{
-    if (dbName.isEmpty() || dbName.size() > 50)
-        return false;
-    if (dbName.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0)
-        return false;
-    for (QChar c : dbName) {
-        const ushort u = c.unicode();
-        const bool ok = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' || u == '-';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 QString folder(const QString& dbName)
 {
     return os::ProgramFolder::file(QString(files::DatabaseFolder) + u'/' + dbName);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DbName.h"
+
 #include <QString>
 
 // Where an area database and the catalogue live under the program folder, and the checks of a
@@ -10,10 +12,9 @@ namespace area {
 // become part of a file name: the import's tables, the map files).
 bool isAreaCode(const QString& code);
 
-// True for a name that can only be a single folder directly under Database/: not empty, at
-// most 50 characters, only letters, digits, '_' and '-', and not the catalogue's folder
-// "Default". Rejects "", ".", "..", "a/b", "a\b" and the like.
-bool isValidDbName(const QString& dbName);
+// The rule for a dbName before it becomes part of a path, shared with the update tool.
+using files::isValidDbName;
+
 // <program folder>/Database/<dbName> (no check).
 QString folder(const QString& dbName);
 // <program folder>/Database/<dbName>/<dbName>.add (no check).

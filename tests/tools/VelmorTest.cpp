@@ -1,5 +1,6 @@
 #include "ToolFixtures.h"
 
+#include "core/DbName.h"
 #include "core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/Ui.h"
@@ -149,17 +150,6 @@ TEST(Velmor, FirstInstallationPlacesTheStagedCatalogueOrFailsWithoutOne)
     }
 }
 
-TEST(Velmor, DbNamesThatAreNotOneFolderAreRejected)
-{
-    struct Case { const char* name; bool valid; } cases[] = {
-        {"12345678_20240101120000", true}, {"Obec-2", true}, {"", false}, {".", false}, {"..", false},
-        {"a/b", false}, {"a\\b", false}, {"../x", false}, {"Default", false}, {"a b", false},
-        {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", false},  // 51 characters
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(velmor::isValidDbName(QString::fromUtf8(c.name)), c.valid) << c.name;
-}
-
 TEST(Velmor, WindowShowsTheRunAndClosesItselfWhenItEnds)
 {
     ToolInstall t;
@@ -294,4 +284,26 @@ TEST(Velmor, AnAreaThatCannotBeMigratedRefusesTheRunBeforeAnyChange)
             t, [&] { velmor::updateInstallation(t.folder(), sink); }, t.file(QLatin1String(c.named)), t.file("Database/B"));
         EXPECT_TRUE(sink.texts.isEmpty());
     }
+}
+
+// velmor migrates exactly the areas the program can open: a dbName the program refuses (letters
+// beyond ASCII) is skipped and noted, its database left as it is.
+TEST(Velmor, AnAreaWhoseNameTheProgramRefusesIsSkippedAndNoted)
+{
+    ToolInstall t;
+    t.write(QStringLiteral("ordvin"), "program");
+    const QString accented = QStringLiteral("Žilina_1");
+    ASSERT_FALSE(files::isValidDbName(accented));
+    makeOldCatalogue(t.file(QStringLiteral("Database/Default/Default.add")),
+                     {{QStringLiteral("KU111111"), accented}, {QStringLiteral("KU222222"), QStringLiteral("A")}});
+    makeArea(t.file(area(accented)));
+    makeArea(t.file(area("A")));
+    const QString before = dump(t.file(area(accented)));
+    RecordingSink sink;
+    velmor::updateInstallation(t.folder(), sink);
+    EXPECT_EQ(t.result(), QStringLiteral("True"));
+    EXPECT_EQ(dump(t.file(area(accented))), before);
+    EXPECT_EQ(queryText(t.file(area("A")), QStringLiteral("SELECT CKU FROM KN_KatUdaje")), QStringLiteral("KU222222"));
+    ASSERT_EQ(sink.notes.size(), 1);
+    EXPECT_TRUE(sink.notes[0].contains(QStringLiteral("\"Žilina_1\""))) << sink.notes[0].toStdString();
 }

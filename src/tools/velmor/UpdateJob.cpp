@@ -1,5 +1,6 @@
 #include "tools/velmor/UpdateJob.h"
 
+#include "core/DbName.h"
 #include "core/Error.h"
 #include "core/FileNames.h"
 #include "platform/db/Connection.h"
@@ -181,7 +182,7 @@ Plan checkInstallation(const tools::InstallFolder& folder)
         const QString root = tools::CGlobalVar::getRootDBFolderName();
         for (const CatalogueRow& row : rows) {
             Plan::Area area{row, {}, {}};
-            if (!isValidDbName(row.dbName)) {
+            if (!files::isValidDbName(row.dbName)) {
                 area.skipped = QStringLiteral("Katalóg: názov databázy \"%1\" nie je platný názov priečinka, územie "
                                               "vynechané.")
                                    .arg(row.dbName);
@@ -274,16 +275,6 @@ void placeDefaultCatalogue(const tools::InstallFolder& folder)
 }
 
 } // namespace
-
-bool isValidDbName(const QString& dbName)
-{
-    if (dbName.isEmpty() || dbName.size() > 50 || dbName.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0)
-        return false;
-    for (QChar c : dbName)
-        if (!(c.isLetterOrNumber() || c == u'_' || c == u'-'))
-            return false;
-    return true;
-}
 
 void updateInstallation(const tools::InstallFolder& folder, UpdateSink& sink)
 {

@@ -22,10 +22,6 @@ public:
     virtual void note(const QString& text) = 0;
 };
 
-// True for a dbName that can only be one folder directly under Database/: not empty, at most 50
-// characters, only letters, digits, '_' and '-', and not the catalogue's own "Default".
-bool isValidDbName(const QString& dbName);
-
 // The update tool's run on a checked install folder:
 // 0. everything the run needs is checked before anything changes: the catalogue and every area
 //    database it names must be readable, writable and open as databases; links that stand in the
@@ -38,7 +34,8 @@ bool isValidDbName(const QString& dbName);
 //    period "-012015" (one transaction); then every catalogue row's area database gets the CKU
 //    column of KN_KatUdaje, filled with the row's area code, when it lacks it (one transaction
 //    each), where it stands. Rows with an unusable dbName or without a database (an area never
-//    imported) are skipped and noted.
+//    imported) are skipped and noted; a dbName is usable when the program would open it
+//    (files::isValidDbName).
 // 2. a first installation: Database/Default is made and the staged tempDir/Database/Default is
 //    copied into it.
 // 3. the result "True" is written.
