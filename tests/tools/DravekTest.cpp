@@ -138,6 +138,20 @@ TEST(Dravek, ARunThatCannotCompleteIsRefusedBeforeAnyChange)
          [&](const ToolInstall& t) { linkTo(t.root() + "/gone", t.file("tempDir/ordvin")); }, "inst/tempDir/ordvin"},
         {"staged folder is a link",
          [&](const ToolInstall& t) { linkTo(t.file("Help"), t.file("tempDir/Help")); }, "inst/tempDir/Help"},
+        // A link inside a staged folder would be installed pointing wherever the package said.
+        {"relative link to a file outside, inside a staged folder",
+         [&](const ToolInstall& t) {
+             QFile(t.root() + "/outside.html").open(QIODevice::WriteOnly);
+             linkTo("../../../outside.html", t.file("tempDir/Help/x.html"));
+         },
+         "inst/tempDir/Help/x.html"},
+        {"absolute link to a folder outside, deep inside a staged folder",
+         [&](const ToolInstall& t) {
+             QDir().mkpath(t.root() + "/outside");
+             QDir().mkpath(t.file("tempDir/Reporty/sub/deeper"));
+             linkTo(t.root() + "/outside", t.file("tempDir/Reporty/sub/deeper/ext"));
+         },
+         "inst/tempDir/Reporty/sub/deeper/ext"},
         {"Database linked outside",
          [&](const ToolInstall& t) {
              QDir().mkpath(t.root() + "/data/Default");
@@ -166,6 +180,26 @@ TEST(Dravek, ARunThatCannotCompleteIsRefusedBeforeAnyChange)
             t, [&] { dravek::copyProgramFiles(t.folder(), sink); }, t.root() + u'/' + QLatin1String(c.named),
             t.file("Database/Default"));
         EXPECT_TRUE(sink.labelPairs.isEmpty());
+    }
+}
+
+// A link on the way to a target that leads into a loop of links is refused as a loop, not as a
+// path outside the installation.
+TEST(Dravek, ALinkLoopOnTheWayToATargetIsRefusedAsALoop)
+{
+    for (bool pair : {false, true}) {
+        SCOPED_TRACE(pair ? "two links" : "a link to itself");
+        ToolInstall t;
+        makeInstallation(t);
+        QDir(t.file(QStringLiteral("Database"))).removeRecursively();
+        if (pair)
+            QFile::link(t.file(QStringLiteral("Database")), t.file(QStringLiteral("Database2")));
+        QFile::link(t.file(pair ? QStringLiteral("Database2") : QStringLiteral("Database")), t.file(QStringLiteral("Database")));
+        RecordingSink sink;
+        const QString reason = expectRefusedBeforeAnyChange(
+            t, [&] { dravek::copyProgramFiles(t.folder(), sink); }, t.file(QStringLiteral("Database")), QString());
+        EXPECT_TRUE(reason.contains(QStringLiteral("tvorí slučku odkazov"))) << reason.toStdString();
+        EXPECT_FALSE(reason.contains(QStringLiteral("mimo"))) << reason.toStdString();
     }
 }
 

@@ -144,6 +144,8 @@ TEST(ToolExecutables, ARunThatCannotCompleteChangesNothingButTheResultAndTheLogs
                          {{QStringLiteral("KU111111"), QStringLiteral("A")}, {QStringLiteral("KU222222"), QStringLiteral("B")}});
         makeArea(t.file(QStringLiteral("Database/A/A.add")));
         makeArea(t.file(QStringLiteral("Database/B/B.add")));
+        t.write(QStringLiteral("outside.html"), "not ours");
+        t.folder().writeResult(QStringLiteral("True"));  // left by an earlier run
     };
     const Case cases[] = {
         {"missing staged table script", "dravek",
@@ -155,6 +157,17 @@ TEST(ToolExecutables, ARunThatCannotCompleteChangesNothingButTheResultAndTheLogs
              QFile::link(t.root() + QStringLiteral("/gone"), t.file(QStringLiteral("tempDir/ordvin")));
          },
          "tempDir/ordvin"},
+        {"relative link inside a staged folder", "dravek",
+         [](const ToolInstall& t) {
+             QFile::link(QStringLiteral("../../outside.html"), t.file(QStringLiteral("tempDir/Help/x.html")));
+         },
+         "tempDir/Help/x.html"},
+        {"absolute link deep inside a staged folder", "dravek",
+         [](const ToolInstall& t) {
+             QDir().mkpath(t.file(QStringLiteral("tempDir/Help/a/b")));
+             QFile::link(t.file(QStringLiteral("outside.html")), t.file(QStringLiteral("tempDir/Help/a/b/x.html")));
+         },
+         "tempDir/Help/a/b/x.html"},
         {"read-only area database", "velmor",
          [](const ToolInstall& t) { QFile(t.file(QStringLiteral("Database/B/B.add"))).setPermissions(QFile::ReadOwner); },
          "Database/B/B.add"},

@@ -126,16 +126,19 @@ QString queryText(const QString& path, const QString& sql)
     return st.step() ? st.text(0) : QStringLiteral("<no row>");
 }
 
-void expectRefusedBeforeAnyChange(const ToolInstall& t, const std::function<void()>& run, const QString& named,
-                                  const QString& makeWritable)
+QString expectRefusedBeforeAnyChange(const ToolInstall& t, const std::function<void()>& run, const QString& named,
+                                     const QString& makeWritable, const QStringList& except)
 {
-    const QStringList before = t.snapshot();
+    const QStringList before = t.snapshot(except);
+    QString reason;
     try {
         run();
         ADD_FAILURE() << "the run was not refused";
     } catch (const core::Error& e) {
-        EXPECT_TRUE(e.message().contains(named)) << e.message().toStdString();
+        reason = e.message();
+        EXPECT_TRUE(reason.contains(named)) << reason.toStdString();
     }
     QFile(makeWritable).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(t.snapshot().join(u'\n').toStdString(), before.join(u'\n').toStdString());
+    EXPECT_EQ(t.snapshot(except).join(u'\n').toStdString(), before.join(u'\n').toStdString());
+    return reason;
 }

@@ -55,7 +55,8 @@ QString dump(const QString& path);
 QString queryText(const QString& path, const QString& sql);
 
 // Runs a job that must refuse before it changes anything: the reason names the path `named`, and
-// every entry below the root is as it was. `makeWritable` (a folder a case made read-only) is
-// made writable again first, so the root can be compared and removed.
-void expectRefusedBeforeAnyChange(const ToolInstall& t, const std::function<void()>& run, const QString& named,
-                                  const QString& makeWritable);
+// every entry below the root but those in `except` (as snapshot() takes them) is as it was.
+// `makeWritable` (a folder a case made read-only) is made writable again first, so the root can be
+// compared and removed. Returns the reason.
+QString expectRefusedBeforeAnyChange(const ToolInstall& t, const std::function<void()>& run, const QString& named,
+                                     const QString& makeWritable, const QStringList& except = {});

@@ -151,7 +151,6 @@ TEST(ToolsCommon, AFolderIsSwappedInWholeWithoutFollowingLinksAndKeptWithoutItsS
     t.write(QStringLiteral("Help.new/stale"), "left by an interrupted run");
     t.write(QStringLiteral("tempDir/Help/Ordvin.html"), "new");
     t.write(QStringLiteral("tempDir/Help/img/a.png"), "png");
-    QFile::link(QStringLiteral("Ordvin.html"), t.file(QStringLiteral("tempDir/Help/index.html")));
     const QString root = t.folder().path();
 
     EXPECT_TRUE(tools::replaceFolder(t.file(QStringLiteral("tempDir/Help")), t.file(QStringLiteral("Help")), root));
@@ -161,7 +160,6 @@ TEST(ToolsCommon, AFolderIsSwappedInWholeWithoutFollowingLinksAndKeptWithoutItsS
             help << e.section(u' ', 0, 1) + (e.contains(QStringLiteral(" link ")) ? u' ' + e.section(u' ', 2) : QString());
     EXPECT_EQ(help, (QStringList{QStringLiteral("inst/Help dir"), QStringLiteral("inst/Help/Ordvin.html file"),
                                  QStringLiteral("inst/Help/img dir"), QStringLiteral("inst/Help/img/a.png file"),
-                                 QStringLiteral("inst/Help/index.html link ") + t.file(QStringLiteral("Help/Ordvin.html")),
                                  QStringLiteral("outside dir"), QStringLiteral("outside/keep.txt file")}));
     EXPECT_EQ(t.read(QStringLiteral("Help/Ordvin.html")), QByteArray("new"));
 
@@ -169,6 +167,58 @@ TEST(ToolsCommon, AFolderIsSwappedInWholeWithoutFollowingLinksAndKeptWithoutItsS
     const QStringList before = t.snapshot();
     EXPECT_FALSE(tools::replaceFolder(t.file(QStringLiteral("tempDir/Images")), t.file(QStringLiteral("Help")), root));
     EXPECT_EQ(t.snapshot(), before);
+}
+
+// A link anywhere inside a staged folder, relative or absolute, leading inside or outside or
+// nowhere, is found by the check before any change, and the copies refuse it too (were it made
+// after the check): it is never installed, and the installed folder stays as it was.
+TEST(ToolsCommon, ALinkAtAnyDepthOfAStagedFolderIsFoundAndNeverCopied)
+{
+    struct Case { const char* name; const char* link; QString to; };
+    const Case cases[] = {
+        {"relative, to a file outside", "Help/x.html", QStringLiteral("../../../outside/secret.html")},
+        {"relative, to a file beside it", "Help/index.html", QStringLiteral("Ordvin.html")},
+        {"absolute, to a folder outside, deep", "Help/a/b/c/ext", QString()},
+        {"dangling", "Help/a/gone", QStringLiteral("nowhere")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolInstall t;
+        t.write(QStringLiteral("ordvin"), "program");
+        t.write(QStringLiteral("Help/Ordvin.html"), "old");
+        t.write(QStringLiteral("tempDir/Help/Ordvin.html"), "new");
+        t.write(QStringLiteral("tempDir/Help/a/b/c/page.html"), "new");
+        t.write(QStringLiteral("outside/secret.html"), "secret");
+        const QString link = t.file(QStringLiteral("tempDir/") + QLatin1String(c.link));
+        QDir().mkpath(QFileInfo(link).path());
+        ASSERT_TRUE(QFile::link(c.to.isEmpty() ? t.file(QStringLiteral("outside")) : c.to, link));
+        const QString root = t.folder().path();
+
+        EXPECT_EQ(tools::linkBelow(t.file(QStringLiteral("tempDir/Help"))), link);
+        try {
+            t.folder().checkStaged(QStringLiteral("Help"));
+            ADD_FAILURE() << "not refused";
+        } catch (const core::Error& e) {
+            EXPECT_TRUE(e.message().contains(link)) << e.message().toStdString();
+        }
+        const QStringList before = t.snapshot();
+        EXPECT_THROW(tools::replaceFolder(t.file(QStringLiteral("tempDir/Help")), t.file(QStringLiteral("Help")), root),
+                     core::Error);
+        EXPECT_EQ(t.snapshot(), before);  // no Help.new left either
+        EXPECT_THROW(tools::CopyDir(t.file(QStringLiteral("tempDir/Help")), t.file(QStringLiteral("Help")), root),
+                     core::Error);
+        for (const QString& entry : t.snapshot())
+            EXPECT_FALSE(entry.startsWith(QStringLiteral("inst/Help")) && entry.contains(QStringLiteral(" link ")))
+                << entry.toStdString();
+        EXPECT_EQ(t.read(QStringLiteral("outside/secret.html")), QByteArray("secret"));
+    }
+    // Without links the check passes, also for a staged item that is missing.
+    ToolInstall t;
+    t.write(QStringLiteral("ordvin"), "program");
+    t.write(QStringLiteral("tempDir/Help/a/b/page.html"), "new");
+    EXPECT_EQ(tools::linkBelow(t.file(QStringLiteral("tempDir/Help"))), QString());
+    EXPECT_NO_THROW(t.folder().checkStaged(QStringLiteral("Help")));
+    EXPECT_NO_THROW(t.folder().checkStaged(QStringLiteral("Images")));
 }
 
 TEST(ToolsCommon, CopyDirMergesSubfoldersAndRefusesToWriteThroughALinkOutside)

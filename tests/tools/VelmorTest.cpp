@@ -54,6 +54,16 @@ void makeOldInstallation(const ToolInstall& t)
     makeArea(t.file(area(QStringLiteral("12345678_F"))));
 }
 
+// An installation of the older schema with the areas A and B, both imported.
+void makeTwoAreas(const ToolInstall& t)
+{
+    t.write(QStringLiteral("ordvin"), "program");
+    makeOldCatalogue(t.file(QStringLiteral("Database/Default/Default.add")),
+                     {{QStringLiteral("KU111111"), QStringLiteral("A")}, {QStringLiteral("KU222222"), QStringLiteral("B")}});
+    makeArea(t.file(area(QStringLiteral("A"))));
+    makeArea(t.file(area(QStringLiteral("B"))));
+}
+
 } // namespace
 
 TEST(Velmor, OldSchemaCatalogueAndAreasAreMigratedAndASecondRunChangesNothing)
@@ -243,6 +253,7 @@ TEST(Velmor, AnAreaThatCannotBeMigratedRefusesTheRunBeforeAnyChange)
         const char* name;
         std::function<void(const ToolInstall&)> spoil;  // spoils area B
         const char* named;                              // below the install folder, in the reason
+        const char* says;                               // in the reason too
     };
     const auto replaceByLink = [](const ToolInstall& t, const QString& relative, const QString& to) {
         QDir(t.file(relative)).removeRecursively();
@@ -251,37 +262,35 @@ TEST(Velmor, AnAreaThatCannotBeMigratedRefusesTheRunBeforeAnyChange)
     };
     const Case cases[] = {
         {"read-only database", [](const ToolInstall& t) { QFile(t.file(area("B"))).setPermissions(QFile::ReadOwner); },
-         "Database/B/B.add"},
+         "Database/B/B.add", "sa nedá čítať alebo zapisovať"},
         {"read-only folder",
          [](const ToolInstall& t) {
              QFile(t.file("Database/B")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
          },
-         "Database/B"},
+         "Database/B", "do jej priečinka sa nedá zapisovať"},
         {"no database", [](const ToolInstall& t) { t.write(area("B"), QByteArray("no database ").repeated(100)); },
-         "Database/B/B.add"},
+         "Database/B/B.add", "Databázu územia sa nepodarilo obnoviť"},
         {"no KN_KatUdaje",
          [](const ToolInstall& t) { db::Connection(t.file(area("B"))).exec("DROP TABLE KN_KatUdaje"); },
-         "Database/B/B.add"},
+         "Database/B/B.add", "chýba v nej tabuľka KN_KatUdaje"},
         {"dangling database link",
          [&](const ToolInstall& t) { replaceByLink(t, area("B"), t.root() + QStringLiteral("/gone.add")); },
-         "Database/B/B.add"},
+         "Database/B/B.add", "nevedie k existujúcemu súboru"},
         {"dangling folder link",
          [&](const ToolInstall& t) { replaceByLink(t, QStringLiteral("Database/B"), t.root() + QStringLiteral("/gone")); },
-         "Database/B"},
-        {"link loop", [&](const ToolInstall& t) { replaceByLink(t, area("B"), t.file(area("B"))); }, "Database/B/B.add"},
+         "Database/B", "nevedie k existujúcemu súboru"},
+        {"link loop", [&](const ToolInstall& t) { replaceByLink(t, area("B"), t.file(area("B"))); }, "Database/B/B.add",
+         "tvorí slučku odkazov"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ToolInstall t;
-        t.write(QStringLiteral("ordvin"), "program");
-        makeOldCatalogue(t.file(QStringLiteral("Database/Default/Default.add")),
-                         {{QStringLiteral("KU111111"), QStringLiteral("A")}, {QStringLiteral("KU222222"), QStringLiteral("B")}});
-        makeArea(t.file(area("A")));
-        makeArea(t.file(area("B")));
+        makeTwoAreas(t);
         c.spoil(t);
         RecordingSink sink;
-        expectRefusedBeforeAnyChange(
+        const QString reason = expectRefusedBeforeAnyChange(
             t, [&] { velmor::updateInstallation(t.folder(), sink); }, t.file(QLatin1String(c.named)), t.file("Database/B"));
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.says))) << reason.toStdString();
         EXPECT_TRUE(sink.texts.isEmpty());
     }
 }
@@ -306,4 +315,23 @@ TEST(Velmor, AnAreaWhoseNameTheProgramRefusesIsSkippedAndNoted)
     EXPECT_EQ(queryText(t.file(area("A")), QStringLiteral("SELECT CKU FROM KN_KatUdaje")), QStringLiteral("KU222222"));
     ASSERT_EQ(sink.notes.size(), 1);
     EXPECT_TRUE(sink.notes[0].contains(QStringLiteral("\"Žilina_1\""))) << sink.notes[0].toStdString();
+}
+
+// On a first installation the staged catalogue folder is copied into the installation: a link
+// anywhere inside it refuses the run, naming it, before any folder is made.
+TEST(Velmor, ALinkInsideTheStagedCatalogueFolderRefusesAFirstInstallation)
+{
+    for (bool absolute : {false, true}) {
+        SCOPED_TRACE(absolute ? "absolute" : "relative");
+        ToolInstall t;
+        t.write(QStringLiteral("tempDir/ordvin"), "program");
+        makeOldCatalogue(t.file(QStringLiteral("tempDir/Database/Default/Default.add")), {});
+        t.write(QStringLiteral("outside.sql"), "not ours");
+        const QString link = t.file(QStringLiteral("tempDir/Database/Default/sql/CreateTables.sql"));
+        QDir().mkpath(QFileInfo(link).path());
+        QFile::link(absolute ? t.file(QStringLiteral("outside.sql")) : QStringLiteral("../../../../outside.sql"), link);
+        RecordingSink sink;
+        expectRefusedBeforeAnyChange(t, [&] { velmor::updateInstallation(t.folder(), sink); }, link, QString());
+        EXPECT_FALSE(QFileInfo::exists(t.file(QStringLiteral("Database"))));
+    }
 }

@@ -71,6 +71,24 @@ QString InstallFolder::target(const QString& relative) const
     return checkedInside(mPath, file(relative));
 }
 
+void InstallFolder::checkStaged(const QString& relative) const
+{
+    const QString tempDir = file(kTempDir);
+    QString link = firstLink(tempDir, relative);
+    const QString staged = tempDir + u'/' + relative;
+    if (link.isEmpty() && isRealFolder(staged)) {
+        try {
+            link = linkBelow(staged);
+        } catch (const core::Error& e) {
+            throw core::Error(e.message() + QStringLiteral(". Inštalácia sa nezmenila."));
+        }
+    }
+    if (!link.isEmpty())
+        throw core::Error(QStringLiteral("Pripravená položka je odkaz alebo obsahuje odkaz; odkazy v tempDir sa "
+                                         "nesledujú ani neinštalujú: %1. Inštalácia sa nezmenila.")
+                              .arg(link));
+}
+
 QString InstallFolder::resultFile() const
 {
     // A link inside tempDir is never followed: neither the result file nor its folder may be one.

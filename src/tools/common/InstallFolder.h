@@ -38,6 +38,11 @@ public:
     // itself may point anywhere, since only the link is replaced or removed.
     QString target(const QString& relative) const;
 
+    // Raises core::Error naming the link when tempDir/relative, a folder on the way to it or, for
+    // a folder, anything at any depth inside it is a symbolic link: what the installer staged is
+    // taken as it stands, a link there is neither followed nor installed. A missing entry passes.
+    void checkStaged(const QString& relative) const;
+
     // The result file tempDir/UpdateDB/InstallPath.ini; raises core::Error when it or its folder
     // is a symbolic link (links inside tempDir are never followed).
     QString resultFile() const;

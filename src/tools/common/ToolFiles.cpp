@@ -84,14 +84,8 @@ void copyTree(const QString& from, const QString& to, const QString& root)
         if (ec)
             fail(QStringLiteral("Súbor sa nedá čítať"), source, ec);
         if (fs::is_symlink(sst)) {
-            const QString checked = checkedInside(root, dest);
-            const fs::path link = fs::read_symlink(it->path(), ec);
-            if (ec)
-                fail(QStringLiteral("Odkaz sa nedá čítať"), source, ec);
-            removeEntry(checked);
-            fs::create_symlink(link, toFs(checked), ec);
-            if (ec)
-                fail(QStringLiteral("Odkaz sa nepodarilo vytvoriť"), checked, ec);
+            // Checked before any change; found here only when it appeared since.
+            fail(QStringLiteral("Odkaz sa nekopíruje"), source);
         } else if (fs::is_directory(sst)) {
             copyTree(source, dest, root);
         } else if (fs::is_regular_file(sst)) {
@@ -128,8 +122,21 @@ QString checkedInside(const QString& root, const QString& path)
 {
     const QString inside = insideFolder(root, path);
     if (inside.isEmpty())
-        fail(QStringLiteral("Cesta leží mimo priečinka inštalácie ") + root, path);
+        throw core::Error(outsideReason(root, path));
     return inside;
+}
+
+QString outsideReason(const QString& root, const QString& path)
+{
+    if (!insideFolder(root, path).isEmpty())
+        return {};
+    if (const QString loop = linkLoop(path); !loop.isEmpty())
+        return QStringLiteral("Cesta %1 sa nedá použiť: odkaz %2 tvorí slučku odkazov.").arg(path, loop);
+    const QString base = QDir::cleanPath(root) + u'/';
+    const QString link = path.startsWith(base) ? firstLink(base, path.mid(base.size())) : QString();
+    if (!link.isEmpty())
+        return QStringLiteral("Cesta %1 leží mimo priečinka inštalácie %2 (odkaz %3).").arg(path, root, link);
+    return QStringLiteral("Cesta %1 leží mimo priečinka inštalácie %2.").arg(path, root);
 }
 
 bool isRegularFile(const QString& path)
@@ -160,6 +167,7 @@ LinkedPath followLinks(const QString& root, const QString& relative)
             if (ec || !fs::exists(through)) {
                 result.state = LinkedPath::State::BrokenLink;
                 result.brokenLink = path;
+                result.loop = ec == std::errc::too_many_symbolic_link_levels;
                 return result;
             }
         } else if (!fs::exists(entry)) {
@@ -189,6 +197,49 @@ QString firstLink(const QString& base, const QString& relative)
             return path;
         if (!fs::exists(entry))
             return {};
+    }
+    return {};
+}
+
+QString linkBelow(const QString& folder)
+{
+    std::error_code ec;
+    fs::directory_iterator it(toFs(folder), ec);
+    if (ec)
+        fail(QStringLiteral("Priečinok sa nedá čítať"), folder, ec);
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        const QString path = fromFs(it->path());
+        const fs::file_status st = it->symlink_status(ec);
+        if (ec)
+            fail(QStringLiteral("Súbor sa nedá čítať"), path, ec);
+        if (fs::is_symlink(st))
+            return path;
+        if (fs::is_directory(st))
+            if (const QString link = linkBelow(path); !link.isEmpty())
+                return link;
+    }
+    if (ec)
+        fail(QStringLiteral("Priečinok sa nedá čítať"), folder, ec);
+    return {};
+}
+
+QString linkLoop(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (!QDir::isAbsolutePath(clean))
+        return {};
+    QString prefix;
+    for (const QString& part : clean.split(u'/', Qt::SkipEmptyParts)) {
+        prefix += u'/' + part;
+        const fs::file_status entry = entryStatus(prefix);
+        if (fs::is_symlink(entry)) {
+            std::error_code ec;
+            static_cast<void>(fs::status(toFs(prefix), ec));
+            if (ec == std::errc::too_many_symbolic_link_levels)
+                return prefix;
+        } else if (!fs::exists(entry)) {
+            return {};
+        }
     }
     return {};
 }
@@ -265,7 +316,13 @@ bool replaceFolder(const QString& source, const QString& target, const QString& 
     const QString old = checkedInside(root, dest + QStringLiteral(".old"));
 
     removeEntry(fresh);  // left over from an interrupted run
-    copyTree(source, fresh, root);
+    try {
+        copyTree(source, fresh, root);
+    } catch (...) {
+        std::error_code ec;
+        fs::remove_all(toFs(fresh), ec);  // the installed folder stays as it was
+        throw;
+    }
     if (!fs::exists(entryStatus(dest))) {
         renameEntry(fresh, dest);
         return true;

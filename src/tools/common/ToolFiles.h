@@ -11,8 +11,11 @@ namespace tools {
 
 // The absolute, clean form of path when it lies strictly inside root; "" otherwise.
 QString insideFolder(const QString& root, const QString& path);
-// insideFolder, raising core::Error when the path lies outside root.
+// insideFolder, raising core::Error with outsideReason when the path lies outside root.
 QString checkedInside(const QString& root, const QString& path);
+// Why path does not lie inside root, in words for the user naming the link that leads into a loop
+// of links or out of root; "" when it lies inside.
+QString outsideReason(const QString& root, const QString& path);
 
 // True for a regular file or a real folder (a symbolic link is neither).
 bool isRegularFile(const QString& path);
@@ -29,11 +32,18 @@ struct LinkedPath
     State state = State::Missing;
     QString path;        // Found: the canonical path of the entry
     QString brokenLink;  // BrokenLink: the first link on the way that leads nowhere or into a loop
+    bool loop = false;   // BrokenLink: brokenLink leads into a loop of links
 };
 LinkedPath followLinks(const QString& root, const QString& relative);
 // The first entry of relative below base (base itself not included) that is a symbolic link;
 // "" when none. Entries after a missing one are not looked at.
 QString firstLink(const QString& base, const QString& relative);
+// The first symbolic link at any depth below the folder (the folder itself not included), links
+// not followed; "" when there is none. Raises core::Error naming a folder that cannot be read.
+QString linkBelow(const QString& folder);
+// The first entry of the absolute path, from "/" on, that is a symbolic link leading into a loop
+// of links; "" when there is none.
+QString linkLoop(const QString& path);
 
 // Whether the file or folder at path may be written by this process: the system allows it and
 // its permissions give someone write access, so that an entry marked read-only counts as
@@ -48,13 +58,15 @@ QString nearestExisting(const QString& path);
 void replaceFile(const QString& source, const QString& target, const QString& root);
 
 // The tools' folder copy: copies the folder fromDir with its subfolders into toDir (created when
-// missing); files already in toDir are replaced, others are kept. Symbolic links are copied as
-// links, never followed. A missing fromDir is a failure.
+// missing); files already in toDir are replaced, others are kept. A symbolic link in fromDir is
+// neither followed nor copied: it fails the copy (the tools refuse a staged folder holding one
+// before they change anything). A missing fromDir is a failure.
 void CopyDir(const QString& fromDir, const QString& toDir, const QString& root);
 
 // Replaces the folder target with a copy of the folder source: the copy is made beside target
-// ("<target>.new"), then swapped in; the old folder is removed without following links. When
-// source is not a real folder nothing changes and the result is false.
+// ("<target>.new"), then swapped in; the old folder is removed without following links. A copy
+// that fails is removed and target stays as it was. When source is not a real folder nothing
+// changes and the result is false.
 bool replaceFolder(const QString& source, const QString& target, const QString& root);
 
 } // namespace tools

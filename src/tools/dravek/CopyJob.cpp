@@ -33,13 +33,10 @@ void checkCopyList(const tools::InstallFolder& folder)
     const auto refuse = [](const QString& reason) {
         throw core::Error(reason + QStringLiteral(" Inštalácia sa nezmenila."));
     };
-    const QString tempDir = folder.file(QStringLiteral("tempDir"));
     for (const CopyStep& step : kCopyList) {
         const QString relative = QLatin1String(step.relative);
         const QString source = folder.file(QStringLiteral("tempDir/") + relative);
-        // What the installer staged is taken as it stands: a link there is never followed.
-        if (const QString link = tools::firstLink(tempDir, relative); !link.isEmpty())
-            refuse(QStringLiteral("Pripravená položka je odkaz; odkazy v tempDir sa nesledujú: ") + link);
+        folder.checkStaged(relative);
         const bool staged = step.kind == CopyStep::Kind::Folder ? tools::isRealFolder(source)
                                                                  : tools::isRegularFile(source);
         if (!staged) {
@@ -48,11 +45,8 @@ void checkCopyList(const tools::InstallFolder& folder)
             continue;  // the installed item stays
         }
         const QString target = folder.file(relative);
-        if (tools::insideFolder(folder.path(), target).isEmpty()) {
-            const QString link = tools::firstLink(folder.path(), relative);
-            refuse(QStringLiteral("Cieľ %1 leží mimo priečinka inštalácie (odkaz %2); mimo neho sa nezapisuje.")
-                       .arg(target, link.isEmpty() ? target : link));
-        }
+        if (const QString outside = tools::outsideReason(folder.path(), target); !outside.isEmpty())
+            refuse(outside);
         // The item is replaced by rename in its folder; a folder is renamed itself as well.
         const QString parent = tools::nearestExisting(QFileInfo(target).path());
         if (parent.isEmpty() || !tools::isWritable(parent))

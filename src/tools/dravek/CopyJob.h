@@ -46,8 +46,8 @@ inline constexpr int kStepCount = int(std::size(kCopyList));
 inline constexpr int kWholeRunRange = 10;
 
 // Checks everything the copy list needs before anything changes, raising core::Error with the
-// reason: every required item staged, no link among the staged items (a link inside tempDir is
-// never followed), every target of a staged item inside the install folder (not through a link
+// reason: every required item staged, no link among the staged items nor at any depth inside a
+// staged folder (a link inside tempDir is never followed nor installed), every target of a staged item inside the install folder (not through a link
 // that leads outside) in a folder that may be written, and the result file writable.
 void checkCopyList(const tools::InstallFolder& folder);
 

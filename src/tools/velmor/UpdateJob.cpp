@@ -121,9 +121,10 @@ const QString kFailedArea = QStringLiteral("Databázu územia sa nepodarilo obno
     throw core::Error(reason + QStringLiteral(" Inštalácia sa nezmenila."));
 }
 
-QString brokenLinkText(const QString& link)
+QString brokenLinkText(const tools::LinkedPath& path)
 {
-    return QStringLiteral("Odkaz %1 nevedie k existujúcemu súboru ani priečinku (alebo tvorí slučku).").arg(link);
+    return path.loop ? QStringLiteral("Odkaz %1 tvorí slučku odkazov.").arg(path.brokenLink)
+                     : QStringLiteral("Odkaz %1 nevedie k existujúcemu súboru ani priečinku.").arg(path.brokenLink);
 }
 
 // A database the run migrates where it stands (links followed): it must be a regular file that
@@ -163,14 +164,15 @@ struct Plan {
 
 // Checks everything the run needs and refuses (core::Error) before any change: the catalogue and
 // every area database it names readable, writable and databases (links in the installation
-// followed, a link that leads nowhere refused), or for a first installation the staged catalogue
-// and a place for it inside the install folder; and the result file.
+// followed, a link that leads nowhere or into a loop refused), or for a first installation the
+// staged catalogue without links and a place for it inside the install folder; and the result
+// file.
 Plan checkInstallation(const tools::InstallFolder& folder)
 {
     Plan plan;
     const tools::LinkedPath catalogue = tools::followLinks(folder.path(), files::DefaultCatalogue);
     if (catalogue.state == tools::LinkedPath::State::BrokenLink)
-        refuse(brokenLinkText(catalogue.brokenLink));
+        refuse(brokenLinkText(catalogue));
     if (catalogue.state == tools::LinkedPath::State::Found) {
         plan.catalogue = catalogue.path;
         checkDatabase(QStringLiteral("Katalóg databáz"), kFailedCatalogue, plan.catalogue, QStringLiteral("databases"));
@@ -190,7 +192,7 @@ Plan checkInstallation(const tools::InstallFolder& folder)
                 const QString relative = root + u'/' + row.dbName + u'/' + row.dbName + files::DictionaryExtension;
                 const tools::LinkedPath db = tools::followLinks(folder.path(), relative);
                 if (db.state == tools::LinkedPath::State::BrokenLink)
-                    refuse(brokenLinkText(db.brokenLink));
+                    refuse(brokenLinkText(db));
                 if (db.state == tools::LinkedPath::State::Missing) {
                     // An area that was never imported has no database yet.
                     area.skipped = QStringLiteral("Databáza územia ešte neexistuje, územie vynechané: ")
@@ -206,17 +208,14 @@ Plan checkInstallation(const tools::InstallFolder& folder)
         // A first installation: the staged catalogue is copied into Database/Default, which must
         // lie inside the install folder.
         const QString defaultFolder = tools::CGlobalVar::getLocalFileToDatabase();
-        if (const QString link = tools::firstLink(folder.file(QStringLiteral("tempDir")), defaultFolder); !link.isEmpty())
-            refuse(QStringLiteral("Pripravený priečinok je odkaz; odkazy v tempDir sa nesledujú: ") + link);
+        folder.checkStaged(defaultFolder);
         if (!tools::isRegularFile(folder.file(QStringLiteral("tempDir/") + files::DefaultCatalogue)))
             refuse(QStringLiteral("Inštalácia neobsahuje katalóg databáz: ")
                    + folder.file(QStringLiteral("tempDir/") + files::DefaultCatalogue));
         const QString target = folder.file(defaultFolder);
-        if (tools::insideFolder(folder.path(), target + QStringLiteral("/") + tools::CGlobalVar::getDefaultDbName()).isEmpty()) {
-            const QString link = tools::firstLink(folder.path(), defaultFolder);
-            refuse(QStringLiteral("Priečinok %1 leží mimo priečinka inštalácie (odkaz %2); katalóg sa doň nezapíše.")
-                       .arg(target, link.isEmpty() ? target : link));
-        }
+        if (const QString outside = tools::outsideReason(folder.path(), target + u'/' + tools::CGlobalVar::getDefaultDbName());
+            !outside.isEmpty())
+            refuse(outside + QStringLiteral(" Katalóg sa tam nezapíše."));
         const QString existing = tools::nearestExisting(target);
         if (existing.isEmpty() || !tools::isWritable(existing))
             refuse(QStringLiteral("Do priečinka %1 sa nedá zapisovať.").arg(existing.isEmpty() ? target : existing));

@@ -27,7 +27,7 @@ public:
 //    database it names must be readable, writable and open as databases; links that stand in the
 //    installation (a linked Database folder, an area folder, an area database) are followed, also
 //    outside the install folder, and a link that leads nowhere or into a loop refuses the run.
-//    A first installation needs the staged catalogue (no link in tempDir is followed) and a
+//    A first installation needs the staged catalogue folder without any link in it and a
 //    Database/Default inside the install folder. The result file must be writable.
 // 1. an existing installation (Database/Default/Default.add present): the catalogue gets the
 //    columns Rok, Mesiac and CkuMenoSuboru when missing and its old 8-character area codes the
