@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -147,6 +148,10 @@ TEST(ToolExecutables, ARunThatCannotCompleteChangesNothingButTheResultAndTheLogs
         t.write(QStringLiteral("outside.html"), "not ours");
         t.folder().writeResult(QStringLiteral("True"));  // left by an earlier run
     };
+    // Another program (the sqlite3 tool) holding a write transaction on an area database for as
+    // long as a case runs. It runs in a process of its own: the snapshots read every file, and a
+    // file closed in this process would drop this process's own locks on it.
+    QProcess otherProgram;
     const Case cases[] = {
         {"missing staged table script", "dravek",
          [](const ToolInstall& t) { QFile::remove(t.file(QStringLiteral("tempDir/Database/Default/CreateTables.sql"))); },
@@ -168,6 +173,15 @@ TEST(ToolExecutables, ARunThatCannotCompleteChangesNothingButTheResultAndTheLogs
              QFile::link(t.file(QStringLiteral("outside.html")), t.file(QStringLiteral("tempDir/Help/a/b/x.html")));
          },
          "tempDir/Help/a/b/x.html"},
+        {"area database locked by another program", "velmor",
+         [&](const ToolInstall& t) {
+             const QString path = t.file(QStringLiteral("Database/B/B.add"));
+             // It waits while the probe below holds the lock for a moment, and stops at an error.
+             otherProgram.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), path});
+             otherProgram.write(".timeout 60000\nBEGIN IMMEDIATE;\nUPDATE KN_VL SET VLA = 'Iny program';\n");
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !canBeginWriting(path); }, 30000));
+         },
+         "Database/B/B.add"},
         {"read-only area database", "velmor",
          [](const ToolInstall& t) { QFile(t.file(QStringLiteral("Database/B/B.add"))).setPermissions(QFile::ReadOwner); },
          "Database/B/B.add"},
@@ -178,8 +192,11 @@ TEST(ToolExecutables, ARunThatCannotCompleteChangesNothingButTheResultAndTheLogs
          },
          "Database/B/B.add"},
     };
+    // The shared-memory index of a database that another program holds open changes with every
+    // reader; it holds no data.
     const QStringList changeable = {QStringLiteral("inst/tempDir/UpdateDB"), QStringLiteral("inst/tempDir/UpdateDB/InstallPath.ini"),
-                                    QStringLiteral("tool/Error.txt"), QStringLiteral("tool/ErrorLogFile.log")};
+                                    QStringLiteral("tool/Error.txt"), QStringLiteral("tool/ErrorLogFile.log"),
+                                    QStringLiteral("inst/Database/B/B.add-shm")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ToolInstall t;
@@ -199,6 +216,8 @@ TEST(ToolExecutables, ARunThatCannotCompleteChangesNothingButTheResultAndTheLogs
         const QStringList lines = run.errors.split(u'\n', Qt::SkipEmptyParts);
         EXPECT_TRUE(lines.contains(QStringLiteral("Kód riešenia:???"))) << run.errors.toStdString();
         EXPECT_TRUE(lines.filter(t.file(QLatin1String(c.named))).size() == 1) << run.errors.toStdString();
+        otherProgram.closeWriteChannel();  // the tool ends, its transaction rolled back
+        otherProgram.waitForFinished();
     }
 }
 

@@ -4,7 +4,9 @@
 #include "support/TempProgramFolder.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/ProgramFolder.h"
 
 #include <QCryptographicHash>
@@ -124,6 +126,18 @@ QString queryText(const QString& path, const QString& sql)
     db::Connection conn(path);
     db::Statement st(conn, sql);
     return st.step() ? st.text(0) : QStringLiteral("<no row>");
+}
+
+bool canBeginWriting(const QString& path)
+{
+    db::Connection conn(path);
+    conn.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    try {
+        db::Transaction tx(conn);
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
 }
 
 QString expectRefusedBeforeAnyChange(const ToolInstall& t, const std::function<void()>& run, const QString& named,

@@ -53,6 +53,8 @@ void makeArea(const QString& path, const QString& cku = {});
 QString dump(const QString& path);
 // One value of the database.
 QString queryText(const QString& path, const QString& sql);
+// Whether another connection could begin writing to the database right now (it does not wait).
+bool canBeginWriting(const QString& path);
 
 // Runs a job that must refuse before it changes anything: the reason names the path `named`, and
 // every entry below the root but those in `except` (as snapshot() takes them) is as it was.

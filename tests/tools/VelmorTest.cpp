@@ -3,6 +3,7 @@
 #include "core/DbName.h"
 #include "core/Error.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/dialogs/Ui.h"
 #include "tools/common/ToolUi.h"
 #include "tools/velmor/TFUpdate.h"
@@ -293,6 +294,66 @@ TEST(Velmor, AnAreaThatCannotBeMigratedRefusesTheRunBeforeAnyChange)
         EXPECT_TRUE(reason.contains(QString::fromUtf8(c.says))) << reason.toStdString();
         EXPECT_TRUE(sink.texts.isEmpty());
     }
+}
+
+// A database that another program holds with a write transaction is found by the check, which
+// takes each database's write lock before anything changes: the run is refused naming it, the
+// catalogue and the area before it untouched.
+TEST(Velmor, AnAreaLockedByAnotherProgramRefusesTheRunBeforeAnyChange)
+{
+    ToolInstall t;
+    makeTwoAreas(t);
+    db::Connection other(t.file(area("B")));
+    db::Transaction writing(other);
+    other.exec(QStringLiteral("UPDATE KN_VL SET VLA = 'Iný program'"));
+
+    RecordingSink sink;
+    // The shared-memory index of B changes with every reader; it holds no data.
+    const QString reason = expectRefusedBeforeAnyChange(
+        t, [&] { velmor::updateInstallation(t.folder(), sink); }, t.file(area("B")), QString(),
+        {QStringLiteral("inst/Database/B/B.add-shm")});
+    EXPECT_TRUE(reason.contains(QStringLiteral("uzamknutý iným programom"))) << reason.toStdString();
+    EXPECT_TRUE(sink.texts.isEmpty());
+    EXPECT_NE(t.result(), QStringLiteral("True"));
+    writing.rollback();
+}
+
+// Every database's write lock is held from the check until that database is migrated: no other
+// program can take it in between, and each is released once migrated.
+TEST(Velmor, EachDatabaseStaysLockedFromTheCheckUntilItIsMigrated)
+{
+    ToolInstall t;
+    makeTwoAreas(t);
+    const auto lockable = [&](const QString& relative) { return canBeginWriting(t.file(relative)); };
+    class LockProbe : public RecordingSink
+    {
+    public:
+        std::function<void(const QString&)> probe;
+        void show(const QString& text, Pause pause) override
+        {
+            RecordingSink::show(text, pause);
+            probe(text);
+        }
+    } sink;
+    QStringList seen;
+    sink.probe = [&](const QString& text) {
+        const QString state = QStringLiteral("catalogue %1, A %2, B %3")
+                                  .arg(lockable(QStringLiteral("Database/Default/Default.add")) ? "free" : "held",
+                                       lockable(area("A")) ? "free" : "held", lockable(area("B")) ? "free" : "held");
+        seen << text + QStringLiteral(": ") + state;
+    };
+    velmor::updateInstallation(t.folder(), sink);
+    EXPECT_EQ(seen.mid(1, 6).join(u'\n').toStdString(),
+              QStringList({QStringLiteral("Pripojenie ku databázu: catalogue held, A held, B held"),
+                           QStringLiteral("Vytvorenie stĺpca: 'Rok','Mesiac' : catalogue held, A held, B held"),
+                           QStringLiteral("Implicitne nastavené '2015' : catalogue held, A held, B held"),
+                           QStringLiteral("Updated 0 / 2: catalogue free, A held, B held"),
+                           QStringLiteral("Updated db: A - ( 1 / 2 ): catalogue free, A free, B held"),
+                           QStringLiteral("Updated db: B - ( 2 / 2 ): catalogue free, A free, B free")})
+                  .join(u'\n')
+                  .toStdString());
+    EXPECT_EQ(t.result(), QStringLiteral("True"));
+    EXPECT_EQ(queryText(t.file(area("B")), QStringLiteral("SELECT CKU FROM KN_KatUdaje")), QStringLiteral("KU222222"));
 }
 
 // velmor migrates exactly the areas the program can open: a dbName the program refuses (letters

@@ -7,6 +7,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/os/FileErrors.h"
 #include "tools/common/CGlobalVar.h"
 #include "tools/common/InstallFolder.h"
 #include "tools/common/ToolFiles.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -88,18 +90,15 @@ qint64 countRows(db::Connection& conn)
     return st.step() ? st.int64(0) : 0;
 }
 
-// The area database's part: KN_KatUdaje gets the area code when it has no CKU column yet. The
-// owner name KN_VL.VLA needs no widening in SQLite.
-void updateArea(const QString& path, const QString& code)
+// The area database's part, in the transaction its check began: KN_KatUdaje gets the area code
+// when it has no CKU column yet. The owner name KN_VL.VLA needs no widening in SQLite.
+void updateArea(db::Connection& conn, const QString& code)
 {
-    db::Connection conn(path);
-    db::Transaction tx(conn);
     if (!hasColumn(conn, QStringLiteral("KN_KatUdaje"), QStringLiteral("CKU"))) {
         conn.exec(QStringLiteral("ALTER TABLE KN_KatUdaje ADD COLUMN CKU CHAR(8)"));
         db::Statement fill(conn, QStringLiteral("UPDATE KN_KatUdaje SET CKU = ?"));
         fill.bind(1, code).exec();
     }
-    tx.commit();
 }
 
 // Runs f; a database failure is raised again with the database named, in words the user reads.
@@ -127,11 +126,22 @@ QString brokenLinkText(const tools::LinkedPath& path)
                      : QStringLiteral("Odkaz %1 nevedie k existujúcemu súboru ani priečinku.").arg(path.brokenLink);
 }
 
+// A database the run migrates, opened by the check before any change with its write lock taken
+// (BEGIN IMMEDIATE, under the busy timeout) and held until it is migrated, so that a database
+// another program holds refuses the run before anything changes and none can be locked between
+// the check and its migration.
+struct HeldDatabase {
+    QString path;  // where it stands (links followed)
+    std::unique_ptr<db::Connection> conn;
+    std::optional<db::Transaction> tx;  // open until the database is migrated
+};
+
 // A database the run migrates where it stands (links followed): it must be a regular file that
 // this process may read and write, in a folder it may write (the journal lies beside it), and
-// it must open as a database holding the table the run changes. what names it in the reason;
-// failed begins the reason of a database that does not open.
-void checkDatabase(const QString& what, const QString& failed, const QString& path, const QString& table)
+// it must open as a database holding the table the run changes; then its write lock is taken.
+// what names it in the reason; failed begins the reason of a database that does not open.
+std::unique_ptr<HeldDatabase> lockDatabase(const QString& what, const QString& failed, const QString& path,
+                                           const QString& table)
 {
     const QFileInfo info(path);
     if (!info.isFile())
@@ -140,33 +150,54 @@ void checkDatabase(const QString& what, const QString& failed, const QString& pa
         refuse(QStringLiteral("%1 %2 sa nedá čítať alebo zapisovať.").arg(what, path));
     if (!tools::isWritable(info.path()))
         refuse(QStringLiteral("%1 %2: do jej priečinka sa nedá zapisovať.").arg(what, path));
+    // Read as it stands first, so that a file that is no database is never opened for writing.
     bool hasTable = false;
     onDatabase(failed, path, [&] {
         db::Connection conn(path, db::Connection::OpenMode::Inspect);
-        db::Statement st(conn, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? "
-                                              "COLLATE NOCASE"));
-        hasTable = st.bind(1, table).step();
+        hasTable = conn.tableExists(table);
     });
     if (!hasTable)
         refuse(QStringLiteral("%1 %2: chýba v nej tabuľka %3.").arg(what, path, table));
+    auto held = std::make_unique<HeldDatabase>();
+    held->path = path;
+    try {
+        held->conn = std::make_unique<db::Connection>(path);
+        held->tx.emplace(*held->conn, db::Transaction::Kind::Immediate);
+    } catch (const db::Error& e) {
+        if (os::classifySqlite(e.extendedCode()) == os::FileFault::Locked)
+            refuse(QStringLiteral("%1 %2: %3.").arg(what, path, os::faultText(os::FileFault::Locked, path)));
+        refuse(failed + path + QStringLiteral(" - ") + e.message());
+    }
+    return held;
 }
 
-// What the run will do, found before it changes anything.
+// What the run will do, found before it changes anything, with the write lock of every database
+// it migrates.
 struct Plan {
-    QString catalogue;  // the catalogue where it stands; "" for a first installation
+    std::unique_ptr<HeldDatabase> catalogue;  // null for a first installation
+    std::vector<std::unique_ptr<HeldDatabase>> areaDatabases;  // each database once
     struct Area {
         CatalogueRow row;
-        QString path;     // the area database where it stands; "" when the row is skipped
-        QString skipped;  // why the row is skipped, for the log
+        HeldDatabase* database = nullptr;  // null when the row is skipped
+        QString skipped;                   // why the row is skipped, for the log
     };
     std::vector<Area> areas;
+
+    // The area database at path when a row before named it too (through another name or link).
+    HeldDatabase* heldArea(const QString& path) const
+    {
+        for (const auto& held : areaDatabases)
+            if (held->path == path)
+                return held.get();
+        return nullptr;
+    }
 };
 
 // Checks everything the run needs and refuses (core::Error) before any change: the catalogue and
-// every area database it names readable, writable and databases (links in the installation
-// followed, a link that leads nowhere or into a loop refused), or for a first installation the
-// staged catalogue without links and a place for it inside the install folder; and the result
-// file.
+// every area database it names readable, writable, databases and not locked by another program
+// (links in the installation followed, a link that leads nowhere or into a loop refused), their
+// write locks taken and kept in the plan; or for a first installation the staged catalogue
+// without links and a place for it inside the install folder; and the result file.
 Plan checkInstallation(const tools::InstallFolder& folder)
 {
     Plan plan;
@@ -174,16 +205,13 @@ Plan checkInstallation(const tools::InstallFolder& folder)
     if (catalogue.state == tools::LinkedPath::State::BrokenLink)
         refuse(brokenLinkText(catalogue));
     if (catalogue.state == tools::LinkedPath::State::Found) {
-        plan.catalogue = catalogue.path;
-        checkDatabase(QStringLiteral("Katalóg databáz"), kFailedCatalogue, plan.catalogue, QStringLiteral("databases"));
+        plan.catalogue = lockDatabase(QStringLiteral("Katalóg databáz"), kFailedCatalogue, catalogue.path,
+                                      QStringLiteral("databases"));
         std::vector<CatalogueRow> rows;
-        onDatabase(kFailedCatalogue, plan.catalogue, [&] {
-            db::Connection conn(plan.catalogue, db::Connection::OpenMode::Inspect);
-            rows = catalogueRows(conn);
-        });
+        onDatabase(kFailedCatalogue, catalogue.path, [&] { rows = catalogueRows(*plan.catalogue->conn); });
         const QString root = tools::CGlobalVar::getRootDBFolderName();
         for (const CatalogueRow& row : rows) {
-            Plan::Area area{row, {}, {}};
+            Plan::Area area{row, nullptr, {}};
             if (!files::isValidDbName(row.dbName)) {
                 area.skipped = QStringLiteral("Katalóg: názov databázy \"%1\" nie je platný názov priečinka, územie "
                                               "vynechané.")
@@ -197,9 +225,15 @@ Plan checkInstallation(const tools::InstallFolder& folder)
                     // An area that was never imported has no database yet.
                     area.skipped = QStringLiteral("Databáza územia ešte neexistuje, územie vynechané: ")
                                    + folder.file(relative);
+                } else if (db.path == catalogue.path) {
+                    refuse(QStringLiteral("Databáza územia %1 je katalóg databáz.").arg(folder.file(relative)));
                 } else {
-                    checkDatabase(QStringLiteral("Databáza územia"), kFailedArea, db.path, QStringLiteral("KN_KatUdaje"));
-                    area.path = db.path;
+                    area.database = plan.heldArea(db.path);
+                    if (!area.database) {
+                        plan.areaDatabases.push_back(lockDatabase(QStringLiteral("Databáza územia"), kFailedArea,
+                                                                  db.path, QStringLiteral("KN_KatUdaje")));
+                        area.database = plan.areaDatabases.back().get();
+                    }
                 }
             }
             plan.areas.push_back(std::move(area));
@@ -224,38 +258,38 @@ Plan checkInstallation(const tools::InstallFolder& folder)
     return plan;
 }
 
-void updateExisting(const Plan& plan, UpdateSink& sink)
+void updateExisting(Plan& plan, UpdateSink& sink)
 {
-    const QString& catalogue = plan.catalogue;
+    HeldDatabase& catalogue = *plan.catalogue;
+    db::Connection& conn = *catalogue.conn;
     sink.show(QString(), Pause::None);
     sink.show(QStringLiteral("Pripojenie ku databázu"), Pause::Step);
-    std::optional<db::Connection> conn;
-    onDatabase(kFailedCatalogue, catalogue, [&] { conn.emplace(catalogue); });
     sink.connected(true);
 
     sink.show(QStringLiteral("Vytvorenie stĺpca: 'Rok','Mesiac' "), Pause::Step);
-    std::optional<db::Transaction> tx;
-    onDatabase(kFailedCatalogue, catalogue, [&] {
-        tx.emplace(*conn);
-        addCatalogueColumns(*conn);
-    });
+    onDatabase(kFailedCatalogue, catalogue.path, [&] { addCatalogueColumns(conn); });
     sink.show(QStringLiteral("Implicitne nastavené '2015' "), Pause::Step);
-    onDatabase(kFailedCatalogue, catalogue, [&] {
-        fillCatalogueColumns(*conn, sink);
-        tx->commit();
+    onDatabase(kFailedCatalogue, catalogue.path, [&] {
+        fillCatalogueColumns(conn, sink);
+        catalogue.tx->commit();
     });
 
     qint64 n = 0;
-    onDatabase(kFailedCatalogue, catalogue, [&] { n = countRows(*conn); });
+    onDatabase(kFailedCatalogue, catalogue.path, [&] { n = countRows(conn); });
     sink.show(QStringLiteral("Updated 0 / %1").arg(n), Pause::Step);
     qint64 i = 0;
     for (const Plan::Area& area : plan.areas) {
         ++i;
-        if (area.path.isEmpty()) {
+        if (!area.database) {
             sink.note(area.skipped);
-        } else {
-            onDatabase(kFailedArea, area.path,
-                       [&] { updateArea(area.path, area.row.code); });
+        } else if (HeldDatabase& held = *area.database; held.conn) {
+            // A database named by more rows is migrated for the first of them.
+            onDatabase(kFailedArea, held.path, [&] {
+                updateArea(*held.conn, area.row.code);
+                held.tx->commit();
+            });
+            held.tx.reset();
+            held.conn.reset();  // its lock is no longer needed
         }
         sink.show(QStringLiteral("Updated db: ") + area.row.dbName + QStringLiteral(" - ( %1 / %2 )").arg(i).arg(n),
                   Pause::Step);
@@ -277,8 +311,8 @@ void placeDefaultCatalogue(const tools::InstallFolder& folder)
 
 void updateInstallation(const tools::InstallFolder& folder, UpdateSink& sink)
 {
-    const Plan plan = checkInstallation(folder);
-    if (!plan.catalogue.isEmpty())
+    Plan plan = checkInstallation(folder);
+    if (plan.catalogue)
         updateExisting(plan, sink);
     else
         placeDefaultCatalogue(folder);

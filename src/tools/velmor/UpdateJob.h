@@ -24,11 +24,13 @@ public:
 
 // The update tool's run on a checked install folder:
 // 0. everything the run needs is checked before anything changes: the catalogue and every area
-//    database it names must be readable, writable and open as databases; links that stand in the
-//    installation (a linked Database folder, an area folder, an area database) are followed, also
-//    outside the install folder, and a link that leads nowhere or into a loop refuses the run.
-//    A first installation needs the staged catalogue folder without any link in it and a
-//    Database/Default inside the install folder. The result file must be writable.
+//    database it names must be readable, writable and open as databases, and the write lock of
+//    each is taken (waiting the busy timeout for another program to release it) and held until
+//    that database is migrated; links that stand in the installation (a linked Database folder,
+//    an area folder, an area database) are followed, also outside the install folder, and a link
+//    that leads nowhere or into a loop refuses the run. A first installation needs the staged
+//    catalogue folder without any link in it and a Database/Default inside the install folder.
+//    The result file must be writable.
 // 1. an existing installation (Database/Default/Default.add present): the catalogue gets the
 //    columns Rok, Mesiac and CkuMenoSuboru when missing and its old 8-character area codes the
 //    period "-012015" (one transaction); then every catalogue row's area database gets the CKU
