@@ -200,8 +200,10 @@ void readTable(db::Connection& conn, const DbfTable& table, const DbfImportInput
             try {
                 memoText = memo->read(memoBlock(pointer.data(), int(pointer.size())));
             } catch (const core::Error& e) {
-                throw core::Error(QStringLiteral("Poznámka záznamu %1 tabuľky %2 sa nedá prečítať: %3")
-                                      .arg(record + 1).arg(dbf.fileName(), e.message()));
+                throw core::Error(QStringLiteral("Poznámka poľa %1 záznamu %2 tabuľky %3 sa nedá prečítať: %4")
+                                      .arg(QString::fromLatin1(dbf.fields()[size_t(idx)].name))
+                                      .arg(record + 1)
+                                      .arg(dbf.fileName(), e.message()));
             }
             storage = text::decodeWindows1250(memoText);
         } else {

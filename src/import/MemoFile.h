@@ -15,7 +15,7 @@ public:
     // Opens the file; throws core::Error when it cannot be read or its header is damaged.
     explicit MemoFile(const QString& path);
     // The bytes of the memo at block; empty for block 0. Throws core::Error for a block outside
-    // the file.
+    // the file or one that starts inside its header.
     QByteArray read(quint32 block);
 
 private:
@@ -23,8 +23,9 @@ private:
     quint32 mBlockSize = 0;
 };
 
-// The block number of a memo pointer as stored in a DBF record: ten ASCII digits (blank for
-// none) or, in four-byte fields, a little-endian integer.
+// The block number of a memo pointer as stored in a DBF record: ASCII digits with blanks around
+// them (all blank for none) or, in four-byte fields, a little-endian integer. Throws core::Error
+// for a pointer that is not such a number.
 quint32 memoBlock(const char* field, int width);
 
 } // namespace importing

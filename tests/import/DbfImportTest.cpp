@@ -253,9 +253,9 @@ TEST_F(DbfImportTest, DamagedTablesFailAndKeepThePreviousRows)
         {"header counting more records than the file holds", "PA123456.DBF",
          [](QByteArray& b) { b[4] = char(100); }, "PA123456.DBF končí pred svojím záznamom 4 (hlavička udáva 100"},
         {"memo file cut inside the third record's memo", "pv123456.fpt",
-         [](QByteArray& b) { b.truncate(b.size() - 300); }, "Poznámka záznamu 3 tabuľky PV123456.DBF"},
+         [](QByteArray& b) { b.truncate(b.size() - 300); }, "Poznámka poľa POZ záznamu 3 tabuľky PV123456.DBF"},
         {"memo file holding its header only", "pv123456.fpt",
-         [](QByteArray& b) { b.truncate(512); }, "Poznámka záznamu 1 tabuľky PV123456.DBF"},
+         [](QByteArray& b) { b.truncate(512); }, "Poznámka poľa POZ záznamu 1 tabuľky PV123456.DBF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,6 +267,64 @@ TEST_F(DbfImportTest, DamagedTablesFailAndKeepThePreviousRows)
         EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.message))) << r.message.toStdString();
         EXPECT_EQ(count("KN_PA"), 1);
         EXPECT_EQ(count("KN_KatUdaje"), 0);
+    }
+}
+
+// A memo pointer is a block number or blank: a pointer that is not a number, or one to a block
+// inside the memo file's header, fails the import naming the table, the field and the record, and
+// the area keeps its previous rows; an all-blank (or zero) pointer stays "no memo".
+TEST_F(DbfImportTest, DamagedMemoPointersFailTheImport)
+{
+    auto le = [](quint32 v) {
+        QByteArray b(4, '\0');
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    // The memo file of the rights table: 64-byte blocks, the first memo at block 8 (byte 512).
+    const QString fpt = dir + "/pv123456.fpt";
+    struct Case {
+        const char* name;
+        char version;  // FoxPro (ten digits) or Visual FoxPro (four bytes)
+        QByteArray pointer;  // of the second record; the first points to block 8
+        const char* outcome;  // the second record's POZ, or the error's tail
+    };
+    const Case cases[] = {
+        {"blanks", char(0xF5), "          ", "0"},
+        {"digits with blanks around", char(0xF5), "    8     ", "Ďalšie  vlastnícke  práva"},
+        {"a letter after the digits", char(0xF5), "     8x   ", "Ukazovateľ \"     8x   \" nie je číslo bloku."},
+        {"hexadecimal", char(0xF5), "0x00000008", "Ukazovateľ \"0x00000008\" nie je číslo bloku."},
+        {"negative", char(0xF5), "        -8", "Ukazovateľ \"        -8\" nie je číslo bloku."},
+        {"blank between digits", char(0xF5), "    8 8   ", "Ukazovateľ \"    8 8   \" nie je číslo bloku."},
+        {"beyond 32 bits", char(0xF5), "9999999999", "Ukazovateľ \"9999999999\" nie je číslo bloku."},
+        {"FoxPro block inside the header", char(0xF5), "         7", "Blok 7 leží v hlavičke súboru"},
+        {"Visual FoxPro zero", char(0x30), le(0), "0"},
+        {"Visual FoxPro block 8", char(0x30), le(8), "Ďalšie  vlastnícke  práva"},
+        {"Visual FoxPro block 1, inside the header", char(0x30), le(1), "Blok 1 leží v hlavičke súboru"},
+        {"Visual FoxPro block 7, inside the header", char(0x30), le(7), "Blok 7 leží v hlavičke súboru"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFolder();
+        conn->exec("DELETE FROM KN_PV; DELETE FROM KN_KatUdaje; DELETE FROM KN_PA; INSERT INTO KN_PA (CLV) VALUES (4242)");
+        const int width = c.version == 0x30 ? 4 : 10;
+        const QByteArray first = width == 4 ? le(8) : QByteArray("8");
+        writeRawTable(dir + "/PV123456.DBF", {{"CLV", 'N', 5}, {"PVZ", 'C', 8}, {"POZ", 'M', width}},
+                      {{"7", "12315", first}, {"8", "12315", c.pointer}}, c.version);
+        ASSERT_TRUE(QFile::exists(fpt));
+        const ImportResult r = run(true);
+        const QString outcome = QString::fromUtf8(c.outcome);
+        if (!outcome.startsWith("Ukazovateľ") && !outcome.startsWith("Blok")) {
+            ASSERT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
+            EXPECT_EQ(text("SELECT POZ FROM KN_PV WHERE CLV=7"), "Ďalšie  vlastnícke  práva");
+            EXPECT_EQ(text("SELECT POZ FROM KN_PV WHERE CLV=8"), outcome);
+        } else {
+            EXPECT_EQ(r.status, ImportStatus::Failed);
+            EXPECT_TRUE(r.message.contains(QStringLiteral("Poznámka poľa POZ záznamu 2 tabuľky PV123456.DBF sa nedá prečítať: ")
+                                           + outcome)) << r.message.toStdString();
+            EXPECT_EQ(scalar("SELECT group_concat(CLV) FROM KN_PA").toString(), "4242");
+            EXPECT_EQ(count("KN_PV"), 0);
+            EXPECT_EQ(count("KN_KatUdaje"), 0);
+        }
     }
 }
 
