@@ -8,6 +8,7 @@
 #include "platform/db/Savepoint.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/os/FileErrors.h"
 
 #include <QCollator>
 #include <QCryptographicHash>
@@ -40,7 +41,7 @@ void attachViews(db::Connection& conn, const QString& path)
     if (!QFileInfo::exists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            throw core::Error(QStringLiteral("Nepodarilo sa vytvoriť súbor ") + path);
+            throw os::FileError(os::FileAction::Create, file);
     }
     db::Statement attach(conn, QStringLiteral("ATTACH DATABASE ? AS %1").arg(QLatin1String(kViewsSchema)));
     attach.bind(1, path);
@@ -62,10 +63,33 @@ QString buildingFilePath(const QString& viewsPath)
     return viewsPath + QStringLiteral(".new");
 }
 
-void removeDatabaseFile(const QString& path)
+namespace {
+
+// Removes the database file at path and the journal files beside it; the first of them that
+// stays, or an empty string.
+QString removeDatabaseFiles(const QString& path)
 {
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(path + QLatin1String(suffix));
+    QString stays;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const QString file = path + QLatin1String(suffix);
+        if (!QFile::remove(file) && stays.isEmpty() && QFileInfo::exists(file))
+            stays = file;
+    }
+    return stays;
+}
+
+} // namespace
+
+bool removeDatabaseFile(const QString& path)
+{
+    return removeDatabaseFiles(path).isEmpty();
+}
+
+void removeDatabaseFileOrThrow(const QString& path)
+{
+    const QString stays = removeDatabaseFiles(path);
+    if (!stays.isEmpty())
+        throw os::FileError(os::FileAction::Remove, stays, os::classifyPath(stays, os::FileAction::Remove));
 }
 
 bool isViewsAttached(db::Connection& conn)
@@ -613,7 +637,7 @@ void putInPlace(const QString& from, const QString& to)
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(to + QLatin1String(suffix));
     if (!written || ::rename(fromName.constData(), toName.constData()) != 0)
-        throw core::Error(QStringLiteral("Nepodarilo sa zapísať súbor ") + to);
+        throw os::FileError(os::FileAction::Write, to, os::classifyPath(to, os::FileAction::Write));
     const int dir = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
@@ -729,6 +753,8 @@ void loadViewTables(db::Connection& conn, Feedback& feedback, const QString& are
         }
     }
     if (current) {
+        // A new file that a build left beside it is of no use.
+        removeDatabaseFile(buildingFilePath(viewsPath));
         for (const ViewDef& view : viewTables()) {
             if (feedback.isCancelled())
                 throw core::SilentAbort();
@@ -740,10 +766,11 @@ void loadViewTables(db::Connection& conn, Feedback& feedback, const QString& are
 
     // Nothing of the old file is kept: it goes before the build, so not even a build that never
     // ends leaves its rows to be shown.
+    // A file that cannot be removed cannot be replaced either: the build is not started.
     letGoOfViews(conn);
-    removeDatabaseFile(viewsPath);
+    removeDatabaseFileOrThrow(viewsPath);
     const QString building = buildingFilePath(viewsPath);
-    removeDatabaseFile(building);
+    removeDatabaseFileOrThrow(building);
     attachViews(conn, building);
     try {
         createViewTables(conn, feedback, order);
@@ -764,7 +791,12 @@ void loadViewTables(db::Connection& conn, Feedback& feedback, const QString& are
         throw;
     }
     detachViews(conn);
-    putInPlace(building, viewsPath);
+    try {
+        putInPlace(building, viewsPath);
+    } catch (const std::exception&) {
+        removeDatabaseFile(building);
+        throw;
+    }
     attachViews(conn, viewsPath);
 }
 

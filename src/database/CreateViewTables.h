@@ -29,8 +29,11 @@ public:
 void attachViews(db::Connection& conn, const QString& path);
 // The file a build writes before it takes the scratch file's place (viewsPath + ".new").
 QString buildingFilePath(const QString& viewsPath);
-// Removes a database file with the journal files that may lie beside it.
-void removeDatabaseFile(const QString& path);
+// Removes a database file with the journal files that may lie beside it; false when one of them
+// stays.
+bool removeDatabaseFile(const QString& path);
+// The same, or os::FileError naming the file that stays.
+void removeDatabaseFileOrThrow(const QString& path);
 // Detaches "views" from conn when attached. conn must have no active statement.
 void detachViews(db::Connection& conn);
 bool isViewsAttached(db::Connection& conn);
@@ -112,7 +115,9 @@ QString builtFrom(db::Connection& conn, const QString& schema = QLatin1String(kV
 // another import, cut short, overwritten, left by a build that never ended, unreadable) goes, and
 // the seven views are built into a new file that takes its place only when the build has ended:
 // so the name never holds a file half written. A failed build puts the views built before the
-// failure in its place, never a table of an earlier build; a stopped one leaves no file. Reports
+// failure in its place, never a table of an earlier build; a stopped one leaves no file. A file
+// that cannot be removed (the old one, or a new one left beside it) fails the load naming it
+// (os::FileError) before anything is built; a new file left beside a kept one goes. Reports
 // every view's start and end either way. conn must not have "views" in use by a statement.
 void loadViewTables(db::Connection& conn, Feedback& feedback, const QString& areaPath, const QString& viewsPath,
                     Order order = Order::Slovak);

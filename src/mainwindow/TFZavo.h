@@ -204,8 +204,9 @@ private:
     // The area choice; an empty choice changes nothing.
     void changeArea();
     // Builds the view tables in the loading window and binds the grids to them (also the update's
-    // rebuild, through updateHooks().loadViews).
-    void loadViews();
+    // rebuild, through updateHooks().loadViews); without mayReuse, a scratch file of this very
+    // import is built anew too.
+    void loadViews(bool mayReuse = true);
     bool readSelectedArea();
     bool connectSelectedArea();
     bool connectArea(const QString& dbName);

@@ -204,7 +204,7 @@ bool TFZavo::connectSelectedArea()
     return true;
 }
 
-void TFZavo::loadViews()
+void TFZavo::loadViews(bool mayReuse)
 {
     if (!DM || !DM->isConnected() || mOpenViews.isEmpty())
         return;
@@ -234,7 +234,7 @@ void TFZavo::loadViews()
     // looked at here, and its pages once the window shows its rows (a damaged file is built anew
     // then). The loading window shows only when the views are built.
     bool reused = false;
-    if (QFileInfo::exists(views)) {
+    if (mayReuse && QFileInfo::exists(views)) {
         db::Connection& conn = DM->getAdsConnection();
         try {
             viewtables::attachViews(conn, views);
@@ -250,18 +250,38 @@ void TFZavo::loadViews()
             }
         }
     }
+    const auto showError = [](const std::exception& e) {
+        dialogs::ui().error(core::errorMessage(e) + u' ' + core::errorClassName(e) + QStringLiteral(" - TFZavo.loadViews>> "),
+                            QStringLiteral("???"));
+    };
+    // A file that is not taken goes before the build. One that cannot be removed could not be
+    // replaced either: its error shows once and the views stay empty.
+    bool blocked = false;
+    if (reused) {
+        viewtables::removeDatabaseFile(viewtables::buildingFilePath(views));
+    } else {
+        try {
+            viewtables::removeDatabaseFileOrThrow(views);
+        } catch (const std::exception& e) {
+            showError(e);
+            blocked = true;
+        }
+    }
     bool aborted = false;
     QList<viewtables::View> built;
     if (reused)
         built = viewtables::builtViews(DM->getAdsConnection());
     // A scratch file that cannot be read after its load is deleted and built anew from the area,
-    // once; when that fails too, the error is shown and the views stay empty.
-    for (int attempt = 1; !reused && !aborted; ++attempt) {
+    // once; when that fails too, the error is shown and the views stay empty. A build that failed
+    // has shown its error: nothing more is said, nor built.
+    for (int attempt = 1; !reused && !blocked && !aborted; ++attempt) {
+        bool failed = false;
         {
             const ModalJobGuard modal(mState);
             TFNacitajuUdaje window(DM->getDbPath(), views, this);
             window.exec();
             aborted = window.wasAborted();
+            failed = window.hasFailed();
         }
         if (aborted)
             break;
@@ -274,11 +294,18 @@ void TFZavo::loadViews()
                 viewtables::detachViews(DM->getAdsConnection());
             } catch (const std::exception&) {
             }
-            viewtables::removeDatabaseFile(views);
+            if (failed) {
+                viewtables::removeDatabaseFile(views);
+                break;
+            }
+            try {
+                viewtables::removeDatabaseFileOrThrow(views);
+            } catch (const std::exception& removal) {
+                showError(removal);
+                break;
+            }
             if (attempt > 1) {
-                dialogs::ui().error(core::errorMessage(e) + u' ' + core::errorClassName(e)
-                                        + QStringLiteral(" - TFZavo.loadViews>> "),
-                                    QStringLiteral("???"));
+                showError(e);
                 break;
             }
         }
@@ -348,12 +375,9 @@ void TFZavo::viewsFileDamaged(const QString& path)
         QTimer::singleShot(200, this, [this, path] { viewsFileDamaged(path); });
         return;
     }
-    clearViewModels();
-    for (const viewtables::ViewDef& v : viewtables::viewTables())
-        setGlobalViewTable(v.number, nullptr);
-    viewtables::detachViews(DM->getAdsConnection());
-    viewtables::removeDatabaseFile(path);
-    loadViews();
+    mViewsCheck->stop();
+    // Built anew once: a file that cannot be removed shows its error and leaves the views empty.
+    loadViews(false);
 }
 
 void TFZavo::reattachViewTables()

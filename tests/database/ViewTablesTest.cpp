@@ -213,6 +213,15 @@ TEST(ViewTables, ALoadReusesTheTablesUntilTheAreaOrTheirDefinitionChanges)
         EXPECT_EQ(viewRows(a.conn, Vlastnici, "VLA", "rowid").contains(expected), step.rebuilt || shown == expected)
             << step.what;
     }
+
+    // A new file that a build left beside the kept file goes with the next load.
+    QFile stale(buildingFilePath(a.views));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(QByteArray(4096, 'x'));
+    stale.close();
+    loadViewTables(a.conn, rec, a.area, a.views, Order::Binary);
+    EXPECT_TRUE(viewRows(a.conn, Vlastnici, "VLA", "rowid").contains(shown));
+    EXPECT_FALSE(QFileInfo::exists(buildingFilePath(a.views)));
 }
 
 TEST(ViewTablesWorker, ADamagedOrHalfBuiltScratchFileIsBuiltAnewWithTheAreasRows)

@@ -17,6 +17,7 @@
 #include "mainwindow/StartUpGeometry.h"
 #include "mainwindow/ViewSearchSort.h"
 #include "mainwindow/ViewSearchTables.h"
+#include "mainwindow/ViewsFileCheck.h"
 #include "windows/TFInformacie.h"
 #include "mainwindow/TFZavo.h"
 #include "windows/TVyberKU.h"
@@ -27,6 +28,7 @@
 #include "platform/ini/IniFile.h"
 #include "support/EndlessTable.h"
 #include "support/StopCheck.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
@@ -45,6 +47,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using viewtables::DataView;
 
@@ -740,6 +744,122 @@ TEST(AreaOpening, AReusedViewFileFoundDamagedAfterTheStartIsBuiltAnewSilently)
         db::Connection views(inst.views(kAreaA), db::Connection::OpenMode::ReadOnly);
         EXPECT_TRUE(viewtables::viewsAreSound(views, QStringLiteral("main"))) << c.name;
     }
+}
+
+TEST(AreaOpening, AViewFileThatCannotBeBuiltAnewShowsItsErrorOnceAndLeavesTheViewsEmpty)
+{
+    // A reused view file found damaged after the start is built anew once. When the damaged file
+    // cannot be removed (its folder is read-only), or the build cannot write its new file (a
+    // folder holds the new file's name), the error shows once naming the file and every view
+    // stays empty: the window loads and checks the file no more.
+    struct Case {
+        const char* name;
+        bool readOnlyFolder;  // else a folder in the new file's place
+        int loadingWindows;
+    };
+    const Case cases[] = {
+        {"the area folder is read-only", true, 0},
+        {"a folder holds the new file's name", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
+        const QString area = viewfixture::createArea(kAreaA);
+        const QString views = inst.views(kAreaA);
+        {
+            TFZavo w;  // builds the file
+            ASSERT_TRUE(w.startUp());
+            w.waitForViews();
+        }
+        {
+            // A row lost, the file kept in the journal mode of a view file (no journal on the disk).
+            db::Connection conn(views);
+            conn.exec(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = 1; PRAGMA journal_mode=DELETE")
+                          .arg(QLatin1String(viewtables::viewTables().at(viewtables::Vlastnici - 1).tableName)));
+        }
+        const QString blocked = c.readOnlyFolder ? views : viewtables::buildingFilePath(views);
+        if (!c.readOnlyFolder)
+            ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
+        // The area database keeps its journal files while a connection holds it, so the window can
+        // open it in a folder where no file can be made.
+        db::Connection holder(area);
+        ASSERT_TRUE(holder.tableExists(QStringLiteral("KN_VL")));
+        std::optional<ReadOnlyFolder> readOnly;
+        if (c.readOnlyFolder) {
+            readOnly.emplace(QFileInfo(area).absolutePath());
+            ASSERT_TRUE(readOnly->holds());
+        }
+
+        int loadingWindows = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* loading = qobject_cast<TFNacitajuUdaje*>(top);
+                if (loading && !loading->property("counted").toBool()) {
+                    loading->setProperty("counted", true);
+                    ++loadingWindows;
+                }
+            }
+        });
+        watch.start(1);
+        TFZavo w;
+        MainWindowWidgets v(w);
+        int damaged = 0;
+        auto* check = w.findChild<ViewsFileCheck*>();
+        ASSERT_NE(check, nullptr);
+        QObject::connect(check, &ViewsFileCheck::damaged, [&] { ++damaged; });
+        ASSERT_TRUE(w.startUp());
+        // Each wait would deliver the next finding of a check started again.
+        for (int wait = 0; wait < 3; ++wait)
+            w.waitForViews();
+        watch.stop();
+
+        EXPECT_EQ(damaged, 1);
+        EXPECT_EQ(loadingWindows, c.loadingWindows);
+        ASSERT_EQ(inst.ui.shown.size(), 1);
+        EXPECT_EQ(inst.ui.shown[0].code, "???");
+        EXPECT_TRUE(inst.ui.shown[0].message.startsWith(
+            QStringLiteral("Súbor %1 sa nedá odstrániť: ").arg(blocked)))
+            << inst.ui.shown[0].message.toStdString();
+        for (int glyph = 0; glyph < 7; ++glyph) {
+            EXPECT_FALSE(v.grids[glyph]->isEnabled()) << glyph;
+            EXPECT_EQ(v.gridModels[glyph]->rowCount(), 0) << glyph;
+        }
+        EXPECT_EQ(w.state().currentDbName, kAreaA);
+    }
+}
+
+TEST(AreaOpening, AReusedViewFileLosesTheNewFileLeftBesideIt)
+{
+    Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}});
+    viewfixture::createArea(kAreaA);
+    const QString building = viewtables::buildingFilePath(inst.views(kAreaA));
+    {
+        TFZavo w;  // builds the file
+        ASSERT_TRUE(w.startUp());
+        w.waitForViews();
+    }
+    QFile stale(building);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(QByteArray(8192, 'x'));
+    stale.close();
+    int loadingWindows = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<TFNacitajuUdaje*>(top))
+                ++loadingWindows;
+    });
+    watch.start(1);
+    TFZavo w;
+    MainWindowWidgets v(w);
+    ASSERT_TRUE(w.startUp());
+    w.waitForViews();
+    watch.stop();
+    EXPECT_EQ(loadingWindows, 0);  // reused, not built
+    EXPECT_FALSE(QFileInfo::exists(building));
+    EXPECT_TRUE(inst.ui.shown.isEmpty());
+    EXPECT_GT(v.gridModels[1]->rowCount(), 0);
 }
 
 TEST(AreaInformation, FiguresOfAnEmptyAreaAndTheCutAreaCode)

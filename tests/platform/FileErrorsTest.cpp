@@ -95,6 +95,8 @@ TEST(FileErrors, EveryKindHasItsOwnSlovakText)
               QStringLiteral("Súbor %1 sa nedá vytvoriť: súbor nie je prístupný.").arg(path));
     EXPECT_EQ(os::fileErrorText(os::FileAction::Open, path, os::FileFault::Missing),
               QStringLiteral("Súbor %1 sa nedá otvoriť: súbor neexistuje.").arg(path));
+    EXPECT_EQ(os::fileErrorText(os::FileAction::Remove, path, os::FileFault::IsDirectory),
+              QStringLiteral("Súbor %1 sa nedá odstrániť: je to priečinok, nie súbor.").arg(path));
 }
 
 TEST(FileErrors, SqliteResultsAreSortedIntoTheKinds)

@@ -25,6 +25,8 @@ QString verb(FileAction action)
         return QStringLiteral("vytvoriť");
     case FileAction::Write:
         return QStringLiteral("zapísať");
+    case FileAction::Remove:
+        return QStringLiteral("odstrániť");
     }
     return QStringLiteral("použiť");
 }
@@ -77,6 +79,9 @@ FileFault classifyPath(const QString& path, FileAction action)
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir())
         return FileFault::MissingFolder;
+    // A name is removed from its folder, whatever the rights to the file itself.
+    if (action == FileAction::Remove)
+        return folder.isWritable() ? FileFault::Other : FileFault::NoPermission;
     if (!info.exists())
         return reads(action) ? FileFault::Missing
                              : (folder.isWritable() ? FileFault::Other : FileFault::NoPermission);

@@ -21,7 +21,7 @@ enum class FileFault {
 };
 
 // What the program was doing with the file.
-enum class FileAction { Read, Open, Create, Write };
+enum class FileAction { Read, Open, Create, Write, Remove };
 
 // The Slovak texts of file and database errors: every writer and reader of the program builds its
 // message here, from the kind of the fault and the file's name, never from Qt's or SQLite's own
