@@ -377,6 +377,18 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
                         groupPocet = qMax<qint64>(groupPocet, 0) + n;
                 }
             } else if (groupOpen) {
+                // A blank line holds no field: before a data line it joins it and adds nothing;
+                // before the group's keyword line or the file's end it has nothing to join, and is
+                // passed over.
+                if (keywordPart(line).isEmpty()) {
+                    size_t next = i + 1;
+                    while (next < lines.size() && keywordPart(lines[next]).isEmpty())
+                        ++next;
+                    if (next >= lines.size() || isKeywordLine(lines[next])) {
+                        i = next - 1;
+                        continue;
+                    }
+                }
                 progress.throwIfCancelled();
                 row.start(asRead(line));
                 const size_t itemCount = size_t(items.size());

@@ -297,6 +297,43 @@ TEST_F(FpuImportTest, BrokenRowsContinueOnLinesBeginningWithADot)
               "3|Vklad V 12/2020 zo dna 1.1.2020 - kupna zmluva|123/24, 4|Zmluva...|124/21");
 }
 
+// A blank line with no data line after it, before a group's "..KONTROLA", the next group or the
+// file's end, holds nothing and is passed over; a row lost to a blank line is still found by the
+// group's "..POCET".
+TEST_F(FpuImportTest, BlankLinesBeforeAGroupsEndArePassedOver)
+{
+    struct Case { const char* name; QByteArray from; QByteArray to; const char* failure; };
+    const Case cases[] = {
+        {"before ..KONTROLA", "200010;30;00315;\r\n", "200010;30;00315;\r\n\r\n", nullptr},
+        {"blanks and an empty line", "a'b\r\n..KONTROLA 1", "a'b\r\n   \r\n\r\n..KONTROLA 1", nullptr},
+        {"before the next group", "x;y\r\n..KONTROLA 1\r\n", "x;y\r\n\r\n", nullptr},
+        {"at the end of the file in an open group", ".ZACIATOK Katastralne uzemie Druhe\r\n",
+         ".ZACIATOK Katastralne uzemie Druhe\r\n..SKUPINA KN-XX\r\n..POLOZKY KN-A;KN-B\r\n\r\n", nullptr},
+        {"a row lost", "200010;30;00315;\r\n", "\r\n",
+         "Riadok 13: počet riadkov skupiny KN-PA z riadku 5 je 2, jej ..POCET udáva 3: súbor je neúplný."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn->exec("DELETE FROM KN_PA; DELETE FROM KN_PV; DELETE FROM KN_KatUdaje; DELETE FROM KN_DRP");
+        QByteArray content = kGoodFpu;
+        ASSERT_TRUE(content.contains(c.from));
+        content.replace(c.from, c.to);
+        Recorder progress;
+        const ImportResult r = importFpu(*conn, {fpu(content), true}, progress);
+        if (c.failure) {
+            EXPECT_EQ(r.status, ImportStatus::Failed);
+            EXPECT_EQ(r.message, QString::fromUtf8(c.failure)) << r.message.toStdString();
+            EXPECT_EQ(count("KN_PA"), 0);
+        } else {
+            ASSERT_EQ(r.status, ImportStatus::Ok) << r.message.toStdString();
+            EXPECT_EQ(count("KN_PA"), 3);
+            EXPECT_EQ(count("KN_PV"), 1);
+            EXPECT_EQ(text("SELECT group_concat(CPA_PK, ' ') FROM (SELECT CPA_PK FROM KN_PA ORDER BY CPA_PK)"),
+                      "100010 200010 123456789");
+        }
+    }
+}
+
 // Only a line that begins with its keyword (after optional blanks) is a keyword line: a row whose
 // text holds ".DATUM ", "..KONTROLA " or ".ZACIATOK Katastr" is stored as a row, in a group without
 // a "..POCET" as well, and adds no KN_KatUdaje row.
