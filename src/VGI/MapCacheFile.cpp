@@ -111,11 +111,11 @@ bool MapCacheFile::writeLines(const QStringList& lines, const char* operation)
     if (!file.open(QIODevice::WriteOnly))
         throw os::FileError(os::FileAction::Create, file);
     for (const QString& line : lines) {
-        file.write(line.toUtf8());
-        file.write("\r\n", 2);
+        const QByteArray bytes = line.toUtf8() + "\r\n";
+        if (file.write(bytes) != bytes.size())
+            throw os::FileError(os::FileAction::Write, file);
     }
-    if (!file.commit())
-        throw os::FileError(os::FileAction::Write, file);
+    os::commitSaveFile(file);
     return true;
 }
 

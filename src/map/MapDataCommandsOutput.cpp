@@ -62,9 +62,13 @@ void MapDataCommands::saveAs(TFVGI& w)
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".bmp");
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !w.bitmap().convertToFormat(QImage::Format_RGB888).save(&file, "BMP")
-        || !file.commit())
-        dialogs::ui().warning(os::FileError(os::FileAction::Write, file).message());
+    try {
+        if (!file.open(QIODevice::WriteOnly) || !w.bitmap().convertToFormat(QImage::Format_RGB888).save(&file, "BMP"))
+            throw os::FileError(os::FileAction::Write, file);
+        os::commitSaveFile(file);
+    } catch (const os::FileError& e) {
+        dialogs::ui().warning(e.message());
+    }
 }
 
 void MapDataCommands::configure(TFVGI& w)

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "platform/text/CodePages.h"
+#include "platform/os/FileErrors.h"
 #include "report/FileWrites.h"
 
 #include <QSaveFile>
@@ -50,6 +51,6 @@ void CCSV::createCSV2(const QStringList& header, const QString& filePath, const 
         QSaveFile file(filePath);
         report::openForWriting(file);
         report::writeAll(file, bytes);
-        report::commit(file);
+        os::commitSaveFile(file);
     });
 }

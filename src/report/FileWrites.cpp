@@ -25,10 +25,4 @@ void throwShortWrite(const QSaveFile& file)
                         fault == os::FileFault::Other ? os::FileFault::DiskFull : fault);
 }
 
-void commit(QSaveFile& file)
-{
-    if (!file.commit())
-        throw os::FileError(os::FileAction::Write, file);
-}
-
 } // namespace report

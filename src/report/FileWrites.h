@@ -7,7 +7,8 @@ class QSaveFile;
 namespace report {
 
 // The writes of the exports (CSV, RTF, PDF) through a QSaveFile, which replaces its target only
-// when committed. Each throws os::FileError naming the file, in Slovak by the kind of the fault.
+// when committed (os::commitSaveFile). Each throws os::FileError naming the file, in Slovak by the
+// kind of the fault.
 
 // Opens the file for writing.
 void openForWriting(QSaveFile& file);
@@ -15,7 +16,5 @@ void openForWriting(QSaveFile& file);
 void writeAll(QSaveFile& file, const QByteArray& bytes);
 // Tells a write that fell short, in the same way.
 [[noreturn]] void throwShortWrite(const QSaveFile& file);
-// Replaces the target with the written file.
-void commit(QSaveFile& file);
 
 } // namespace report

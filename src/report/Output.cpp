@@ -1,6 +1,7 @@
 #include "report/Output.h"
 
 #include "core/Error.h"
+#include "platform/os/FileErrors.h"
 #include "report/FileWrites.h"
 #include "report/PageSetup.h"
 
@@ -178,7 +179,7 @@ void writePdf(const Document& doc, const QString& path)
     }
     if (counted.failed())
         throwShortWrite(file);
-    commit(file);
+    os::commitSaveFile(file);
 }
 
 std::optional<Document> layoutResponsive(const Composite& composite, QWidget* parent,

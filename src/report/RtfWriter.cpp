@@ -1,5 +1,6 @@
 #include "report/RtfWriter.h"
 
+#include "platform/os/FileErrors.h"
 #include "report/FileWrites.h"
 
 #include <QSaveFile>
@@ -151,7 +152,7 @@ void writeRtf(const Document& doc, const QString& path)
     openForWriting(file);
     // The file replaces the target only when every byte is written.
     writeAll(file, toRtf(doc));
-    commit(file);
+    os::commitSaveFile(file);
 }
 
 } // namespace report

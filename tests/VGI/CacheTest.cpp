@@ -2,6 +2,7 @@
 #include "VGI/CVrstvaVrstve.h"
 #include "VgiFixtures.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TempProgramFolder.h"
 
 #include <QTest>
@@ -142,6 +143,32 @@ TEST(CDlznyVrstvy, APartialLoadReportsAndNeverOverwritesTheFile)
     cache.setLista(9, "KN1", 1);
     EXPECT_FALSE(cache.saveListToTxt());
     EXPECT_EQ(readAll(folder.file("DlzneVrstvy.txt")), full);
+}
+
+// A disk that fills while a cache file is replaced, even at its last byte: the save fails as a
+// full disk, the file stays as it was and nothing is left beside it.
+TEST(CDlznyVrstvy, AFullDiskKeepsTheFileAsItWas)
+{
+    TempProgramFolder folder(false);
+    const QString path = folder.file("DlzneVrstvy.txt");
+    const QByteArray before = "KN1;1-255\r\n";
+    const qint64 newSize = QByteArray("KN1;2-7;1-255\r\n").size();
+    for (const qint64 point : FileSizeLimit::pointsIn(newSize)) {
+        SCOPED_TRACE(point);
+        folder.write("DlzneVrstvy.txt", before);
+        CDlznyVrstvy cache;
+        cache.Init();
+        cache.setLista(2, "KN1", 7);
+        try {
+            FileSizeLimit full(point);
+            cache.saveListToTxt();
+            ADD_FAILURE() << "written on a full disk";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), diskFullText(path) + " - FileError >>CDlznyVrstvy.saveListToTxt");
+        }
+        EXPECT_EQ(readAll(path), before);
+        EXPECT_EQ(folderEntries(QFileInfo(path).path()).filter("DlzneVrstvy"), QStringList{"DlzneVrstvy.txt"});
+    }
 }
 
 TEST(CDlznyVrstvy, NoFileAtStartNeverWaits)

@@ -9,12 +9,15 @@
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
 #include "platform/text/CodePages.h"
+#include "prints/OwnerExports.h"
 #include "report/Output.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -156,4 +159,68 @@ TEST_F(Prints, TheAreasExportFollowsTheChosenFilterAndAFailureLeavesNoFile)
     EXPECT_EQ(ui.shown.last().code, "005");
     EXPECT_EQ(ui.shown.last().message, getErrorText(5) + QStringLiteral("Rep31.pts  !!"));
     EXPECT_FALSE(QFile::exists(folder.file("again.rtf")));
+}
+
+// The owner exports on a disk that fills half-way, in the last block or at the last byte, for the
+// small files of the demo area and for the large ones of an area with thousands of parcels: each
+// export fails with the Slovak text inside its message, and the file exported before stays byte
+// for byte as it was, with nothing beside it.
+TEST_F(Prints, OwnerExportsOnAFullDiskFailAndKeepTheEarlierFile)
+{
+    struct Case {
+        const char* name;
+        Command command;
+        const char* filter;
+        const char* form;  // the message around the disk's text
+    };
+    const Case cases[] = {
+        {"vlastnici.csv", Command::ExportVlastnikov, prints::kCsvFilter,
+         "CCSV.createCSV FileError - %1 - Error >>TFZavo.exportVlastnikov"},
+        {"vymery.csv", Command::ExportVymeraVlastnikov, prints::kCsvFilter,
+         "CCSV.createCSV FileError - %1 - Error >>TFZavo.exportVymeraVlastnikov"},
+        {"vymery.rtf", Command::ExportVymeraVlastnikov, prints::kRtfFilter, "%1 - FileError >>TFZavo.exportVymeraVlastnikov"},
+    };
+    const QString dir = folder.file("exporty");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QByteArray earlier = "the export written before\r\n";
+    for (const bool large : {false, true}) {
+        if (large) {
+            db::Connection area(viewfixture::areaPath(kArea));
+            area.exec(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                "INSERT INTO KN_PA (CPA_PK, CPA_Kmen, CPA_Podl, CPA_Diel, CLV, VYM, DRP) "
+                "SELECT 5000 + i, 200 + i, i % 4, 0, 1000 + i / 2, 10 * i, 2 FROM n"));
+            viewfixture::addOwners(area, 1500, "1000 + i", "'Vlastník č. ' || i");
+        }
+        for (const Case& c : cases) {
+            const QString path = dir + u'/' + QLatin1String(c.name);
+            QFile::remove(path);
+            const auto run = [&] {
+                ui.fileAnswers = {path};
+                ui.filterAnswers = {QString::fromUtf8(c.filter)};
+                w->registry().command(c.command)();
+            };
+            run();
+            const qint64 size = QFileInfo(path).size();
+            EXPECT_EQ(size > 64 * 1024, large) << c.name << ' ' << size;
+            for (const qint64 point : FileSizeLimit::pointsIn(size)) {
+                SCOPED_TRACE(std::string(c.name) + " filled at " + std::to_string(point) + " of " + std::to_string(size));
+                QFile before(path);
+                ASSERT_TRUE(before.open(QIODevice::WriteOnly) && before.write(earlier) == earlier.size());
+                before.close();
+                const qsizetype shown = ui.shown.size();
+                {
+                    FileSizeLimit full(point);
+                    run();
+                }
+                ASSERT_EQ(ui.shown.size(), shown + 2);  // the file choice, then the failure
+                EXPECT_EQ(ui.shown.last().kind, "exception");
+                EXPECT_EQ(ui.shown.last().message, QString::fromUtf8(c.form).arg(diskFullText(path)));
+                EXPECT_TRUE(fileBytes(path) == earlier) << "the earlier file is now " << fileBytes(path).size() << " bytes";
+                EXPECT_EQ(folderEntries(dir), QStringList{QLatin1String(c.name)});
+                EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            }
+            QFile::remove(path);
+        }
+    }
 }

@@ -25,6 +25,7 @@
 #include "platform/ini/IniFile.h"
 #include "report/Composite.h"
 #include "report/Output.h"
+#include "support/FileSizeLimit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -574,6 +576,29 @@ TEST_F(MapCommandsTest, SaveAsWritesABitmapOfTheView)
     ASSERT_EQ(ui.shown.size(), 4);
     EXPECT_EQ(ui.shown[3].kind, "warning");
     EXPECT_EQ(ui.shown[3].message, QStringLiteral("Súbor %1 sa nedá zapísať: je to priečinok, nie súbor.").arg(folderAsFile));
+
+    // A disk that fills, half-way, in the last block or at the last byte: told so, the bitmap
+    // saved before stays as it was, with nothing beside it.
+    const QByteArray before = "the bitmap saved before";
+    ASSERT_TRUE(QDir().mkpath(fx.folder.file("pohlad")));
+    const QString saved = fx.folder.file("pohlad/mapa.bmp");
+    for (const qint64 point : FileSizeLimit::pointsIn(QFileInfo(fx.folder.file("pohlad.bmp")).size())) {
+        SCOPED_TRACE(point);
+        QFile earlier(saved);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write(before) == before.size());
+        earlier.close();
+        ui.fileAnswers = {saved};
+        const qsizetype shown = ui.shown.size();
+        {
+            FileSizeLimit full(point);
+            win.Save1->trigger();
+        }
+        ASSERT_EQ(ui.shown.size(), shown + 2);
+        EXPECT_EQ(ui.shown.last().kind, "warning");
+        EXPECT_EQ(ui.shown.last().message, diskFullText(saved));
+        EXPECT_TRUE(fileBytes(saved) == before);
+        EXPECT_EQ(folderEntries(fx.folder.file("pohlad")), QStringList{"mapa.bmp"});
+    }
 }
 
 TEST(MapSettings, MissingFileGivesUncheckedBoxesAndSavingWritesExactValues)

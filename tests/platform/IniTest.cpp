@@ -1,8 +1,10 @@
 #include "platform/ini/IniFile.h"
 #include "platform/os/FileErrors.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -129,6 +131,31 @@ TEST(IniFile, WriteFailureIsReported)
         EXPECT_EQ(e.message(),
                   QStringLiteral("Súbor %1 sa nedá zapísať: je to priečinok, nie súbor.").arg(dir.filePath("Settings.ini")));
     }
+}
+
+// A disk that fills while the file is replaced, in the middle or at its last byte (still buffered
+// when the write ends): the write fails as a full disk and the file stays as it was, alone.
+TEST(IniFile, AFullDiskKeepsTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Settings.ini");
+    writeAll(path, "[Zobrazit]\r\nValue=True\r\n");
+    const QByteArray before = readAll(path);
+    const qint64 newSize = before.size() + QByteArray("[Diakritika]\r\nvalue=Windows1250\r\n").size();
+    for (const qint64 point : FileSizeLimit::pointsIn(newSize)) {
+        SCOPED_TRACE(point);
+        try {
+            FileSizeLimit full(point);
+            ini::IniFile(path).setValue("Diakritika", "value", "Windows1250");
+            ADD_FAILURE() << "written on a full disk";
+        } catch (const os::FileError& e) {
+            EXPECT_EQ(e.message(), diskFullText(path));
+        }
+        EXPECT_EQ(readAll(path), before);
+        EXPECT_EQ(folderEntries(dir.path()), QStringList{"Settings.ini"});
+    }
+    ini::IniFile(path).setValue("Diakritika", "value", "Windows1250");
+    EXPECT_EQ(QFileInfo(path).size(), newSize);
 }
 
 TEST(IniFile, BatchWriteLandsWholeOrNotAtAll)

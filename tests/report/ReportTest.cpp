@@ -6,10 +6,12 @@
 #include "report/RtfWriter.h"
 #include "report/Template.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -25,8 +27,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace report;
 
@@ -106,35 +106,6 @@ QStringList columnTexts(const Document& doc, double x)
                 out.append(run.text);
     return out;
 }
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// Files may grow to limit bytes while it lives (a disk that fills); a write beyond fails.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &mOld);
-        mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit l = mOld;
-        l.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &mOld);
-        std::signal(SIGXFSZ, mOldHandler);
-    }
-
-private:
-    rlimit mOld{};
-    void (*mOldHandler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -428,36 +399,49 @@ TEST(ReportOutput, LayoutRunsBesideTheWindowAndStopsOnCancel)
                  core::Error);
 }
 
-// A disk that fills while an export is written: the export fails naming the file, and the file
-// written before stays as it was, with no part of the new one beside it.
+// A disk that fills while an export is written, half-way, in its last block or at its last byte,
+// of a small file and of a large one: the export fails naming the file, the file written before
+// stays byte for byte as it was, with no part of the new one beside it.
 TEST(ReportOutput, ExportsFailOnAFullDiskAndLeaveTheEarlierFile)
 {
-    Composite c;
-    c.add(QStringLiteral("Sheet.pts"), parcels(3000));
-    const Document doc = c.layout(loadSheet);
-    db::Rows many = parcels(20000);
+    Composite small, large;
+    small.add(QStringLiteral("Sheet.pts"), parcels(3));
+    large.add(QStringLiteral("Sheet.pts"), parcels(3000));
+    const Document smallDoc = small.layout(loadSheet);
+    const Document largeDoc = large.layout(loadSheet);
+    const db::Rows few = parcels(5);
+    const db::Rows many = parcels(20000);
     struct Case { const char* file; std::function<void(const QString&)> write; };
     const Case cases[] = {
-        {"vymery.rtf", [&](const QString& path) { writeRtf(doc, path); }},
-        {"vymery.pdf", [&](const QString& path) { writePdf(doc, path); }},
-        {"vymery.csv", [&](const QString& path) { CCSV::createCSV2({"A", "B", "C"}, path, many); }},
+        {"small.rtf", [&](const QString& path) { writeRtf(smallDoc, path); }},
+        {"large.rtf", [&](const QString& path) { writeRtf(largeDoc, path); }},
+        {"small.pdf", [&](const QString& path) { writePdf(smallDoc, path); }},
+        {"large.pdf", [&](const QString& path) { writePdf(largeDoc, path); }},
+        {"small.csv", [&](const QString& path) { CCSV::createCSV2({"A", "B", "C"}, path, few); }},
+        {"large.csv", [&](const QString& path) { CCSV::createCSV2({"A", "B", "C"}, path, many); }},
     };
+    const QByteArray earlier = QByteArray("the export written before\r\n").repeated(40);
     for (const Case& k : cases) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QLatin1String(k.file));
         k.write(path);
-        const QByteArray earlier = readAll(path);
-        ASSERT_GT(earlier.size(), 100 * 1024) << k.file;
-        try {
-            FileSizeLimit full(60 * 1024);
-            k.write(path);
-            ADD_FAILURE() << k.file << " written on a full disk";
-        } catch (const std::exception& e) {
-            const QString message = core::errorMessage(e);
-            EXPECT_TRUE(message.contains(QStringLiteral("Súbor %1 sa nedá zapísať: na disku nie je dosť miesta.").arg(path)))
-                << message.toStdString();
+        const qint64 size = QFileInfo(path).size();
+        EXPECT_EQ(size > 100 * 1024, k.file[0] == 'l') << k.file << ' ' << size;
+        for (const qint64 point : FileSizeLimit::pointsIn(size)) {
+            SCOPED_TRACE(std::string(k.file) + " filled at " + std::to_string(point) + " of " + std::to_string(size));
+            QFile before(path);
+            ASSERT_TRUE(before.open(QIODevice::WriteOnly) && before.write(earlier) == earlier.size());
+            before.close();
+            try {
+                FileSizeLimit full(point);
+                k.write(path);
+                ADD_FAILURE() << "written on a full disk";
+            } catch (const std::exception& e) {
+                const QString message = core::errorMessage(e);
+                EXPECT_TRUE(message.contains(diskFullText(path))) << message.toStdString();
+            }
+            EXPECT_TRUE(fileBytes(path) == earlier) << "the earlier file is now " << fileBytes(path).size() << " bytes";
+            EXPECT_EQ(folderEntries(dir.path()), QStringList{QLatin1String(k.file)});
         }
-        EXPECT_EQ(readAll(path), earlier) << k.file;
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QLatin1String(k.file)});
     }
 }

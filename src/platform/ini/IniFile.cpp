@@ -266,8 +266,9 @@ void IniFile::save()
     for (const QString& l : std::as_const(mLines))
         bytes += l.toUtf8() + "\r\n";
     QSaveFile f(mPath);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         throw os::FileError(os::FileAction::Write, f);
+    os::commitSaveFile(f);
     mExists = true;
 }
 

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <sqlite3.h>
+
+#include <csignal>
 
 namespace os {
 
@@ -101,6 +104,9 @@ FileFault classifyFile(const QFileDevice& file, FileAction action)
         return FileFault::DiskFull;
     case QFileDevice::PermissionsError:
         return FileFault::NoPermission;
+    case QFileDevice::WriteError: // a write refused once the file was open: beyond the file-size
+                                  // limit (EFBIG) or the user's quota, no room in either case
+        return action == FileAction::Write ? FileFault::DiskFull : FileFault::Other;
     default:
         return FileFault::Other;
     }
@@ -123,6 +129,25 @@ FileFault classifySqlite(int code)
     default:
         return FileFault::Other;
     }
+}
+
+void commitSaveFile(QSaveFile& file)
+{
+    // A write that failed before keeps its error on the device (the writes after it are refused).
+    if (file.error() != QFileDevice::NoError || !file.flush()) {
+        const FileError error(FileAction::Write, file);
+        // Cancelled, the commit removes the temporary file and leaves the target alone.
+        file.cancelWriting();
+        file.commit();
+        throw error;
+    }
+    if (!file.commit())
+        throw FileError(FileAction::Write, file);
+}
+
+void ignoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 FileError::FileError(FileAction action, const QString& path, FileFault fault)

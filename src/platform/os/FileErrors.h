@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 class QFileDevice;
+class QSaveFile;
 
 namespace os {
 
@@ -37,7 +38,8 @@ QString databaseErrorText(const QString& path, FileFault fault);
 
 // The fault of a failed QFile/QSaveFile open, read, write or commit: from the file system
 // (a folder of that name, a missing folder or file, no right to the file or its folder) and from
-// the device's error (disk full). Call it right after the failed call, with the device as it is.
+// the device's error (disk full; a write refused beyond the file-size limit or the quota is told
+// so too). Call it right after the failed call, with the device as it is.
 FileFault classifyFile(const QFileDevice& file, FileAction action);
 // The same from a path alone (a check made before opening, a device gone).
 FileFault classifyPath(const QString& path, FileAction action);
@@ -65,5 +67,15 @@ private:
     QString mPath;
     FileFault mFault;
 };
+
+// Replaces a QSaveFile's target with what was written to it. The bytes the device still buffers
+// are written out and checked first: Qt's commit() renames the file even when that last write
+// fails, which would put a cut file in the target's place. Any failure throws FileError (Write)
+// naming the file, with the target as it was and the temporary file removed.
+void commitSaveFile(QSaveFile& file);
+
+// Makes a write beyond the process's file-size limit fail (EFBIG, told as a full disk) instead of
+// ending the program by SIGXFSZ. Each program calls it once at start-up.
+void ignoreFileSizeSignal();
 
 } // namespace os
