@@ -1,6 +1,7 @@
 #include "report/Output.h"
 
 #include "core/Error.h"
+#include "platform/dialogs/Ui.h"
 #include "platform/os/FileErrors.h"
 #include "report/FileWrites.h"
 #include "report/PageSetup.h"
@@ -27,6 +28,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <utility>
 #include <vector>
 #include <memory>
 
@@ -96,6 +98,37 @@ private:
     QWidget* mWindow;
     QRect mOuter;
 };
+
+// The preview's window. Its print button closes it after every print, even one that failed; a
+// failed print keeps it open instead, so that the user may try again or choose another file.
+class PreviewDialog : public QPrintPreviewDialog
+{
+public:
+    using QPrintPreviewDialog::QPrintPreviewDialog;
+    void stayOpenOnce() { mStayOpen = true; }
+    void done(int result) override
+    {
+        if (std::exchange(mStayOpen, false))
+            return;
+        QPrintPreviewDialog::done(result);
+    }
+
+private:
+    bool mStayOpen = false;
+};
+
+// Whether the preview asks for its pages to be drawn (on a recording engine) rather than printed.
+bool drawsPreview(QPrinter& printer)
+{
+    return printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Picture;
+}
+
+// Whether a print goes to a PDF file ("Tlač do súboru (PDF)" of the print dialog).
+bool printsToPdfFile(QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+        && printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
+}
 
 void placeFrame(QWidget* window, const QRect& outer)
 {
@@ -238,12 +271,25 @@ QPrintPreviewDialog* createPreviewDialog(const Document& doc, const PreviewPlace
 {
     auto* printer = new QPrinter(QPrinter::HighResolution);
     preparePrinter(*printer);
-    auto* dialog = new QPrintPreviewDialog(printer, parent);
+    auto* dialog = new PreviewDialog(printer, parent);
     dialog->setWindowTitle(QStringLiteral("Náhľad tlače"));
     QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
-    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [doc](QPrinter* p) {
-        preparePrinter(*p);
-        render(doc, *p);
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [doc, dialog](QPrinter* p) {
+        const bool printing = !drawsPreview(*p);
+        try {
+            if (printsToPdfFile(*p)) {
+                // Written as the exports are: the chosen file is replaced only once the whole
+                // document is on the disk.
+                writePdf(doc, p->outputFileName());
+                return;
+            }
+            preparePrinter(*p);
+            render(doc, *p);
+        } catch (const std::exception& e) {
+            if (printing)
+                dialog->stayOpenOnce();
+            dialogs::ui().exceptionBox(core::errorMessage(e));
+        }
     });
     placeFrame(dialog, where.geometry);
     if (auto* view = dialog->findChild<QPrintPreviewWidget*>()) {

@@ -12,6 +12,7 @@
 #include "prints/OwnerExports.h"
 #include "report/Output.h"
 #include "support/FileSizeLimit.h"
+#include "support/PdfPrinting.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAction>
@@ -222,5 +223,43 @@ TEST_F(Prints, OwnerExportsOnAFullDiskFailAndKeepTheEarlierFile)
             }
             QFile::remove(path);
         }
+    }
+}
+
+// "Tlač do súboru (PDF)" from the preview of an owner's sheet: the sheet lands whole in the file;
+// on a disk that fills, half-way, in the last block or at the last byte, the failure is told with
+// the Slovak text, the preview stays open, and the file printed before stays as it was, alone.
+TEST_F(Prints, TheSheetPrintedToAPdfFileIsWholeOrFailsKeepingTheEarlierFile)
+{
+    report::setPreviewHandler({});  // the real preview
+    selectFirstRow(1);
+    const QString dir = folder.file("tlac");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString path = dir + QStringLiteral("/list.pdf");
+    const auto print = [&] {
+        PreviewPrintsToPdf user(path);
+        popupItem(1, "lac2")->trigger();
+        EXPECT_EQ(user.printed(), 1);
+        return user.stayedOpen();
+    };
+    EXPECT_FALSE(print());
+    EXPECT_TRUE(fileBytes(path).trimmed().endsWith("%%EOF"));
+    const qint64 size = QFileInfo(path).size();
+    const QByteArray earlier = "the sheet printed before";
+    for (const qint64 point : FileSizeLimit::pointsIn(size)) {
+        SCOPED_TRACE(std::to_string(point) + " of " + std::to_string(size));
+        QFile before(path);
+        ASSERT_TRUE(before.open(QIODevice::WriteOnly) && before.write(earlier) == earlier.size());
+        before.close();
+        const qsizetype shown = ui.shown.size();
+        {
+            FileSizeLimit full(point);
+            EXPECT_TRUE(print());
+        }
+        ASSERT_EQ(ui.shown.size(), shown + 1);
+        EXPECT_EQ(ui.shown.last().kind, "exception");
+        EXPECT_EQ(ui.shown.last().message, diskFullText(path));
+        EXPECT_TRUE(fileBytes(path) == earlier) << "the earlier file is now " << fileBytes(path).size() << " bytes";
+        EXPECT_EQ(folderEntries(dir), QStringList{"list.pdf"});
     }
 }

@@ -6,7 +6,9 @@
 #include "report/RtfWriter.h"
 #include "report/Template.h"
 
+#include "platform/dialogs/Ui.h"
 #include "support/FileSizeLimit.h"
+#include "support/PdfPrinting.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
@@ -71,14 +73,19 @@ Template loadSheet(const QString& name)
     return Template::parse(QString::fromUtf8(kSheet), name);
 }
 
-QString pdfText(const Document& doc, const QString& dir)
+QString pdfFileText(const QString& pdf)
 {
-    const QString pdf = dir + QStringLiteral("/out.pdf");
-    writePdf(doc, pdf);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfText(const Document& doc, const QString& dir)
+{
+    const QString pdf = dir + QStringLiteral("/out.pdf");
+    writePdf(doc, pdf);
+    return pdfFileText(pdf);
 }
 
 const char* kNotes = R"(page margins=20,15,15,15
@@ -273,6 +280,57 @@ TEST(ReportOutput, PreviewOpensAtItsPlaceAndZoom)
     // The place is taken once the window system has shown the dialog.
     QTest::qWaitFor([&] { return dialog->frameGeometry() == QRect(0, 30, 640, 700); }, 20000);
     EXPECT_EQ(dialog->frameGeometry(), QRect(0, 30, 640, 700));
+}
+
+// "Tlač do súboru (PDF)" from the preview, through its print button and the print dialog: the
+// whole document lands in the chosen file and the preview closes. On a disk that fills half-way,
+// in the last block or at the last byte, of a small document and of a large one, the failure is
+// told naming the file, the file printed before stays byte for byte, nothing is left beside it,
+// and the preview stays open for another try.
+TEST(ReportOutput, PrintToAPdfFileFromThePreviewIsWholeOrFailsKeepingTheEarlierFile)
+{
+    dialogs::RecordingUi ui;
+    dialogs::RecordingUi::Scope scope(ui);
+    for (const int rows : {3, 3000}) {
+        Composite c;
+        c.add(QStringLiteral("Sheet.pts"), parcels(rows));
+        const Document doc = c.layout(loadSheet);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tlac.pdf"));
+        // Prints the preview to the file; whether the preview stayed open after the print.
+        const auto print = [&] {
+            PreviewPrintsToPdf user(path);
+            preview(doc, previewAt(30));
+            EXPECT_EQ(user.printed(), 1);
+            return user.stayedOpen();
+        };
+        EXPECT_FALSE(print());
+        EXPECT_TRUE(ui.shown.isEmpty());
+        EXPECT_TRUE(fileBytes(path).trimmed().endsWith("%%EOF"));
+        const QString text = pdfFileText(path);
+        EXPECT_TRUE(text.contains(QStringLiteral("Spolu %1 parciel").arg(rows))) << text.left(300).toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Strana %1/%1").arg(doc.pageCount())));
+
+        const qint64 size = QFileInfo(path).size();
+        const QByteArray earlier = QByteArray("the file printed before\r\n").repeated(40);
+        for (const qint64 point : FileSizeLimit::pointsIn(size)) {
+            SCOPED_TRACE(std::to_string(rows) + " rows filled at " + std::to_string(point) + " of " + std::to_string(size));
+            QFile before(path);
+            ASSERT_TRUE(before.open(QIODevice::WriteOnly) && before.write(earlier) == earlier.size());
+            before.close();
+            ui.shown.clear();
+            {
+                FileSizeLimit full(point);
+                EXPECT_TRUE(print());
+            }
+            ASSERT_EQ(ui.shown.size(), 1);
+            EXPECT_EQ(ui.shown[0].kind, "exception");
+            EXPECT_EQ(ui.shown[0].message, diskFullText(path));
+            EXPECT_TRUE(fileBytes(path) == earlier) << "the earlier file is now " << fileBytes(path).size() << " bytes";
+            EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("tlac.pdf")});
+        }
+        ui.shown.clear();
+    }
 }
 
 // A row taller than a page goes on over the next pages: every character is printed once, every
