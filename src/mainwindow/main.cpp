@@ -1,5 +1,6 @@
 #include "core/WidgetUi.h"
 #include "mainwindow/Ordvin.h"
+#include "platform/os/FileErrors.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/os/QtTranslation.h"
 #include "platform/os/SingleInstance.h"
@@ -9,6 +10,7 @@
 // ordvin: one running copy per user. It takes no arguments.
 int main(int argc, char** argv)
 {
+    os::ignoreFileSizeSignal();  // a write beyond the file-size limit fails and is told, not fatal
     QApplication app(argc, argv);
     os::SingleInstance singleCopy;
     if (!singleCopy.tryAcquire())

@@ -8,19 +8,39 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-// The built program, run headless: a second copy for the same user ends at once and silently,
-// the first keeps running.
-TEST(Ordvin, ASecondCopyEndsSilently)
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QString ordvinProgram()
 {
-    const QString program = qEnvironmentVariable("ORDAVIN_BUILD_DIR") + "/Ordavin/ordvin";
-    // The program is built with the tests: a missing one is a fault of the build, not a reason to
-    // pass.
-    ASSERT_TRUE(QFile::exists(program)) << program.toStdString() << " is not built";
-    QTemporaryDir runtime;
+    return qEnvironmentVariable("ORDAVIN_BUILD_DIR") + "/Ordavin/ordvin";
+}
+
+// A headless run's environment, with runtime (made private to the user) as the runtime folder,
+// where the program keeps its lock.
+QProcessEnvironment headless(const QTemporaryDir& runtime)
+{
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", runtime.path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+} // namespace
+
+// The built program, run headless: a second copy for the same user ends at once and silently,
+// the first keeps running.
+TEST(Ordvin, ASecondCopyEndsSilently)
+{
+    const QString program = ordvinProgram();
+    // The program is built with the tests: a missing one is a fault of the build, not a reason to
+    // pass.
+    ASSERT_TRUE(QFile::exists(program)) << program.toStdString() << " is not built";
+    QTemporaryDir runtime;
+    const QProcessEnvironment env = headless(runtime);
 
     QProcess first;
     first.setProcessEnvironment(env);
@@ -57,4 +77,27 @@ TEST(Ordvin, ASecondCopyEndsSilently)
 
     first.kill();
     first.waitForFinished(5000);
+}
+
+// Under a file-size limit that lets no file grow, the program's first write (its lock) fails as a
+// write does on a full disk: the program ends by itself, never by the signal (SIGXFSZ) that such a
+// write raises.
+TEST(Ordvin, AWriteBeyondTheFileSizeLimitFailsWithoutEndingIt)
+{
+    const QString program = ordvinProgram();
+    ASSERT_TRUE(QFile::exists(program)) << program.toStdString() << " is not built";
+    QTemporaryDir runtime;
+    QProcess p;
+    p.setProcessEnvironment(headless(runtime));
+    p.setChildProcessModifier([] {
+        rlimit l{};
+        getrlimit(RLIMIT_FSIZE, &l);
+        l.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &l);
+        std::signal(SIGXFSZ, SIG_DFL);  // as a shell starts it: the signal would end the program
+    });
+    p.start(program, {});
+    ASSERT_TRUE(p.waitForStarted(60000));
+    ASSERT_TRUE(p.waitForFinished(60000)) << "the lock was written under the limit";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "ended by the signal " << p.exitCode();
 }

@@ -107,6 +107,8 @@ TEST(FileErrors, SqliteResultsAreSortedIntoTheKinds)
         {SQLITE_NOTADB, os::FileFault::NotDatabase},
         {SQLITE_CORRUPT, os::FileFault::NotDatabase},
         {SQLITE_FULL, os::FileFault::DiskFull},
+        {SQLITE_IOERR_WRITE, os::FileFault::DiskFull},
+        {SQLITE_IOERR_READ, os::FileFault::Other},
         {SQLITE_READONLY_DBMOVED, os::FileFault::NoPermission},
         {SQLITE_ERROR, os::FileFault::Other},
         {SQLITE_CONSTRAINT_UNIQUE, os::FileFault::Other},

@@ -6,7 +6,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -25,8 +28,10 @@ QString placeTool(const ToolInstall& t, const QString& name)
     return {};
 }
 
-// Runs the tool from beside the fixture's InstallPath.ini as an installer would, without a display.
-ToolRun runTool(const ToolInstall& t, const QString& name)
+// Runs the tool from beside the fixture's InstallPath.ini as an installer would, without a display;
+// with fileSizeLimit, as a shell does under "ulimit -f": no file it writes may grow beyond that
+// many bytes. A run ended by a signal has exit code -1.
+ToolRun runTool(const ToolInstall& t, const QString& name, std::optional<rlim_t> fileSizeLimit = std::nullopt)
 {
     const QString copy = placeTool(t, name);
     if (copy.isEmpty())
@@ -37,6 +42,15 @@ ToolRun runTool(const ToolInstall& t, const QString& name)
         env.remove(QLatin1String(var));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(t.root());
+    if (fileSizeLimit) {
+        p.setChildProcessModifier([limit = *fileSizeLimit] {
+            rlimit l{};
+            getrlimit(RLIMIT_FSIZE, &l);
+            l.rlim_cur = limit;
+            setrlimit(RLIMIT_FSIZE, &l);
+            std::signal(SIGXFSZ, SIG_DFL);
+        });
+    }
     p.start(copy, {});
     if (!p.waitForFinished(60000))
         p.kill();
@@ -240,4 +254,51 @@ TEST(ToolExecutables, VelmorMigratesALinkedDatabaseFolderAndSkipsAnAreaWithoutDa
               QStringLiteral("KU111111,KU222222"));
     EXPECT_TRUE(QFileInfo(t.file(QStringLiteral("Database"))).isSymLink());
     EXPECT_EQ(t.toolLog(QStringLiteral("ErrorLogFile.log")).filter(QStringLiteral("Database/B/B.add")).size(), 1);
+}
+
+// Under a file-size limit that the files they write outgrow (the staged program, the migrated
+// catalogue), both tools fail as on a full disk, with exit code 1, the reason in the log, no
+// "True" and the installation as it was: never ended by the signal (SIGXFSZ) of such a write.
+TEST(ToolExecutables, AFileThatOutgrowsTheFileSizeLimitFailsTheRunWithoutEndingIt)
+{
+    constexpr rlim_t kLimit = 64 * 1024;
+    struct Case {
+        const char* tool;
+        std::function<void(const ToolInstall&)> setUp;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"dravek",
+         [](const ToolInstall& t) {
+             t.write(QStringLiteral("ordvin"), "old program");
+             t.write(QStringLiteral("tempDir/Database/Default/CreateTables.sql"), "new tables");
+             t.write(QStringLiteral("tempDir/ordvin"), QByteArray(4 * kLimit, 'p'));
+         },
+         "Súbor sa nepodarilo zapísať"},
+        {"velmor",
+         [](const ToolInstall& t) {
+             t.write(QStringLiteral("ordvin"), "program");
+             QList<OldRow> rows;
+             for (int i = 0; i < 2000; ++i)
+                 rows.append({QStringLiteral("KU%1").arg(100000 + i), QStringLiteral("A%1").arg(i)});
+             makeOldCatalogue(t.file(QStringLiteral("Database/Default/Default.add")), rows);
+         },
+         "na disku nie je dosť miesta"},
+    };
+    const QStringList changeable = {QStringLiteral("inst/tempDir/UpdateDB"), QStringLiteral("inst/tempDir/UpdateDB/InstallPath.ini"),
+                                    QStringLiteral("tool/Error.txt"), QStringLiteral("tool/ErrorLogFile.log")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        ToolInstall t;
+        c.setUp(t);
+        placeTool(t, QLatin1String(c.tool));
+        const QStringList before = t.snapshot(changeable);
+        const ToolRun run = runTool(t, QLatin1String(c.tool), kLimit);
+        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+        EXPECT_NE(t.result(), QStringLiteral("True"));
+        const QStringList log = t.toolLog(QStringLiteral("ErrorLogFile.log"));
+        ASSERT_EQ(log.size(), 1) << run.errors.toStdString();
+        EXPECT_TRUE(log[0].contains(QString::fromUtf8(c.reason))) << log[0].toStdString();
+        EXPECT_EQ(t.snapshot(changeable).join(u'\n').toStdString(), before.join(u'\n').toStdString());
+    }
 }

@@ -114,6 +114,10 @@ FileFault classifyFile(const QFileDevice& file, FileAction action)
 
 FileFault classifySqlite(int code)
 {
+    // A write the file system refused: SQLite tells no room (ENOSPC) as SQLITE_FULL, and a write
+    // beyond the file-size limit (EFBIG) or the quota as this, no room in either case.
+    if (code == SQLITE_IOERR_WRITE)
+        return FileFault::DiskFull;
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

@@ -1,6 +1,7 @@
 #include "tools/common/ToolApplication.h"
 
 #include "core/Error.h"
+#include "platform/os/FileErrors.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/os/QtTranslation.h"
 
@@ -17,6 +18,7 @@ int& withDisplayPlatform(int& argc)
 ToolApplication::ToolApplication(int& argc, char** argv, const QString& name)
     : QApplication(withDisplayPlatform(argc), argv)
 {
+    os::ignoreFileSizeSignal();  // a write beyond the file-size limit fails and is told, not fatal
     setApplicationName(name);
     setQuitOnLastWindowClosed(false);
     os::installQtTranslation();  // Qt's own buttons and message boxes in Slovak
