@@ -1,5 +1,6 @@
 #include "import/ImportWindow.h"
 
+#include "core/Error.h"
 #include "platform/dialogs/Ui.h"
 
 #include <QCloseEvent>
@@ -56,7 +57,9 @@ void ImportWindow::DoHandleException(const QString& message)
 {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    dialogs::ui().exceptionBox(message);
+    dialogs::ui().exceptionBox(mFailureContext.isEmpty()
+                                   ? message
+                                   : core::withContext(core::Context::MessageFirst, core::Error(message), mFailureContext));
 }
 
 void ImportWindow::reject()

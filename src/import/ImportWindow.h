@@ -22,6 +22,9 @@ public:
     ~ImportWindow() override;
 
     void setDatabasePath(const QString& path) { mDatabasePath = path; }
+    // The operation of the caller that a failure is shown as raised in: "<message> - <class>
+    // >><where>". None by default: the import's own message alone.
+    void setFailureContext(const QString& where) { mFailureContext = where; }
     // Ok, Failed or Cancelled; Cancelled until the worker has ended.
     ImportResult importResult() const { return mResult; }
 
@@ -51,6 +54,7 @@ protected:
 
 private:
     QString mDatabasePath;
+    QString mFailureContext;
     std::unique_ptr<ImportThread> mWorker;
     bool mEnded = false;
     ImportResult mResult{ImportStatus::Cancelled, {}, 0};

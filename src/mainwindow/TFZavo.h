@@ -309,6 +309,7 @@ private:
         int page = -1;
         QStringList areaPanel;
         bool bookToggleLock = false;
+        bool viewing = false;  // an area was shown
     };
     std::optional<areaupdate::SelectedRow> selectedRowForUpdate();
     ViewsSnapshot hideViewsForUpdate();

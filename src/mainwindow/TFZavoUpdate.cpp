@@ -25,6 +25,13 @@
 
 using namespace areaupdate;
 
+namespace {
+
+// Where a failure of the DBF update is raised, in the messages of the whole road.
+const QString kDbfContext = QStringLiteral("TFZavo.updateFromDbf");
+
+} // namespace
+
 importing::ImportResult TFZavo::runImportWindow(const ImportJob& job)
 {
     const QString databasePath = area::databaseFile(job.dbName);
@@ -37,6 +44,7 @@ importing::ImportResult TFZavo::runImportWindow(const ImportJob& job)
     }
     TFProcessReadDBF window(this);
     window.setParams(job.path, job.code, job.dataDate);
+    window.setFailureContext(kDbfContext);
     window.setDatabasePath(databasePath);
     window.exec();
     return window.importResult();
@@ -109,7 +117,7 @@ void TFZavo::updateFromFpu()
 
 void TFZavo::updateFromDbf()
 {
-    core::withErrorContext(core::Context::MessageFirst, QStringLiteral("TFZavo.updateFromDbf"), [this] {
+    core::withErrorContext(core::Context::MessageFirst, kDbfContext, [this] {
         const std::optional<SelectedRow> row = selectedRowForUpdate();
         if (!row)
             return;
@@ -147,6 +155,7 @@ TFZavo::ViewsSnapshot TFZavo::hideViewsForUpdate()
     for (int i = 0; i < ListBox_Inform->count(); ++i)
         s.areaPanel.append(ListBox_Inform->item(i)->text());
     s.bookToggleLock = mState.bookToggleLock;
+    s.viewing = mState.prezernieUdajov;
 
     for (QWidget* grid : grids)
         if (grid)
@@ -158,6 +167,10 @@ TFZavo::ViewsSnapshot TFZavo::hideViewsForUpdate()
 
 void TFZavo::restoreViews(const ViewsSnapshot& s)
 {
+    // A window that showed no area before the update shows none after it either: the area the
+    // update connected to is let go again.
+    if (!s.viewing)
+        closeArea();
     for (const viewtables::DataViewIdentity& v : viewtables::dataViewIdentities())
         if (grids[v.view])
             grids[v.view]->setVisible(s.gridShown[v.view]);
@@ -184,9 +197,11 @@ bool TFZavo::prepareUpdate()
     DM->Disconnect();
     if (!DM->CreateConnectionWithPath(dbName))
         throw core::Error(getErrorText(2) + dbName);
-    // The new connection sees the view tables again, so the views stay usable when the import
-    // fails; a successful one rebuilds them.
+    // The area is the one open from here on, also when the window showed none before (an area
+    // without a database yet): a successful import loads its views. The new connection sees the
+    // view tables again, so the views stay usable when the import fails.
     const QString views = viewtables::viewsFilePath(dbName, CKiszolgalo::getPcUserName());
+    mOpenViews = views;
     if (!views.isEmpty() && QFileInfo::exists(views)) {
         try {
             viewtables::attachViews(DM->getAdsConnection(), views);
@@ -229,7 +244,9 @@ void TFZavo::runUpdate(ImportJob job, const ViewsSnapshot& snapshot)
             result = mUpdateHooks.runImport(job);
         } catch (const std::exception& e) {
             result.status = importing::ImportStatus::Failed;
-            dialogs::ui().exceptionBox(core::errorMessage(e));
+            dialogs::ui().exceptionBox(job.kind == ImportJob::Kind::Dbf
+                                           ? core::withContext(core::Context::MessageFirst, e, kDbfContext)
+                                           : core::errorMessage(e));
         }
     }
 
@@ -243,6 +260,8 @@ void TFZavo::runUpdate(ImportJob job, const ViewsSnapshot& snapshot)
         mUpdateHooks.loadViews();
     if (mLoadAborted)
         return;  // "Prerušiť" in the loading window ends the program
+    // The area may have been opened by this update (a first one): the organisation is its own.
+    fillOrganizationPanel();
     bringToFront();
     if (mUpdateHooks.showInformation)
         mUpdateHooks.showInformation();

@@ -1,3 +1,4 @@
+#include "../import/RawDbf.h"
 #include "DataModules.h"
 #include "MainWindowWidgets.h"
 #include "core/CGlobalVar.h"
@@ -15,6 +16,9 @@
 #include "platform/dialogs/Ui.h"
 #include "platform/ini/IniFile.h"
 #include "support/TempProgramFolder.h"
+#include "windows/CatalogueGrid.h"
+#include "windows/TFInformacie.h"
+#include "windows/TVyberKU.h"
 
 #include <QApplication>
 #include <QDate>
@@ -25,6 +29,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
 #include "mainwindow/ControlGrid.h"
 #include "platform/db/RowsModel.h"
@@ -438,4 +443,137 @@ TEST_F(AreaUpdate, TheModalJobGuardHoldsDuringTheImportAndGoesOnEveryWayOut)
         EXPECT_TRUE(heldDuring) << c.name;
         EXPECT_FALSE(w.state().modalJobRunning) << c.name;
     }
+}
+
+// An area just added to the catalogue has no database: choosing it shows "002" and leaves the
+// window without data. Its first update creates and fills the database, and the window then shows
+// the area as after any update (caption, views, "Informácie"), whether another area was open
+// before or none.
+class NewAreaUpdate : public AreaUpdateRoad
+{
+protected:
+    void SetUp() override
+    {
+        AreaUpdateRoad::SetUp();
+        db::runScript(DMDefault->getAdsConnection(),
+                      "INSERT INTO databases (CkuMenoSuboru, Rok, Mesiac, CKU, Nazov, selected, dbName) VALUES "
+                      "('KU654321', '2015', '01', 'KU654321-012015', 'Nová', 0, '" + kNewArea + "');");
+        ini::IniFile(folder.file("INI/Settings.ini")).setValue("SelectedDBGrid", "Value", "parcelyC");
+    }
+    // Chooses the new area in "Výber KU" (sorted by code: Hronec, then the new area).
+    void chooseNewArea(TFZavo& w)
+    {
+        QTimer::singleShot(0, [] {
+            auto* choice = qobject_cast<TVyberKU*>(QApplication::activeModalWidget());
+            ASSERT_NE(choice, nullptr);
+            choice->DBGrid1->setCurrentIndex(choice->DBGrid1->model()->index(1, 0));
+            choice->BitBtn_Vybrat->click();
+        });
+        w.runCommand(Command::ChangeArea);
+        ASSERT_EQ(w.state().currentDbName, kNewArea);
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown[0].code, "002");
+        EXPECT_FALSE(w.state().prezernieUdajov);
+        EXPECT_FALSE(QFileInfo::exists(area::databaseFile(kNewArea)));
+        ui.shown.clear();
+    }
+    // Runs the update command; the real "Informácie" opens over the loaded window and its labels
+    // are read before it is closed.
+    QStringList runUpdate(TFZavo& w, Command command)
+    {
+        QStringList information;
+        bool watching = true;
+        std::function<void()> watch = [&] {
+            if (auto* info = qobject_cast<TFInformacie*>(QApplication::activeModalWidget())) {
+                information = {info->Label_KU->text(), info->Label_PocetC->text(), info->Label_Stav->text()};
+                info->close();
+            } else if (watching) {
+                QTimer::singleShot(10, watch);
+            }
+        };
+        QTimer::singleShot(0, watch);
+        w.runCommand(command);
+        watching = false;
+        return information;
+    }
+    void expectNewAreaShown(TFZavo& w, const QStringList& information, const QString& date)
+    {
+        MainWindowWidgets v(w);
+        EXPECT_TRUE(w.state().prezernieUdajov);
+        EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("_Kataster:Nová"))) << w.windowTitle().toStdString();
+        w.waitForViews();
+        EXPECT_FALSE(v.grids[3]->isHidden());
+        EXPECT_EQ(v.Label_WhatSelected->text(), QStringLiteral("Parcely 'C'"));
+        ASSERT_EQ(v.gridModels[3]->rowCount(), 2);
+        EXPECT_EQ(v.gridModels[3]->value(0, "CLV").toLongLong(), 8);
+        EXPECT_EQ(v.ListBox_Inform->item(1)->text(), QStringLiteral("  654321-012015 Nová"));
+        EXPECT_EQ(v.ListBox_Inform->item(3)->text(), QStringLiteral("   2"));
+        EXPECT_EQ(v.ListBox_Inform->item(13)->text(), QStringLiteral("  ") + date);
+        ASSERT_EQ(information.size(), 3) << "Informácie was not shown";
+        EXPECT_TRUE(information[0].contains(QStringLiteral("Nová"))) << information[0].toStdString();
+        EXPECT_TRUE(information[1].contains(u'2')) << information[1].toStdString();
+        EXPECT_TRUE(information[2].contains(date)) << information[2].toStdString();
+        EXPECT_EQ(CGlobalVar::instance().getTxtIco(), QStringLiteral("12345678"));
+        EXPECT_EQ(v.ListBox_Organizacia->item(3)->text(), QStringLiteral("  12345678"));
+        for (const auto& s : ui.shown)
+            EXPECT_EQ(s.kind, "file") << s.kind.toStdString() << ": " << s.message.toStdString();
+    }
+
+    const QString kNewArea = QStringLiteral("1234567800000002012015");
+};
+
+TEST_F(NewAreaUpdate, TheFirstFpuUpdateShowsTheAreaAfterAnotherWasOpen)
+{
+    TFZavo w;
+    ASSERT_TRUE(w.startUp());
+    ASSERT_EQ(w.state().currentDbName, kDbName);
+    ASSERT_NO_FATAL_FAILURE(chooseNewArea(w));
+
+    folder.write("data/KU654321.FPU", ".DATUM 20.01.2015\r\n.CAS 10:00\r\n.KATASTRALNE_UZEMIE 654321 Nova\r\n"
+                                      ".ZACIATOK Katastralne uzemie Nova\r\n..SKUPINA KN-PA\r\n..POCET 2\r\n..POLOZKY KN-CPA;KN-VYM;KN-PVZ;KN-CLV\r\n"
+                                      "100010;25;00215;8\r\n100020;30;00215;9\r\n..KONTROLA 2\r\n");
+    ui.fileAnswers = {folder.file("data/KU654321.FPU")};
+    const QStringList information = runUpdate(w, Command::UpdateFromFpu);
+    expectNewAreaShown(w, information, QStringLiteral("20.01.2015"));
+}
+
+TEST_F(NewAreaUpdate, TheFirstDbfUpdateShowsTheAreaWhenNoneWasOpen)
+{
+    // No area selected: the window starts without data.
+    db::runScript(DMDefault->getAdsConnection(), "UPDATE databases SET selected = 0;");
+    TFZavo w;
+    ASSERT_TRUE(w.startUp());
+    ASSERT_FALSE(w.state().prezernieUdajov);
+    ASSERT_NO_FATAL_FAILURE(chooseNewArea(w));
+
+    const QString dbf = folder.file("data/dbf");
+    QDir().mkpath(dbf);
+    writeRawTable(dbf + "/pa654321.dbf", {{"CEL", 'N', 5}, {"CLV", 'N', 5}, {"CPA", 'C', 12}, {"VYM", 'N', 10}},
+                  {{"0", "8", "100010", "25"}, {"0", "9", "100020", "30"}});
+    const std::pair<const char*, std::vector<RawField>> empty[] = {
+        {"ep", {{"CLV", 'N', 5}, {"CPA", 'C', 12}}},
+        {"cs", {{"CLV", 'N', 5}, {"CPA", 'C', 12}}},
+        {"bp", {{"BNP", 'N', 3}, {"CIB", 'N', 3}, {"CLV", 'N', 5}, {"PCS", 'N', 5}}},
+        {"uz", {{"CEL", 'N', 5}}},
+        {"vl", {{"CLV", 'N', 5}, {"PCS", 'N', 5}}},
+        {"pv", {{"CLV", 'N', 5}}},
+    };
+    for (const auto& [prefix, fields] : empty)
+        writeRawTable(dbf + "/" + prefix + "654321.dbf", fields, {});
+    // A failed first import: its message, and the window still without data.
+    writeRawTable(dbf + "/vl654321.dbf", {{"CLV", 'N', 5}}, {});
+    ui.fileAnswers = {dbf};
+    w.runCommand(Command::UpdateFromDbf);
+    ASSERT_EQ(ui.shown.size(), 2);
+    EXPECT_EQ(ui.shown[1].kind, "exception");
+    EXPECT_EQ(ui.shown[1].message, QStringLiteral("TFProcessReadDBF.readVlDBF Error - V tabuľke vl654321.dbf chýba "
+                                                  "povinné pole PCS. - Error >>TFZavo.updateFromDbf"));
+    EXPECT_FALSE(w.state().prezernieUdajov);
+    EXPECT_FALSE(w.windowTitle().contains(QStringLiteral("Kataster")));
+    ui.shown.clear();
+
+    writeRawTable(dbf + "/vl654321.dbf", {{"CLV", 'N', 5}, {"PCS", 'N', 5}}, {});
+    ui.fileAnswers = {dbf};
+    const QStringList information = runUpdate(w, Command::UpdateFromDbf);
+    expectNewAreaShown(w, information, newestFileDate(dbf));
 }
