@@ -50,7 +50,7 @@ QString cond(const QString& table, const ParcelKey& p, bool podl = true)
     return s;
 }
 
-SqlCommand bound(const QString& sql, const ParcelKey& p, bool withPr = true)
+SqlCommand bound(const QString& sql, const ParcelKey& p)
 {
     SqlCommand c{sql, {}};
     c.bind(QStringLiteral(":kmen"), p.kmen);
@@ -58,8 +58,7 @@ SqlCommand bound(const QString& sql, const ParcelKey& p, bool withPr = true)
         c.bind(QStringLiteral(":podl"), p.podl);
     if (p.diel != 0)
         c.bind(QStringLiteral(":diel"), p.diel);
-    if (withPr)
-        c.bind(QStringLiteral(":pr"), p.pr.trimmed().toUpper());
+    c.bind(QStringLiteral(":pr"), p.pr.trimmed().toUpper());
     return c;
 }
 
@@ -97,9 +96,12 @@ QString detail2(const ParcelKey& p)
         .arg(cond(QStringLiteral("KN_PA"), p), cond(QStringLiteral("KN_EP"), p));
 }
 
+// Users are held by C parcels only (KN_EP has no user column): an E parcel has none, also when a
+// C parcel of the same number has users.
 QString njJoin(const ParcelKey& p)
 {
-    return QStringLiteral("FROM KN_PA JOIN KN_NJ ON KN_PA.CEL_FK = KN_NJ.CEL_PK WHERE ") + cond(QStringLiteral("KN_PA"), p);
+    return QStringLiteral("FROM KN_PA JOIN KN_NJ ON KN_PA.CEL_FK = KN_NJ.CEL_PK WHERE :pr = 'C' AND ")
+         + cond(QStringLiteral("KN_PA"), p);
 }
 
 const QString kNumberOrder = QStringLiteral(
@@ -163,14 +165,14 @@ SqlCommand CSelectCommand::getCommandDetailPart1(const ParcelKey& p)
 
 SqlCommand CSelectCommand::getCommandDetailNajomnikyCount(const ParcelKey& p)
 {
-    return bound(QStringLiteral("SELECT COUNT(DISTINCT KN_NJ.CEL_PK) AS numOfValue ") + njJoin(p), p, false);
+    return bound(QStringLiteral("SELECT COUNT(DISTINCT KN_NJ.CEL_PK) AS numOfValue ") + njJoin(p), p);
 }
 
 SqlCommand CSelectCommand::getCommandDetailNajomniky(const ParcelKey& p)
 {
     return bound(QStringLiteral("SELECT DISTINCT KN_NJ.CEL_PK AS CEL_PK, KN_NJ.ICO AS ICO, KN_NJ.NAJ AS NAJ ") + njJoin(p)
                      + QStringLiteral(" ORDER BY CAST(KN_NJ.CEL_PK AS INTEGER)"),
-                 p, false);
+                 p);
 }
 
 SqlCommand CSelectCommand::getCommandDetailDBCtrlDetail2Count(const ParcelKey& p)

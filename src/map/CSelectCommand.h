@@ -46,7 +46,7 @@ public:
     // condition on CPA_Podl.
     static SqlCommand getCommandDetailPart1(const ParcelKey& p);
     // Users of the C parcel (KN_NJ by KN_PA.CEL_FK): numOfValue = distinct CEL_PK; rows CEL_PK,
-    // ICO, NAJ.
+    // ICO, NAJ. An E parcel has no users: 0 and no rows.
     static SqlCommand getCommandDetailNajomnikyCount(const ParcelKey& p);
     static SqlCommand getCommandDetailNajomniky(const ParcelKey& p);
     // The parcel's data with the code texts: CPA_Diel, VYM, PADRP, PAUMP, PADON, PADRV, CEL_FK,

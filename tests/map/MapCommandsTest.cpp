@@ -94,6 +94,7 @@ protected:
                     counts << detail->count(i);
                 tlacEnabled = detail->Button_Tlac->isEnabled();
                 owners = detail->DBCtrlGrid_Vlast->model()->rowCount();
+                users = detail->DBCtrlGrid_NJ->model()->rowCount();
             }
         };
     }
@@ -158,6 +159,7 @@ protected:
     QList<qint64> counts;
     bool tlacEnabled = false;
     int owners = -1;
+    int users = -1;
 };
 
 } // namespace
@@ -235,17 +237,25 @@ TEST_F(MapCommandsTest, NoMapUnderTheCursorBindsNothing)
 
 TEST_F(MapCommandsTest, ParcelDetailOfACAndAnEParcel)
 {
-    TFVGI& win = open();
+    // The E parcel 200/7/2 on the UO map: the C parcel of that number has a user, it has none.
+    fx.area().exec(QStringLiteral("INSERT INTO KN_EP (CPA, CPA_Kmen, CPA_Podl, CPA_Diel, CLV, VYM, DRP, UMP) "
+                                  "VALUES (902, 200, 7, 2, 22, 70, 2, 1)"));
+    auto uo = uoMap();
+    addObject(*uo, "KLADPAR", {square(590, 10, 80)}, {{550, 50, QStringLiteral("200/7/2"), 2}});
+    TFVGI& win = open({knMap(), uo});
     win.CheckBox_RegionSelection->click();
-    struct Case { double y, x; QList<qint64> counts; bool tlac; int owners; };
+    struct Case { double y, x; QList<qint64> counts; bool tlac; int owners; int users; };
     const Case cases[] = {
-        {350, 50, {1, 2, 2, 0, 2}, true, 2},   // C 123/4: parts 0 and 2 (one parcel row); building 501 twice
-        {750, 50, {1, 1, 1, 0, 1}, true, 1},   // E 123/4 of the UO map
-        {250, 250, {1, 1, 1, 0, 1}, true, 1},  // E 123/4 inside the KN map's extent: still register E
-        {350, 250, {1, 1, 0, 0, 0}, false, 0},  // 300: no owner, no print
+        {350, 50, {1, 2, 2, 0, 2}, true, 2, 0},   // C 123/4: parts 0 and 2 (one parcel row); building 501 twice
+        {750, 50, {1, 1, 1, 0, 1}, true, 1, 0},   // E 123/4 of the UO map
+        {250, 250, {1, 1, 1, 0, 1}, true, 1, 0},  // E 123/4 inside the KN map's extent: still register E
+        {350, 250, {1, 1, 0, 0, 0}, false, 0, 0},  // 300: no owner, no print
+        {150, 50, {1, 1, 1, 1, 1}, true, 1, 1},   // C 200/7/2: its user
+        {550, 50, {1, 1, 0, 0, 0}, false, 0, 0},  // E 200/7/2: no user
     };
     for (const Case& c : cases) {
         counts.clear();
+        users = -1;
         moveTo(c.y, c.x);
         QTest::mouseClick(win.Image1, Qt::RightButton, {}, at(c.y, c.x));
         win.PM_Image1->hide();
@@ -253,6 +263,7 @@ TEST_F(MapCommandsTest, ParcelDetailOfACAndAnEParcel)
         EXPECT_EQ(counts, c.counts) << c.y;
         EXPECT_EQ(tlacEnabled, c.tlac) << c.y;
         EXPECT_EQ(owners, c.owners) << c.y;
+        EXPECT_EQ(users, c.users) << c.y;
     }
     EXPECT_TRUE(ui.shown.isEmpty());
 }

@@ -98,11 +98,15 @@ TEST_F(MapData, PartZeroSetsNoPartConditionAndSubdivisionZeroNoneInTheParcelRows
 
 TEST_F(MapData, CountsAndRowsOfEachBlockFollowTheRegister)
 {
+    // An E parcel of the number of the C parcel that has a user (the E table has no users).
+    fx.area().exec(QStringLiteral("INSERT INTO KN_EP (CPA, CPA_Kmen, CPA_Podl, CPA_Diel, CLV, VYM, DRP, UMP) "
+                                  "VALUES (902, 200, 7, 2, 22, 70, 2, 1)"));
     struct Case { ParcelKey p; qint64 owners, buildings, buildingRows, users, detail2; };
     const Case cases[] = {
         {key(123, 4, 0, "C"), 2, 2, 1, 0, 2},  // building 501 twice: counted twice, shown once
         {key(123, 4, 0, "E"), 1, 1, 1, 0, 1},
         {key(200, 7, 2, "C"), 1, 1, 1, 1, 1},
+        {key(200, 7, 2, "E"), 0, 0, 0, 0, 1},
         {key(300, 0, 0, "C"), 0, 0, 0, 0, 1},
         {key(55, 0, 0, "C"), 0, 0, 0, 0, 0},
     };
