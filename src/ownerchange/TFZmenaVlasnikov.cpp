@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <tuple>
+
 namespace {
 
 constexpr int kPanelHeight = 30;
@@ -198,10 +200,11 @@ bool TFZmenaVlasnikov::startComparison(const TDBGridudaje& choice)
         if (generation == mGeneration)
             showComparison(rows);
     });
-    connect(mThread, &ZmenaVlastnikov::TMyThread::failed, this, [this, generation](const QString& message) {
-        if (generation == mGeneration)
-            DoHandleException(message);
-    });
+    connect(mThread, &ZmenaVlastnikov::TMyThread::failed, this,
+            [this, generation](const QString& message, ZmenaVlastnikov::Period period) {
+                if (generation == mGeneration)
+                    DoHandleException(message, period);
+            });
     mThread->start();
     return true;
 }
@@ -264,7 +267,7 @@ void TFZmenaVlasnikov::showComparison(db::Rows rows)
     emit comparisonShown();
 }
 
-void TFZmenaVlasnikov::DoHandleException(const QString& message)
+void TFZmenaVlasnikov::DoHandleException(const QString& message, ZmenaVlastnikov::Period period)
 {
     if (mThread) {
         mThread->wait();
@@ -274,10 +277,13 @@ void TFZmenaVlasnikov::DoHandleException(const QString& message)
     setRunning(false);
     // A period whose database the comparison cannot read is named, with what it lacks.
     QString text = message;
-    const std::pair<QString, QString> periods[] = {{mChoice.headerMeno1, mChoice.dbName1},
-                                                   {mChoice.headerMeno2, mChoice.dbName2}};
-    for (const auto& [date, dbName] : periods) {
-        const QString problem = zmenanastavenie::periodProblem(dbName);
+    using ZmenaVlastnikov::Period;
+    const std::tuple<Period, QString, QString> periods[] = {{Period::Newer, mChoice.headerMeno1, mChoice.dbName1},
+                                                            {Period::Older, mChoice.headerMeno2, mChoice.dbName2}};
+    for (const auto& [which, date, dbName] : periods) {
+        if (period != Period::Unknown && period != which)
+            continue;
+        const QString problem = period == which ? message : zmenanastavenie::periodProblem(dbName);
         if (!problem.isEmpty()) {
             text = zmenanastavenie::periodText(date, dbName) + QStringLiteral(": ") + problem;
             break;

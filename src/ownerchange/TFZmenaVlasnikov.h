@@ -26,6 +26,7 @@ class ZmenaProxyModel;
 }
 namespace ZmenaVlastnikov {
 class TMyThread;
+enum class Period;
 }
 
 // The owner change "Zmena vlastnikov": the owner shares of the newer of two data periods of the
@@ -108,7 +109,9 @@ protected:
 
 private:
     void showComparison(db::Rows rows);
-    void DoHandleException(const QString& message);
+    // The worker's failure: error text 8 naming the period whose database could not be read
+    // (period, or the one found missing a file or a table), else the message alone.
+    void DoHandleException(const QString& message, ZmenaVlastnikov::Period period);
     void stopWorker();
     void setRunning(bool running);
     void enableForRows();

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
+#include "platform/os/FileErrors.h"
 
 #include <QFileInfo>
 
@@ -72,6 +73,21 @@ int eachDistinctRow(db::Statement& st, const std::function<bool()>& cancelled,
     return count;
 }
 
+// Runs f, which reads the period's database alone; a fault of that file is raised as the period's.
+// A full disk is the temporary folder's, already named so.
+template <class F>
+auto readingPeriod(Period period, F&& f)
+{
+    try {
+        return f();
+    } catch (const db::Error& e) {
+        const os::FileFault fault = os::classifySqlite(e.extendedCode());
+        if (fault == os::FileFault::Other || fault == os::FileFault::DiskFull)
+            throw;
+        throw PeriodError(period, os::faultText(fault, QString()));
+    }
+}
+
 } // namespace
 
 TMyThread::TMyThread(QString dbNameNewer, QString dbNameOlder, zmena::YearRange years, QObject* parent)
@@ -94,7 +110,7 @@ db::Rows TMyThread::compare(db::Connection& conn, const QString& dbNameNewer, co
     for (const QString& name : {dbNameNewer, dbNameOlder})
         if (area::isValidDbName(name) && !QFileInfo::exists(area::databaseFile(name)))
             throw core::Error(QStringLiteral("Databáza neexistuje: %1").arg(area::databaseFile(name)));
-    CSQLCommand::attachAreaDatabaseByName(dbNameNewer, kNewer).exec(conn);
+    readingPeriod(Period::Newer, [&] { CSQLCommand::attachAreaDatabaseByName(dbNameNewer, kNewer).exec(conn); });
     struct Detach {
         db::Connection& conn;
         QString schema;
@@ -106,7 +122,7 @@ db::Rows TMyThread::compare(db::Connection& conn, const QString& dbNameNewer, co
             }
         }
     } detachNewer{conn, kNewer};
-    CSQLCommand::attachAreaDatabaseByName(dbNameOlder, kOlder).exec(conn);
+    readingPeriod(Period::Older, [&] { CSQLCommand::attachAreaDatabaseByName(dbNameOlder, kOlder).exec(conn); });
     Detach detachOlder{conn, kOlder};
 
     // The older shares first, kept as the comparison needs them; then the newer ones compared
@@ -114,16 +130,22 @@ db::Rows TMyThread::compare(db::Connection& conn, const QString& dbNameNewer, co
     // The database's DISTINCT would keep every row in a temporary table of its own: the rows
     // come sorted instead, and a repeat is skipped as it follows its equal.
     using Rows = CSQLCommand::Rows;
-    db::Statement olderSt = CSQLCommand::getZmenaToVlastnikov(kOlder, Rows::Repeated).prepare(conn);
-    db::Statement newerSt =
-        CSQLCommand::getZmenaFromVlastnikov(kNewer, years.yearFrom, years.yearTo, Rows::Repeated).prepare(conn);
+    db::Statement olderSt = readingPeriod(
+        Period::Older, [&] { return CSQLCommand::getZmenaToVlastnikov(kOlder, Rows::Repeated).prepare(conn); });
+    db::Statement newerSt = readingPeriod(Period::Newer, [&] {
+        return CSQLCommand::getZmenaFromVlastnikov(kNewer, years.yearFrom, years.yearTo, Rows::Repeated).prepare(conn);
+    });
     zmena::OwnerComparer comparer(newerSt.columnNames(), olderSt.columnNames());
-    const int older = eachDistinctRow(olderSt, cancelled, [&comparer](const QVariantList& row) { comparer.addOlder(row); });
+    const int older = readingPeriod(Period::Older, [&] {
+        return eachDistinctRow(olderSt, cancelled, [&comparer](const QVariantList& row) { comparer.addOlder(row); });
+    });
     if (cancelled && cancelled())
         return {};
     db::Rows result;
     result.columns = zmena::columnNames();
-    const int newer = eachDistinctRow(newerSt, cancelled, [&](const QVariantList& row) { comparer.compareNewer(row, result); });
+    const int newer = readingPeriod(Period::Newer, [&] {
+        return eachDistinctRow(newerSt, cancelled, [&](const QVariantList& row) { comparer.compareNewer(row, result); });
+    });
     if (cancelled && cancelled())
         return {};
     if (counts)
@@ -144,10 +166,13 @@ void TMyThread::run()
         db::Rows rows = compare(conn, mNewer, mOlder, mYears, [this] { return isStopped(); }, &mCounts);
         if (!isStopped())
             emit compared(rows);
+    } catch (const PeriodError& e) {
+        if (!isStopped())
+            emit failed(e.message(), e.period());
     } catch (const std::exception& e) {
         // A stop the owner asked for interrupts the statement: nothing to report.
         if (!isStopped())
-            emit failed(core::errorMessage(e));
+            emit failed(core::errorMessage(e), Period::Unknown);
     }
 }
 

@@ -82,13 +82,13 @@ AreaPeriods dataDates(db::Connection& catalogue, const QString& areaCode, const 
 {
     struct Row {
         QString dbName;
-        QString period;  // month/year of the catalogue row
+        QString period;  // month and year of the catalogue row, "mm.yyyy" as a data date ends
     };
     QList<Row> rows;
     {
         db::Statement st = rowsOfArea(areaCode, ico).prepare(catalogue);
         while (st.step())
-            rows.append({st.text(0), st.text(1).trimmed() + u'/' + st.text(2).trimmed()});
+            rows.append({st.text(0), st.text(1).trimmed() + u'.' + st.text(2).trimmed()});
     }
     AreaPeriods periods;
     for (const Row& row : rows) {
@@ -108,7 +108,7 @@ AreaPeriods dataDates(db::Connection& catalogue, const QString& areaCode, const 
         } catch (const db::Error& e) {
             reason = databaseProblem(e, area::databaseFile(row.dbName));
         }
-        periods.damaged << periodText(row.period, row.dbName) + QStringLiteral(" sa nedá ponúknuť: ") + reason;
+        periods.damaged << periodText(row.period, row.dbName) + QStringLiteral(" sa nedá ponúknuť: ") + reason + u'.';
     }
     return periods;
 }

@@ -54,7 +54,8 @@ struct AreaPeriods
 // The data dates of the area's periods, newest first. Rows whose database file is missing, or
 // whose dbName is not a valid area name, are skipped. A period whose database cannot be read (no
 // database, no KN_KatUdaje) is not offered either: its text in damaged names it by the catalogue
-// row's month and year and its file, with the reason.
+// row's month and year ("01.2016": its data date cannot be read) and its file, with the reason,
+// and ends with a full stop.
 AreaPeriods dataDates(db::Connection& catalogue, const QString& areaCode, const QString& ico,
                       const QDateTime& now = QDateTime::currentDateTime());
 

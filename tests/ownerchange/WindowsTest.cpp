@@ -358,6 +358,59 @@ TEST_F(OwnerChangeWindow, FailuresAndUnreadableDatesAreReported)
     }
 }
 
+// A period whose date table is whole but a page of its owners damaged is offered in the year
+// choice; the comparison then names that period, its date and file, whichever of the two it is.
+TEST(OwnerChangeDamagedPeriod, IsNamedInTheComparisonsMessage)
+{
+    // The page of KN_VL overwritten in the file, once the database is whole on the disk.
+    const auto damageOwners = [](const QString& dbName) {
+        const QString path = area::databaseFile(dbName);
+        qint64 offset = 0;
+        {
+            db::Connection conn(path);
+            conn.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+            db::Statement root(conn, "SELECT rootpage FROM sqlite_master WHERE name = 'KN_VL'");
+            ASSERT_TRUE(root.step());
+            db::Statement size(conn, "PRAGMA page_size");
+            ASSERT_TRUE(size.step());
+            offset = (root.int64(0) - 1) * size.int64(0);
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(offset));
+        file.write(QByteArray(64, '\xff'));
+    };
+    struct Case { const char* name; bool newer; const char* date; };
+    for (const Case c : {Case{"older", false, "15.01.2015"}, Case{"newer", true, "20.06.2017"}}) {
+        SCOPED_TRACE(c.name);
+        ZmenaFixture periods;
+        dialogs::RecordingUi ui;
+        dialogs::RecordingUi::Scope scope{ui};
+        const QString damaged = c.newer ? periods.newer : periods.older;
+        ASSERT_NO_FATAL_FAILURE(damageOwners(damaged));
+        db::Connection cat(area::cataloguePath());
+        TFZmenaVlasnikov w(cat);
+        w.show();
+        // "Výbrať rok": both periods are offered, the newer and the older chosen.
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<TFZmenaNastavenie*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            ASSERT_EQ(items(d->ComboBox_Rok1), (QStringList{"20.06.2017", "15.01.2015"}));
+            d->ComboBox_Rok1->setCurrentIndex(0);
+            d->ComboBox_Rok1Change();
+            d->ComboBox_Rok2->setCurrentIndex(0);
+            d->ComboBox_Rok2Change();
+            d->BitBtn_Zobrazit->click();
+        });
+        w.Zobrazi1->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 20000));
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown.at(0).code, "008");
+        EXPECT_EQ(ui.shown.at(0).message, getErrorText(8) + "Obdobie " + c.date + " (súbor " + area::databaseFile(damaged)
+                                              + "): súbor nie je databáza alebo je poškodený ");
+    }
+}
+
 struct YearChoice : OwnerChangeWindow
 {
     void choose(TFZmenaNastavenie& d, int first, int second)
@@ -440,11 +493,12 @@ TEST_F(YearChoice, DamagedPeriodsAreNamedAndTheOthersStayChoosable)
     TFZmenaNastavenie d(catalogue);
     ASSERT_EQ(ui.shown.size(), 1);
     const QString message = ui.shown.at(0).message;
-    EXPECT_TRUE(message.contains("Obdobie 01/2016 (súbor " + area::databaseFile(noDatabase)
-                                 + ") sa nedá ponúknuť: súbor nie je databáza"))
-        << message.toStdString();
-    EXPECT_TRUE(message.contains("Obdobie 01/2018 (súbor " + area::databaseFile(noTable)
-                                 + ") sa nedá ponúknuť: v databáze chýba tabuľka KN_KatUdaje"))
+    // One line a period, each ending with a full stop.
+    EXPECT_EQ(message.split(u'\n'),
+              (QStringList{"Obdobie 01.2016 (súbor " + area::databaseFile(noDatabase)
+                               + ") sa nedá ponúknuť: súbor nie je databáza alebo je poškodený.",
+                           "Obdobie 01.2018 (súbor " + area::databaseFile(noTable)
+                               + ") sa nedá ponúknuť: v databáze chýba tabuľka KN_KatUdaje."}))
         << message.toStdString();
     EXPECT_EQ(items(d.ComboBox_Rok1), (QStringList{"20.06.2017", "15.01.2015"}));
     choose(d, 0, 0);

@@ -168,3 +168,38 @@ TEST(FileErrors, DatabaseFileFaultsAreToldNamingTheFile)
         EXPECT_TRUE(e.message().contains("nic")) << e.message().toStdString();
     }
 }
+
+// A database in memory has no file of its own: a full disk is its temporary files' folder, a
+// damaged file is one of the databases attached to it; ":memory:" is never named.
+TEST(FileErrors, AConnectionInMemoryNamesTheTemporaryFolderOrTheAttachedDatabase)
+{
+    QTemporaryDir dir;
+    const QByteArray previous = qgetenv("SQLITE_TMPDIR");
+    qputenv("SQLITE_TMPDIR", QFile::encodeName(dir.path()));
+    EXPECT_EQ(db::temporaryFolder(), dir.path());
+    EXPECT_EQ(db::failure("database or disk is full", SQLITE_FULL, SQLITE_FULL, {}, ":memory:").message(),
+              QStringLiteral("Do dočasného priečinka %1 sa nedá zapísať: na disku nie je dosť miesta.").arg(dir.path()));
+    qputenv("SQLITE_TMPDIR", QFile::encodeName(dir.filePath("missing")));  // not a folder: the next one
+    EXPECT_NE(db::temporaryFolder(), dir.filePath("missing"));
+    EXPECT_TRUE(QFileInfo(db::temporaryFolder()).isDir());
+    if (previous.isNull())
+        qunsetenv("SQLITE_TMPDIR");
+    else
+        qputenv("SQLITE_TMPDIR", previous);
+
+    const QString garbage = dir.filePath("Zly.add");
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("toto nie je databaza ").repeated(200));
+    }
+    db::Connection memory(":memory:");
+    try {
+        db::Statement attach(memory, "ATTACH DATABASE ? AS zly");
+        attach.bind(1, garbage);
+        attach.exec();
+        ADD_FAILURE() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Pripojenú databázu sa nedá použiť: súbor nie je databáza alebo je poškodený."));
+    }
+}

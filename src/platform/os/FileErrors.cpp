@@ -74,6 +74,16 @@ QString databaseErrorText(const QString& path, FileFault fault)
     return QStringLiteral("Databázu %1 sa nedá použiť: %2.").arg(shown(path), faultText(fault, path));
 }
 
+QString attachedDatabaseErrorText(FileFault fault)
+{
+    return QStringLiteral("Pripojenú databázu sa nedá použiť: %1.").arg(faultText(fault, QString()));
+}
+
+QString temporaryFolderErrorText(const QString& folder, FileFault fault)
+{
+    return QStringLiteral("Do dočasného priečinka %1 sa nedá zapísať: %2.").arg(shown(folder), faultText(fault, folder));
+}
+
 FileFault classifyPath(const QString& path, FileAction action)
 {
     const QFileInfo info(path);

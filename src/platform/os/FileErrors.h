@@ -35,6 +35,12 @@ QString faultText(FileFault fault, const QString& path);
 QString fileErrorText(FileAction action, const QString& path, FileFault fault);
 // The message of a failed database file: "Databázu /x/a.add sa nedá otvoriť: ..."
 QString databaseErrorText(const QString& path, FileFault fault);
+// The message of a database attached to a connection of no file of its own, which cannot tell
+// which of its attached files failed: "Pripojenú databázu sa nedá použiť: ..."
+QString attachedDatabaseErrorText(FileFault fault);
+// The message of a failed write of temporary files into their folder: "Do dočasného priečinka /tmp
+// sa nedá zapísať: na disku nie je dosť miesta."
+QString temporaryFolderErrorText(const QString& folder, FileFault fault);
 
 // The fault of a failed QFile/QSaveFile open, read, write or commit: from the file system
 // (a folder of that name, a missing folder or file, no right to the file or its folder) and from
