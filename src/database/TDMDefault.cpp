@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <optional>
+
 TDMDefault* DMDefault = nullptr;
 
 Organizacia Organizacia::read()
@@ -129,6 +131,17 @@ void TDMDefault::logChange(const SqlCommand& command)
     CKiszolgalo::WriteFile(command.toLogText(), files::TransactionLog);
 }
 
+namespace {
+
+// A failed change of the catalogue as every change reports it.
+core::Error executeError(const std::exception& e)
+{
+    return core::Error(core::errorMessage(e) + QStringLiteral(" - ") + core::errorClassName(e)
+                       + QStringLiteral(" TDMDefault.adsConnExecute2"));
+}
+
+} // namespace
+
 bool TDMDefault::adsConnExecute2(const SqlCommand& command)
 {
     try {
@@ -138,8 +151,7 @@ bool TDMDefault::adsConnExecute2(const SqlCommand& command)
         command.exec(conn);
         tx.commit();
     } catch (const std::exception& e) {
-        throw core::Error(core::errorMessage(e) + QStringLiteral(" - ") + core::errorClassName(e)
-                          + QStringLiteral(" TDMDefault.adsConnExecute2"));
+        throw executeError(e);
     }
     return true;
 }
@@ -160,23 +172,86 @@ qint64 TDMDefault::saveDatabasesRow(const DatabasesRow& row)
         tx.commit();
         return id;
     } catch (const std::exception& e) {
-        throw core::Error(core::errorMessage(e) + QStringLiteral(" - ") + core::errorClassName(e)
-                          + QStringLiteral(" TDMDefault.saveDatabasesRow"));
+        throw executeError(e);
     }
 }
 
+namespace {
+
+// A name beside the area's folder that nothing uses and that is no area name: the folder waits
+// there while its row is deleted.
+QString spareFolder(const QString& folder)
+{
+    QString spare = folder + QStringLiteral(".vymazane");
+    for (int n = 2; QFileInfo::exists(spare); ++n)
+        spare = folder + QStringLiteral(".vymazane%1").arg(n);
+    return spare;
+}
+
+// A reason as a sentence of a longer message.
+QString sentence(const QString& text)
+{
+    return text.endsWith(u'.') ? text : text + u'.';
+}
+
+} // namespace
+
 void TDMDefault::DeleteDatabase(qint64 ID, const QString& dbName)
 {
-    if (area::isValidDbName(dbName)) {
-        const QString folder = area::folder(dbName);
-        if (QFileInfo::exists(folder) && (!CKiszolgalo::DelTree(folder) || QFileInfo::exists(folder)))
-            throw core::Error(QStringLiteral("Priečinok '%1' sa nepodarilo presunúť do koša, záznam zostáva. - "
-                                             "TDMDefault.DeleteDatabase")
-                                  .arg(folder));
-    }
+    const QString where = QStringLiteral(" - TDMDefault.DeleteDatabase");
     SqlCommand del{QStringLiteral("DELETE FROM databases WHERE ID = :ID"), {}};
     del.bind(QStringLiteral(":ID"), ID);
-    adsConnExecute2(del);
+    db::Connection& conn = getAdsConnection();
+
+    // The row and the folder go together or not at all. The folder is first renamed beside
+    // itself (a rename can be undone, the trash cannot); the row is deleted, the renamed folder
+    // goes to the trash, and only then is the deletion committed. Whatever fails before the
+    // commit takes back what was done: the row stays and the folder gets its name back.
+    const QString folder = area::isValidDbName(dbName) ? area::folder(dbName) : QString();
+    QString spare;
+    if (!folder.isEmpty() && QFileInfo::exists(folder)) {
+        spare = spareFolder(folder);
+        if (!QDir().rename(folder, spare))
+            throw core::Error(QStringLiteral("Priečinok '%1' sa nedá premenovať; záznam aj priečinok oblasti zostávajú.")
+                                  .arg(folder)
+                              + where);
+    }
+    // What is kept after a failure before the commit, once the folder has its name back.
+    const auto kept = [&](const QString& why) {
+        QString text = sentence(why);
+        if (spare.isEmpty())
+            text += QStringLiteral(" Záznam oblasti zostáva.");
+        else if (QDir().rename(spare, folder))
+            text += QStringLiteral(" Záznam aj priečinok oblasti zostávajú.");
+        else
+            text += QStringLiteral(" Záznam oblasti zostáva, jej priečinok je teraz '%1'.").arg(spare);
+        return core::Error(text + where);
+    };
+    std::optional<db::Transaction> tx;
+    try {
+        tx.emplace(conn);
+        del.exec(conn);
+    } catch (const std::exception& e) {
+        tx.reset();
+        throw kept(QStringLiteral("Záznam oblasti sa nedá vymazať: %1").arg(core::errorMessage(e)));
+    }
+    if (!spare.isEmpty() && (!CKiszolgalo::DelTree(spare) || QFileInfo::exists(spare))) {
+        tx.reset();
+        throw kept(QStringLiteral("Priečinok '%1' sa nepodarilo presunúť do koša.").arg(folder));
+    }
+    try {
+        tx->commit();
+    } catch (const std::exception& e) {
+        // Rare (a full disk): the folder is in the trash already, where it can be taken back from.
+        const QString why = QStringLiteral("Záznam oblasti sa nedá vymazať: ") + sentence(core::errorMessage(e));
+        if (spare.isEmpty())
+            throw kept(why);
+        throw core::Error(why + QStringLiteral(" Záznam zostáva, priečinok oblasti je v koši ako '%1'.")
+                                    .arg(QFileInfo(spare).fileName())
+                          + where);
+    }
+    // The log holds the deletions that happened.
+    logChange(del);
 }
 
 QString TDMDefault::getIco()

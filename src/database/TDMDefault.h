@@ -75,12 +75,16 @@ public:
 
     // Saves a catalogue row (CSQLCommand::getInsertIntoDatabases) in one transaction, logged
     // as adsConnExecute2 logs: a row whose ID is not in the catalogue is inserted and gets its ID
-    // from the insert; an existing row is updated. Returns the row's ID.
+    // from the insert; an existing row is updated. Returns the row's ID. A failure raises
+    // core::Error as adsConnExecute2 does.
     qint64 saveDatabasesRow(const DatabasesRow& row);
-    // Deletes an area: moves its folder Database/<dbName> to the trash, then deletes the row
-    // (logged). When the folder cannot be moved away the row is kept and core::Error is raised.
-    // A row whose dbName is not a valid folder name touches no folder. The caller disconnects
-    // TDM first when the area is the open one.
+    // Deletes an area: its row and its folder Database/<dbName> together or neither. The folder
+    // is renamed beside itself, the row deleted in a transaction, the renamed folder moved to the
+    // trash, then the deletion committed and logged. A failure before the commit (a catalogue
+    // that cannot be written, a folder that cannot be renamed or moved to the trash) leaves row
+    // and folder as they were and raises core::Error saying so; a failed commit keeps the row and
+    // names the folder in the trash. A row whose dbName is not a valid folder name touches no
+    // folder. The caller lets the area go first (AreaSession::releaseArea) when it is open.
     void DeleteDatabase(qint64 ID, const QString& dbName);
 
     // A new dbName for the organisation: its ICO followed by the time stamp

@@ -347,7 +347,7 @@ bool TFAddEditKatastUzem::ulozitUdaje()
         updateSaveButton();
         return true;
     } catch (const std::exception& e) {
-        dialogs::ui().error(core::errorMessage(e) + QStringLiteral(" >>TFAddEditKatastUzem.ulozitUdaje"),
+        dialogs::ui().error(core::withContext(core::Context::MessageFirst, e, QStringLiteral("TFAddEditKatastUzem.ulozitUdaje")),
                             QStringLiteral("???"));
         return false;
     }

@@ -170,19 +170,64 @@ TEST_F(Catalogue, CreateDatabaseRefusesBadNamesAndAFolderThatStays)
     EXPECT_FALSE(QFileInfo::exists(area::databaseFile("1234567801111711112025")));
 }
 
-TEST_F(Catalogue, DeletingAnAreaKeepsTheRowWhileItsFolderStays)
+// An area's row and folder go together or not at all; the log holds only the deletions that
+// happened.
+TEST_F(Catalogue, DeletingAnAreaTakesItsRowAndFolderTogetherOrNeither)
 {
     const auto ids = [&] { return lines(rowsOf(dm.getAdsConnection(), {"SELECT ID FROM databases ORDER BY ID", {}})); };
-    folder.write("Database/1234567801111711112025/1234567801111711112025.add", "");
-    folder.write("home/share", "not a folder");
-    EXPECT_THROW(dm.DeleteDatabase(1, "1234567801111711112025"), core::Error);
-    EXPECT_EQ(ids(), "1\n2\n3");
-    EXPECT_TRUE(QFileInfo::exists(area::folder("1234567801111711112025")));
+    const auto databaseEntries = [&] {
+        return QDir(folder.file("Database")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    };
+    const QString area1 = "1234567801111711112025";
+    folder.write("Database/" + area1 + "/" + area1 + ".add", "area");
+    const QStringList entries = databaseEntries();
+    const auto expectWhole = [&](const core::Error& e, const char* why) {
+        EXPECT_TRUE(e.message().contains(why)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("Záznam aj priečinok oblasti zostávajú.")) << e.message().toStdString();
+        EXPECT_EQ(ids(), "1\n2\n3");
+        EXPECT_EQ(readText(area::databaseFile(area1)), "area");
+        EXPECT_EQ(databaseEntries(), entries);  // no folder left under another name
+        EXPECT_EQ(log(), "");
+    };
 
+    // No trash to move the folder into.
+    folder.write("home/share", "not a folder");
+    try {
+        dm.DeleteDatabase(1, area1);
+        ADD_FAILURE() << "no error";
+    } catch (const core::Error& e) {
+        expectWhole(e, "sa nepodarilo presunúť do koša");
+    }
     QFile::remove(folder.file("home/share"));
-    dm.DeleteDatabase(1, "1234567801111711112025");
+
+    // A catalogue that cannot be written: another program holds its write lock, or the file is
+    // read-only.
+    {
+        db::Connection other(area::cataloguePath());
+        other.exec("BEGIN IMMEDIATE");
+        dm.getAdsConnection().exec("PRAGMA busy_timeout = 0");
+        try {
+            dm.DeleteDatabase(1, area1);
+            ADD_FAILURE() << "no error";
+        } catch (const core::Error& e) {
+            expectWhole(e, "súbor je uzamknutý iným programom");
+        }
+        other.exec("ROLLBACK");
+    }
+    dm.getAdsConnection().exec("PRAGMA query_only = 1");
+    try {
+        dm.DeleteDatabase(1, area1);
+        ADD_FAILURE() << "no error";
+    } catch (const core::Error& e) {
+        expectWhole(e, "Záznam oblasti sa nedá vymazať");
+    }
+    dm.getAdsConnection().exec("PRAGMA query_only = 0");
+
+    dm.DeleteDatabase(1, area1);
     EXPECT_EQ(ids(), "2\n3");
-    EXPECT_FALSE(QFileInfo::exists(area::folder("1234567801111711112025")));
+    EXPECT_FALSE(QFileInfo::exists(area::folder(area1)));
+    EXPECT_EQ(databaseEntries(), QStringList{"Default"});
+    EXPECT_EQ(log(), "DELETE FROM databases WHERE ID = 1\r\n");
     // A row without an area folder (or with a name that is no folder name) is deleted alone.
     dm.DeleteDatabase(2, "");
     EXPECT_EQ(ids(), "3");

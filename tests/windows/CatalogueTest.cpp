@@ -206,6 +206,24 @@ TEST_F(Catalogue, SaveRefusesADuplicateAndABadMonth)
     EXPECT_EQ(catalogueRows("CKU, dbName, selected").at(2), "KU900001-052024|" + kNoFolder + "|0");
 }
 
+TEST_F(Catalogue, ASaveTheCatalogueRefusesIsReportedInTheChangesForm)
+{
+    TFAddEditKatastUzem editor(kIco);
+    editor.edit(3, "KU800003", "2022", "12", "Čadca", "KU800003-122022", "Čadca", "Čadca", kNoFolder, "False");
+    editor.show();
+    editor.Edit_Nazov->setText("Čadca 2");
+    catalogueModule.getAdsConnection().exec("PRAGMA query_only = 1");
+    editor.BitBtn_Ulozit->click();
+    catalogueModule.getAdsConnection().exec("PRAGMA query_only = 0");
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].code, "???");
+    EXPECT_TRUE(ui.shown[0].message.endsWith(" - DatabaseError TDMDefault.adsConnExecute2 - Error >>TFAddEditKatastUzem.ulozitUdaje"))
+        << ui.shown[0].message.toStdString();
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_FALSE(editor.getUlozilBool());
+    EXPECT_EQ(catalogueRows("Nazov").at(2), "Čadca");
+}
+
 TEST_F(Catalogue, EditorClosingAsksWithChanges)
 {
     using A = dialogs::Ui::Answer;
@@ -338,6 +356,44 @@ TEST_F(Catalogue, DeletingTheOpenAreaReleasesItFirst)
     EXPECT_EQ(window.getWhatSelected(), 1);
     EXPECT_FALSE(QFileInfo::exists(area::folder(kOpen)));
     EXPECT_FALSE(shown(window.DBGrid1, "dbName").contains(kOpen));
+}
+
+// A catalogue that cannot be written keeps the area whole, its row and its folder, for the open
+// area and another one alike; the message says so and nothing was deleted.
+TEST_F(Catalogue, ACatalogueThatCannotBeWrittenKeepsTheAreaWhole)
+{
+    struct Case { const char* name; QString dbName; bool open; };
+    for (const Case& c : {Case{"another area", kOther, false}, Case{"the open area", kOpen, true}}) {
+        SCOPED_TRACE(c.name);
+        AreaSession session;
+        if (c.open)
+            session.setOpened(kOpen);
+        QStringList released;
+        QObject::connect(&session, &AreaSession::areaAboutToBeDeleted, [&](const QString& name) { released << name; });
+        TKatastralneUzemia window(kIco, &session);
+        window.show();
+        const int row = shown(window.DBGrid1, "dbName").indexOf(c.dbName);
+        window.DBGrid1->setCurrentIndex(window.DBGrid1->rowsModel()->index(row, 0));
+        // Another program holds the catalogue's write lock.
+        db::Connection other(area::cataloguePath());
+        other.exec("BEGIN IMMEDIATE");
+        catalogueModule.getAdsConnection().exec("PRAGMA busy_timeout = 0");
+        ui.shown.clear();
+        ui.questionAnswers = {true};
+        QTest::mouseClick(window.BitBtn_Vymazat, Qt::LeftButton);
+        other.exec("ROLLBACK");
+        ASSERT_EQ(ui.shown.size(), 2);
+        EXPECT_EQ(ui.shown[1].kind, "error");
+        EXPECT_TRUE(ui.shown[1].message.contains("Záznam aj priečinok oblasti zostávajú.")) << ui.shown[1].message.toStdString();
+        EXPECT_EQ(window.getWhatSelected(), 0);
+        EXPECT_EQ(released, c.open ? QStringList{kOpen} : QStringList{});
+        EXPECT_TRUE(QFileInfo::exists(area::databaseFile(c.dbName)));
+        EXPECT_EQ(QDir(folder.file("Database")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                  (QStringList{kOpen, kOther, "Default"}));
+        EXPECT_TRUE(shown(window.DBGrid1, "dbName").contains(c.dbName));
+        EXPECT_TRUE(catalogueRows("dbName").contains(c.dbName));
+        EXPECT_FALSE(QFileInfo::exists(folder.file("transactionText.txt")));
+    }
 }
 
 TEST_F(Catalogue, AreaChoiceSortsAndChooses)
