@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <tuple>
@@ -55,7 +57,16 @@ TFZmenaVlasnikov::TFZmenaVlasnikov(db::Connection& catalogue, QWidget* parent)
 {
     setObjectName(QStringLiteral("FZmenaVlasnikov"));
     setWindowTitle(QStringLiteral("Zmena vlastnikov"));
-    resize(1150, 700);
+    // 1150 x 700 where the screen has room for it, else the screen's work area less the window's
+    // frame, so that the older owners' boxes and the scroll bar stay on the screen; centred there.
+    QSize size(1150, 700);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect work = screen->availableGeometry();
+        size = size.boundedTo(work.size() - QSize(20, 50));
+        setGeometry(QRect(work.center() - QPoint(size.width() / 2, size.height() / 2), size));
+    } else {
+        resize(size);
+    }
 
     MainMenu1 = new QMenuBar(this);
     Zobrazi1 = MainMenu1->addAction(QStringLiteral("Výbrať rok"));

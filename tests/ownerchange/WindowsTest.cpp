@@ -6,6 +6,7 @@
 #include "ownerchange/OwnerComparison.h"
 #include "ownerchange/TFZmenaNastavenie.h"
 #include "ownerchange/TFZmenaVlasnikov.h"
+#include "ownerchange/ZmenaPanelDelegate.h"
 #include "ownerchange/ZmenaProxyModel.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RowsModel.h"
@@ -26,11 +27,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -305,6 +308,27 @@ INSERT INTO KN_VL (CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZR, PRI, MNO)
         EXPECT_EQ(folders(), foldersBefore);
         EXPECT_EQ(settings(), settingsBefore);
     }
+}
+
+// On a screen smaller than the window's 1150 x 700 (the test screen is 800 x 600) the window
+// keeps to the screen's work area, the older owners' box and the scroll bar inside it.
+TEST_F(OwnerChangeWindow, FitsAScreenSmallerThanItself)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(work.width(), 1150);
+    TFZmenaVlasnikov w(catalogue);
+    w.show();
+    QSignalSpy shown(&w, &TFZmenaVlasnikov::comparisonShown);
+    ASSERT_TRUE(w.startComparison(pair()));
+    ASSERT_TRUE(shown.wait(20000));
+    EXPECT_TRUE(work.contains(w.frameGeometry())) << w.frameGeometry().width() << "x" << w.frameGeometry().height();
+    EXPECT_TRUE(w.rect().contains(w.DBCtrlGrid1->geometry()));
+    auto* delegate = qobject_cast<ZmenaPanelDelegate*>(w.DBCtrlGrid1->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const QRect panel(0, 0, w.DBCtrlGrid1->viewport()->width(), ZmenaPanelDelegate::kPanelHeight);
+    const QRect older = delegate->memoRect(1, panel);
+    EXPECT_GT(older.width(), 0);
+    EXPECT_LE(older.right(), panel.right());
 }
 
 TEST_F(OwnerChangeWindow, FailuresAndUnreadableDatesAreReported)
