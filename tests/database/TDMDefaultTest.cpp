@@ -181,9 +181,15 @@ TEST_F(Catalogue, DeletingAnAreaTakesItsRowAndFolderTogetherOrNeither)
     const QString area1 = "1234567801111711112025";
     folder.write("Database/" + area1 + "/" + area1 + ".add", "area");
     const QStringList entries = databaseEntries();
-    const auto expectWhole = [&](const core::Error& e, const char* why) {
-        EXPECT_TRUE(e.message().contains(why)) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains("Záznam aj priečinok oblasti zostávajú.")) << e.message().toStdString();
+    // A refused deletion: the message says why and that both stay; nothing changed, nothing logged.
+    const auto refused = [&](const char* why) {
+        try {
+            dm.DeleteDatabase(1, area1);
+            ADD_FAILURE() << "no error";
+        } catch (const core::Error& e) {
+            EXPECT_TRUE(e.message().contains(why)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("Záznam aj priečinok oblasti zostávajú.")) << e.message().toStdString();
+        }
         EXPECT_EQ(ids(), "1\n2\n3");
         EXPECT_EQ(readText(area::databaseFile(area1)), "area");
         EXPECT_EQ(databaseEntries(), entries);  // no folder left under another name
@@ -192,12 +198,7 @@ TEST_F(Catalogue, DeletingAnAreaTakesItsRowAndFolderTogetherOrNeither)
 
     // No trash to move the folder into.
     folder.write("home/share", "not a folder");
-    try {
-        dm.DeleteDatabase(1, area1);
-        ADD_FAILURE() << "no error";
-    } catch (const core::Error& e) {
-        expectWhole(e, "sa nepodarilo presunúť do koša");
-    }
+    refused("sa nepodarilo presunúť do koša");
     QFile::remove(folder.file("home/share"));
 
     // A catalogue that cannot be written: another program holds its write lock, or the file is
@@ -206,21 +207,11 @@ TEST_F(Catalogue, DeletingAnAreaTakesItsRowAndFolderTogetherOrNeither)
         db::Connection other(area::cataloguePath());
         other.exec("BEGIN IMMEDIATE");
         dm.getAdsConnection().exec("PRAGMA busy_timeout = 0");
-        try {
-            dm.DeleteDatabase(1, area1);
-            ADD_FAILURE() << "no error";
-        } catch (const core::Error& e) {
-            expectWhole(e, "súbor je uzamknutý iným programom");
-        }
+        refused("súbor je uzamknutý iným programom");
         other.exec("ROLLBACK");
     }
     dm.getAdsConnection().exec("PRAGMA query_only = 1");
-    try {
-        dm.DeleteDatabase(1, area1);
-        ADD_FAILURE() << "no error";
-    } catch (const core::Error& e) {
-        expectWhole(e, "Záznam oblasti sa nedá vymazať");
-    }
+    refused("Záznam oblasti sa nedá vymazať");
     dm.getAdsConnection().exec("PRAGMA query_only = 0");
 
     dm.DeleteDatabase(1, area1);

@@ -93,16 +93,7 @@ protected:
         for (int i = 0; i < kLargeRows; ++i)
             parcels.push_back({"5", "7", QByteArray::number(100000 + i), QByteArray::number(i)});
         writeRawTable(dir + "/pa123456.dbf", {{"CEL", 'N', 5}, {"CLV", 'N', 5}, {"CPA", 'C', 12}, {"VYM", 'N', 10}}, parcels);
-        const std::pair<const char*, std::vector<RawField>> empty[] = {
-            {"ep", {{"CLV", 'N', 5}, {"CPA", 'C', 12}}},
-            {"cs", {{"CLV", 'N', 5}, {"CPA", 'C', 12}}},
-            {"bp", {{"BNP", 'N', 3}, {"CIB", 'N', 3}, {"CLV", 'N', 5}, {"PCS", 'N', 5}}},
-            {"uz", {{"CEL", 'N', 5}}},
-            {"vl", {{"CLV", 'N', 5}, {"PCS", 'N', 5}}},
-            {"pv", {{"CLV", 'N', 5}}},
-        };
-        for (const auto& [prefix, fields] : empty)
-            writeRawTable(dir + "/" + prefix + "123456.dbf", fields, {});
+        writeEmptyDbfTables(dir, "123456");
         return dir;
     }
 };

@@ -67,3 +67,19 @@ inline void writeRawTable(const QString& path, const std::vector<RawField>& fiel
     ASSERT_TRUE(d.open(QIODevice::WriteOnly));
     d.write(dbf);
 }
+
+// The six tables of a DBF folder after the parcels (ep, cs, bp, uz, vl, pv), empty, each with the
+// fields the import requires, named <prefix><code>.dbf.
+inline void writeEmptyDbfTables(const QString& dir, const QString& code)
+{
+    const std::pair<const char*, std::vector<RawField>> tables[] = {
+        {"ep", {{"CLV", 'N', 5}, {"CPA", 'C', 12}}},
+        {"cs", {{"CLV", 'N', 5}, {"CPA", 'C', 12}}},
+        {"bp", {{"BNP", 'N', 3}, {"CIB", 'N', 3}, {"CLV", 'N', 5}, {"PCS", 'N', 5}}},
+        {"uz", {{"CEL", 'N', 5}}},
+        {"vl", {{"CLV", 'N', 5}, {"PCS", 'N', 5}}},
+        {"pv", {{"CLV", 'N', 5}}},
+    };
+    for (const auto& [prefix, fields] : tables)
+        writeRawTable(dir + u'/' + QLatin1String(prefix) + code + QStringLiteral(".dbf"), fields, {});
+}

@@ -550,17 +550,9 @@ TEST_F(NewAreaUpdate, TheFirstDbfUpdateShowsTheAreaWhenNoneWasOpen)
     QDir().mkpath(dbf);
     writeRawTable(dbf + "/pa654321.dbf", {{"CEL", 'N', 5}, {"CLV", 'N', 5}, {"CPA", 'C', 12}, {"VYM", 'N', 10}},
                   {{"0", "8", "100010", "25"}, {"0", "9", "100020", "30"}});
-    const std::pair<const char*, std::vector<RawField>> empty[] = {
-        {"ep", {{"CLV", 'N', 5}, {"CPA", 'C', 12}}},
-        {"cs", {{"CLV", 'N', 5}, {"CPA", 'C', 12}}},
-        {"bp", {{"BNP", 'N', 3}, {"CIB", 'N', 3}, {"CLV", 'N', 5}, {"PCS", 'N', 5}}},
-        {"uz", {{"CEL", 'N', 5}}},
-        {"vl", {{"CLV", 'N', 5}, {"PCS", 'N', 5}}},
-        {"pv", {{"CLV", 'N', 5}}},
-    };
-    for (const auto& [prefix, fields] : empty)
-        writeRawTable(dbf + "/" + prefix + "654321.dbf", fields, {});
-    // A failed first import: its message, and the window still without data.
+    // A failed first import (the owners' table lacks PCS): its message, and the window still
+    // without data.
+    writeEmptyDbfTables(dbf, "654321");
     writeRawTable(dbf + "/vl654321.dbf", {{"CLV", 'N', 5}}, {});
     ui.fileAnswers = {dbf};
     w.runCommand(Command::UpdateFromDbf);
@@ -572,7 +564,7 @@ TEST_F(NewAreaUpdate, TheFirstDbfUpdateShowsTheAreaWhenNoneWasOpen)
     EXPECT_FALSE(w.windowTitle().contains(QStringLiteral("Kataster")));
     ui.shown.clear();
 
-    writeRawTable(dbf + "/vl654321.dbf", {{"CLV", 'N', 5}, {"PCS", 'N', 5}}, {});
+    writeEmptyDbfTables(dbf, "654321");
     ui.fileAnswers = {dbf};
     const QStringList information = runUpdate(w, Command::UpdateFromDbf);
     expectNewAreaShown(w, information, newestFileDate(dbf));
