@@ -121,11 +121,12 @@ public:
     // True after "Prerušiť" ended the program during a load.
     bool loadAborted() const { return mLoadAborted; }
 
-    // Updates of the open area from an FPU file or a DBF folder. Refused unless the open area's
-    // dbName is a valid one with its catalogue row selected; after the checks the views are
-    // hidden and the import window runs. Only a successful import rebuilds the views and shows
-    // "Informácie"; after a failed or cancelled one (the area kept its rows) the views come
-    // back as they were and a failure is shown.
+    // Updates of the area in use (the open one, or the one chosen that has no database yet) from
+    // an FPU file or a DBF folder. Refused unless its dbName is a valid one with its catalogue row
+    // selected; after the checks the views are hidden and the import window runs. Only a
+    // successful import rebuilds the views and shows the area ("Informácie" included), also when
+    // none was shown before; after a failed or cancelled one (the area kept its rows) the window
+    // comes back as it was and a failure is shown.
     void updateFromFpu();
     void updateFromDbf();
     // What the updates call outside this window: the import window (modal; its result says
