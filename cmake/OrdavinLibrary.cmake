@@ -46,6 +46,7 @@ function(ordavin_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} testsupport GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
+  add_dependencies(test_programs ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORDAVIN_SHIPPED_DIR=${ORDAVIN_SHIPPED_DIR};ORDAVIN_BUILD_DIR=${CMAKE_BINARY_DIR}"
     TIMEOUT 900)

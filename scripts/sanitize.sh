@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the checking tree build-sanitize/ with clang (address, leak and undefined-behaviour
 # sanitizers, any report fatal; see scripts/sanitize-env.sh), runs every test there and then each
-# fuzz target for FUZZ_SECONDS (20 by default; bench/fuzz.sh).
+# fuzz target for FUZZ_SECONDS (20 by default; bench/fuzz.sh), and fails when either failed.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build-sanitize"
@@ -13,7 +13,9 @@ fi
 if [ -d "$BUILD" ]; then find "$BUILD" -path '*_autogen/timestamp' -delete; fi
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORDAVIN_SANITIZE=ON "${LAUNCHER[@]}" > /dev/null
-cmake --build "$BUILD" -j "${JOBS:-4}"
+# Only what runs here: the test programs with the programs they start, and the fuzz targets with
+# their seed generator (no benchmark).
+cmake --build "$BUILD" --target test_programs fuzz_targets -j "${JOBS:-4}"
 source "$ROOT/scripts/sanitize-env.sh"
 LOG="$BUILD/ctest-last.log"
 set +e
@@ -31,9 +33,14 @@ if [ "$rc" -ne 0 ]; then
   busy=$(grep -c -E 'Test +#[0-9]+: .*\*\*\*Not Run' "$LOG" || true)
   if [ $((tracer + busy)) -ge 1 ] && [ $((tracer + busy)) -ge "$failed" ]; then
     echo "sanitize.sh: $tracer program(s) lost to the leak checker's tracer, $busy not started; running the failed ones again"
-    (cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --rerun-failed)
-  else
-    exit "$rc"
+    rc=0
+    (cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --rerun-failed) || rc=$?
   fi
 fi
-SANITIZE_BUILD="$BUILD" "$ROOT/bench/fuzz.sh" "${FUZZ_SECONDS:-20}"
+# The fuzz targets run whatever the tests gave, so that a failing test does not hide a crash the
+# fuzzers would find; the script fails when either failed.
+fuzz_rc=0
+SANITIZE_BUILD="$BUILD" "$ROOT/bench/fuzz.sh" "${FUZZ_SECONDS:-20}" || fuzz_rc=$?
+if [ "$rc" -ne 0 ]; then echo "sanitize.sh: tests FAILED in $BUILD (status $rc)"; fi
+if [ "$fuzz_rc" -ne 0 ]; then echo "sanitize.sh: fuzz targets FAILED (status $fuzz_rc)"; fi
+[ "$rc" -eq 0 ] && [ "$fuzz_rc" -eq 0 ]
