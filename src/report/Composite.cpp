@@ -1,6 +1,7 @@
 #include "report/Composite.h"
 
 #include "core/Error.h"
+#include "core/Feedback.h"
 #include "report/CompiledTemplate.h"
 #include "report/Layouter.h"
 #include "report/Template.h"
@@ -194,13 +195,15 @@ Part makePart(const Component& component, std::shared_ptr<Template> tpl)
 namespace {
 
 Document layoutParts(const std::deque<Component>& components, const Composite::TemplateLoader& loader,
-                     const std::atomic_bool* stop)
+                     const core::Feedback* stop)
 {
     if (components.empty())
         return {};
     QHash<QString, std::shared_ptr<Template>> templates;
     QList<Part> parts;
     for (const Component& c : components) {
+        if (stop)
+            stop->throwIfCancelled();
         auto it = templates.find(c.templateName.toLower());
         if (it == templates.end())
             it = templates.insert(c.templateName.toLower(), std::make_shared<Template>(loader(c.templateName)));
@@ -214,12 +217,12 @@ Document layoutParts(const std::deque<Component>& components, const Composite::T
 
 } // namespace
 
-Document Composite::layout() const
+Document Composite::layout(const core::Feedback* stop) const
 {
-    return layout([](const QString& name) { return Template::load(name); });
+    return layout([](const QString& name) { return Template::load(name); }, stop);
 }
 
-Document Composite::layout(const TemplateLoader& loader, const std::atomic_bool* stop) const
+Document Composite::layout(const TemplateLoader& loader, const core::Feedback* stop) const
 {
     return layoutParts(mComponents, loader, stop);
 }

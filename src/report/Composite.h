@@ -3,20 +3,16 @@
 #include "report/Component.h"
 #include "report/Document.h"
 
-#include <atomic>
 #include <deque>
-#include <exception>
 #include <functional>
+
+namespace core {
+class Feedback;
+}
 
 namespace report {
 
 class Template;
-
-// A layout given up on request.
-struct LayoutStopped : std::exception
-{
-    const char* what() const noexcept override { return "layout stopped"; }
-};
 
 // An ordered list of components rendered as one document with running page numbers. Emptied and
 // refilled for every print; components are kept at stable addresses, so a reference that add()
@@ -37,12 +33,12 @@ public:
     QStringList templateNames() const;
 
     // Lays the parts out with the templates of Reporty/ (throws core::Error for a missing or bad
-    // template or a field the rows do not have). Any thread may lay out.
-    Document layout() const;
+    // template or a field the rows do not have). Any thread may lay out. When stop is given and
+    // is cancelled, throws core::SilentAbort before the next template, row or page.
+    Document layout(const core::Feedback* stop = nullptr) const;
     using TemplateLoader = std::function<Template(const QString& name)>;
-    // With another source of templates; when stop is given and turns true, throws LayoutStopped
-    // before the next row.
-    Document layout(const TemplateLoader& loader, const std::atomic_bool* stop = nullptr) const;
+    // With another source of templates.
+    Document layout(const TemplateLoader& loader, const core::Feedback* stop = nullptr) const;
 
 private:
     std::deque<Component> mComponents;

@@ -1,5 +1,6 @@
 #include "report/Layouter.h"
 
+#include "core/Feedback.h"
 #include "report/CompiledTemplate.h"
 #include "report/Composite.h"
 #include "report/PageSetup.h"
@@ -26,7 +27,7 @@ constexpr double kRowPadMm = 0.35;
 class Layouter::Impl
 {
 public:
-    Impl(const Template& first, const std::atomic_bool* stop) : mStop(stop)
+    Impl(const Template& first, const core::Feedback* stop) : mStop(stop)
     {
         const PageFrame frame = PageFrame::of(mDoc.pageSize, first.marginsMm());
         mLeft = frame.left;
@@ -77,8 +78,7 @@ public:
             QList<QString> lastOnce(part.bands[Template::Detail].size());
             QList<bool> hadOnce(part.bands[Template::Detail].size(), false);
             for (int r = 0; r < rowCount; ++r) {
-                if (mStop && mStop->load(std::memory_order_relaxed))
-                    throw LayoutStopped();
+                stopIfAsked();
                 ctx.row = r;
                 mDetailRow = r;
                 placeDetail(part, ctx, lastOnce, hadOnce);
@@ -122,8 +122,16 @@ private:
     double decorationLimit() const { return (mBottom - mTop) / 3; }
     double limit() const { return mBottom - mFooterHeight; }
 
+    void stopIfAsked() const
+    {
+        if (mStop)
+            mStop->throwIfCancelled();
+    }
+
     void newPage()
     {
+        // A row or band taller than a page goes on over pages without a row between them.
+        stopIfAsked();
         if (!mDoc.pages.isEmpty())
             mFooters.append(mPagePart);
         mDoc.pages.append(Page{});
@@ -483,7 +491,7 @@ private:
 
     static constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
-    const std::atomic_bool* mStop = nullptr;
+    const core::Feedback* mStop = nullptr;
     Document mDoc;
     Page* mPage = nullptr;
     double mLeft = 0, mTop = 0, mRight = 0, mBottom = 0;
@@ -505,7 +513,7 @@ private:
     bool mUsesPages = false;
 };
 
-Layouter::Layouter(const Template& first, const std::atomic_bool* stop) : d(std::make_unique<Impl>(first, stop)) {}
+Layouter::Layouter(const Template& first, const core::Feedback* stop) : d(std::make_unique<Impl>(first, stop)) {}
 
 Layouter::~Layouter() = default;
 

@@ -2,8 +2,11 @@
 
 #include "report/Document.h"
 
-#include <atomic>
 #include <memory>
+
+namespace core {
+class Feedback;
+}
 
 namespace report {
 
@@ -16,9 +19,9 @@ class Template;
 class Layouter
 {
 public:
-    // The page margins are those of the first part's template. When stop is given and becomes
-    // true, addPart throws LayoutStopped (Composite.h) before its next row.
-    explicit Layouter(const Template& first, const std::atomic_bool* stop = nullptr);
+    // The page margins are those of the first part's template. When stop is given and is
+    // cancelled, addPart throws core::SilentAbort before its next row or page.
+    explicit Layouter(const Template& first, const core::Feedback* stop = nullptr);
     ~Layouter();
     Layouter(const Layouter&) = delete;
     Layouter& operator=(const Layouter&) = delete;

@@ -1,13 +1,14 @@
 #include "report/Output.h"
 
 #include "core/Error.h"
+#include "core/Feedback.h"
+#include "core/WorkWithProgress.h"
 #include "platform/dialogs/Ui.h"
 #include "platform/os/FileErrors.h"
 #include "report/FileWrites.h"
 #include "report/PageSetup.h"
 
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QGlyphRun>
 #include <QLineEdit>
@@ -19,11 +20,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QRawFont>
 #include <QSaveFile>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -218,39 +217,14 @@ void writePdf(const Document& doc, const QString& path)
 std::optional<Document> layoutResponsive(const Composite& composite, QWidget* parent,
                                          const Composite::TemplateLoader& loader)
 {
-    // How long a layout runs before the progress window shows; until then the windows are
-    // redrawn but input waits.
-    constexpr int kQuietMs = 300;
-    std::atomic_bool stop{false};
     std::optional<Document> doc;
-    std::exception_ptr error;
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        try {
-            doc = loader ? composite.layout(loader, &stop) : composite.layout();
-        } catch (const LayoutStopped&) {
-        } catch (...) {
-            error = std::current_exception();
-        }
-    }));
-    QEventLoop loop;
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    QTimer::singleShot(kQuietMs, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!worker->isFinished()) {
-        QProgressDialog progress(QStringLiteral("Zostava sa pripravuje…"), QStringLiteral("Zrušiť"), 0, 0, parent);
-        progress.setWindowTitle(QStringLiteral("Tlač"));
-        progress.setWindowModality(Qt::ApplicationModal);
-        progress.setMinimumDuration(0);
-        progress.setAutoReset(false);
-        progress.setAutoClose(false);
-        QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&stop] { stop = true; });
-        progress.show();
-        loop.exec();
-    }
-    worker->wait();
-    if (error)
-        std::rethrow_exception(error);
+    const bool done = core::runWithProgress(parent, QStringLiteral("Tlač"), QStringLiteral("Zostava sa pripravuje…"),
+                                            [&](core::Feedback& feedback) {
+                                                doc = loader ? composite.layout(loader, &feedback)
+                                                             : composite.layout(&feedback);
+                                            });
+    if (!done)
+        return std::nullopt;
     return doc;
 }
 

@@ -27,8 +27,9 @@ void renderPage(const Document& doc, int page, QPainter& painter, double deviceD
 // complete. Throws core::Error when it cannot be written.
 void writePdf(const Document& doc, const QString& path);
 
-// Lays the composite out on a worker thread while this (GUI) thread goes on drawing its windows.
-// A layout that takes longer than a moment shows a modal progress window whose "Zrušiť" stops it.
+// Lays the composite out on a worker thread while this (GUI) thread goes on drawing its windows
+// (core::runWithProgress): a layout that takes longer than a moment shows the modal progress
+// window "Zostava sa pripravuje…", whose "Zrušiť" stops it before its next template, row or page.
 // Returns nothing when stopped; throws what the layout throws. The loader (Reporty/ when empty)
 // runs on the worker.
 std::optional<Document> layoutResponsive(const Composite& composite, QWidget* parent,

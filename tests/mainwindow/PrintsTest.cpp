@@ -12,6 +12,7 @@
 #include "prints/OwnerExports.h"
 #include "report/Output.h"
 #include "support/FileSizeLimit.h"
+#include "support/HeldWork.h"
 #include "support/PdfPrinting.h"
 #include "support/TempProgramFolder.h"
 
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +64,15 @@ protected:
         return nullptr;
     }
     QMenu* menu(const char* name) { return w->findChild<QMenu*>(QLatin1String(name)); }
+    QPushButton* button(const char* name) { return w->findChild<QPushButton*>(QLatin1String(name)); }
+    // Clicks the menu's item through the menu's window, as the user picks it.
+    static void pick(QMenu* m, const char* itemName)
+    {
+        for (QAction* a : m->actions())
+            if (a->objectName() == QLatin1String(itemName))
+                return clickOnScreen(m, a);
+        ADD_FAILURE() << "no item " << itemName;
+    }
 
     TempProgramFolder folder;
     DataModules modules;
@@ -262,4 +273,62 @@ TEST_F(Prints, TheSheetPrintedToAPdfFileIsWholeOrFailsKeepingTheEarlierFile)
         EXPECT_TRUE(fileBytes(path) == earlier) << "the earlier file is now " << fileBytes(path).size() << " bytes";
         EXPECT_EQ(folderEntries(dir), QStringList{"list.pdf"});
     }
+}
+
+// "Zrušiť" in the progress window of an owner's sheet that cannot end by itself (its first template
+// is held until the stop has been sent, so no machine is fast enough to finish first): the layout
+// stops (it reads no further template), no preview opens, nothing is shown, and the window answers
+// as before: "Hladať" opens the search, "Parcely" the owner's parcels, "Tlač" its menu, and the
+// same print, no longer held, previews.
+TEST_F(Prints, ZrusitStopsTheSheetPrintAndTheWindowAnswersAsBefore)
+{
+    w->show();
+    w->showView(viewtables::DataView::Owners);
+    w->waitForViews();
+    selectFirstRow(1);
+    HeldFile held(folder.file("Reporty/Rep21.pts"));
+    HeldFile owners(folder.file("Reporty/Rep4.pts"));  // the owners' part, further on
+    owners.release();
+    {
+        CancelOnProgress cancel([&] { held.release(); });
+        clickOnScreen(button("BitBtn_VlastniciTlac"));
+        QMenu* m = menu("PM_TlacVlastnici");
+        ASSERT_NE(m, nullptr);
+        ASSERT_TRUE(m->isVisible());
+        pick(m, "ListVlastnictva1");  // returns once the print has ended
+        EXPECT_TRUE(cancel.pressed());
+    }
+    EXPECT_TRUE(previews.isEmpty());
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.value(0).message.toStdString();
+    EXPECT_TRUE(CancelOnProgress::noProgressWindow());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(owners.wasRead());
+    held.restore();
+    owners.restore();
+
+    ASSERT_FALSE(v->Panel_hladat->isVisible());
+    clickOnScreen(button("BitBtn_VlastniciSearch"));
+    EXPECT_TRUE(v->Panel_hladat->isVisible());
+
+    bool parcelsShown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == QLatin1String("FParcely")) {
+            parcelsShown = true;
+            modal->close();
+        }
+    });
+    closer.start(10);
+    clickOnScreen(button("BitBtn_VlastniciParcely"));  // returns once the window is closed
+    closer.stop();
+    EXPECT_TRUE(parcelsShown);
+
+    clickOnScreen(button("BitBtn_VlastniciTlac"));
+    ASSERT_TRUE(menu("PM_TlacVlastnici")->isVisible());
+    pick(menu("PM_TlacVlastnici"), "ListVlastnictva1");
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("LIST VLASTNÍCTVA č. 10"))) << previews[0].toStdString();
+    EXPECT_TRUE(ui.shown.isEmpty());
 }

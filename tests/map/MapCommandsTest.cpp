@@ -26,6 +26,7 @@
 #include "report/Composite.h"
 #include "report/Output.h"
 #include "support/FileSizeLimit.h"
+#include "support/HeldWork.h"
 
 #include <QAction>
 #include <QApplication>
@@ -332,6 +333,44 @@ TEST_F(MapCommandsTest, DetailBlocksAndTheSheetPrintInOrder)
     d.setUdaje("300", "0", "0", "C", "Lehota", "Žilina");
     EXPECT_FALSE(d.Button_Tlac->isEnabled());
     EXPECT_TRUE(d.buildSheet().isEmpty());
+}
+
+// "Zrušiť" in the progress window of the parcel's sheet, a print that cannot end by itself (its
+// first template is held until the stop has been sent): the layout stops (it reads no further
+// template), no preview opens, nothing is shown, and the same print, no longer held, previews.
+TEST_F(MapCommandsTest, ZrusitStopsTheSheetPrint)
+{
+    ASSERT_TRUE(dm.CreateConnectionWithPath(AreaFixture::kDbName));
+    TFDetailParcelyVGI d(dm);
+    d.setUdaje("200", "7", "2", "C", "Lehota", "Žilina");
+    d.show();
+    QStringList previews;
+    report::setPreviewHandler([&](const report::Document& doc, const report::PreviewPlacement&) { previews << doc.plainText(); });
+    HeldFile held(fx.folder.file("Reporty/Rep21.pts"));
+    HeldFile owners(fx.folder.file("Reporty/Rep4.pts"));  // the owners' part, further on
+    owners.release();
+    {
+        CancelOnProgress cancel([&] { held.release(); });
+        clickOnScreen(d.Button_Tlac);
+        ASSERT_TRUE(d.PM_Tlac->isVisible());
+        clickOnScreen(d.PM_Tlac, d.Listvlastnictva1);  // returns once the print has ended
+        EXPECT_TRUE(cancel.pressed());
+    }
+    EXPECT_TRUE(previews.isEmpty());
+    EXPECT_TRUE(ui.shown.isEmpty());
+    EXPECT_FALSE(owners.wasRead());
+    EXPECT_TRUE(CancelOnProgress::noProgressWindow());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    held.restore();
+    owners.restore();
+
+    clickOnScreen(d.Button_Tlac);
+    ASSERT_TRUE(d.PM_Tlac->isVisible());
+    clickOnScreen(d.PM_Tlac, d.Listvlastnictva1);
+    report::setPreviewHandler({});
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0].contains("LIST VLASTNÍCTVA č. 11")) << previews[0].toStdString();
+    EXPECT_TRUE(ui.shown.isEmpty());
 }
 
 TEST(DetailBuildingText, SubdivisionPaddedToThreeDigits)

@@ -10,6 +10,7 @@
 #include "platform/dialogs/Ui.h"
 #include "report/Document.h"
 #include "report/Output.h"
+#include "support/HeldWork.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +45,18 @@ struct Print : ::testing::Test
         report::setPreviewHandler([this](const report::Document& doc, const report::PreviewPlacement&) { previewed = doc; });
     }
     ~Print() override { report::setPreviewHandler({}); }
+
+    // Shows the comparison of the fixture's two periods in the window, its third row current.
+    bool showComparison(TFZmenaVlasnikov& w)
+    {
+        w.show();
+        QSignalSpy shown(&w, &TFZmenaVlasnikov::comparisonShown);
+        w.startComparison({"20.06.2017", f.newer, "15.01.2015", f.older});
+        if (!shown.wait(20000))
+            return false;
+        w.setCurrentRow(2);
+        return true;
+    }
 
     // Runs f, closing the print window that it opens once the window has done its work.
     template <class F>
@@ -107,11 +120,7 @@ TEST_F(Print, PrintsTheChangedOwnersWithTheirOldAndNewLines)
 {
     db::Connection catalogue(area::cataloguePath());
     TFZmenaVlasnikov w(catalogue);
-    w.show();
-    QSignalSpy shown(&w, &TFZmenaVlasnikov::comparisonShown);
-    w.startComparison({"20.06.2017", f.newer, "15.01.2015", f.older});
-    ASSERT_TRUE(shown.wait(20000));
-    w.setCurrentRow(2);
+    ASSERT_TRUE(showComparison(w));
     answeringThePrintWindow([&] { w.la1->trigger(); });
     ASSERT_TRUE(previewed.has_value());
     EXPECT_TRUE(ui.shown.isEmpty());
@@ -132,6 +141,43 @@ TEST_F(Print, PrintsTheChangedOwnersWithTheirOldAndNewLines)
     EXPECT_FALSE(text.contains(u'\r'));
     // The owner who stayed is not printed as a change.
     EXPECT_FALSE(text.contains("novák ján"));
+}
+
+// "Zrušiť" in the progress window of the owner-change print, which cannot end by itself (its
+// report file is held until the stop has been sent): no preview opens, nothing is shown, the
+// cursor is the normal one, and the same print, no longer held, previews.
+TEST_F(Print, ZrusitStopsThePrint)
+{
+    db::Connection catalogue(area::cataloguePath());
+    TFZmenaVlasnikov w(catalogue);
+    ASSERT_TRUE(showComparison(w));
+    ASSERT_TRUE(QFile::copy(f.folder.file("DefReporty/ZmenaVlastnikov.pts"), inReporty));
+    HeldFile held(inReporty);
+    CancelOnProgress cancel([&] { held.release(); });
+    bool printWindowClosed = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        // The print window stays open after the stop: it is closed once the stopped print is over.
+        auto* print = qobject_cast<TFTlacoveZostavy*>(QApplication::activeModalWidget());
+        if (print && cancel.pressed() && CancelOnProgress::noProgressWindow()) {
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            printWindowClosed = true;
+            print->close();
+        }
+    });
+    closer.start(10);
+    w.la1->trigger();  // returns once the print window is closed
+    closer.stop();
+    EXPECT_TRUE(cancel.pressed());
+    EXPECT_TRUE(printWindowClosed);
+    EXPECT_FALSE(previewed.has_value());
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.value(0).message.toStdString();
+    held.restore();
+
+    answeringThePrintWindow([&] { w.la1->trigger(); });
+    ASSERT_TRUE(previewed.has_value());
+    EXPECT_TRUE(previewed->plainText().contains("Zmena vlastníkov"));
+    EXPECT_TRUE(ui.shown.isEmpty());
 }
 
 TEST_F(Print, ABadReportNameIsAnErrorNotAnEmptyPreview)
