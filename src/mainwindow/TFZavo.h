@@ -34,6 +34,7 @@ class MouseWheelFilter;
 class ControlGrid;
 class CodeListGrid;
 namespace db {
+class Connection;
 class RowsModel;
 }
 class ViewSearchSort;
@@ -297,6 +298,8 @@ private:
     void showPrint(const prints::PrintJob& job);
     void exportVlastnikov();
     void exportVymeraVlastnikov();
+    // Runs an export's writing on a worker with the progress window; its failure is shown.
+    void runExport(const QString& title, const std::function<void(db::Connection&, const core::Feedback&)>& write);
     // The owner change between two periods (TFZavoOwnerChange.cpp).
     void registerOwnerChange();
 

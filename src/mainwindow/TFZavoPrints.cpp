@@ -4,35 +4,23 @@
 #include "mainwindow/TFZavo.h"
 
 #include "core/Error.h"
+#include "core/Feedback.h"
 #include "core/MessageTexts.h"
+#include "core/WorkWithProgress.h"
 #include "database/TDM.h"
 #include "database/TDMDefault.h"
 #include "database/ViewTables.h"
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/ViewSearchSort.h"
+#include "platform/db/Connection.h"
 #include "platform/dialogs/Ui.h"
 #include "prints/ListPrints.h"
 #include "prints/OwnerExports.h"
 #include "report/Output.h"
 #include "report/Template.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-// The wait cursor for the life of an export, restored also when it fails.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-} // namespace
 
 prints::SheetHeader TFZavo::printHeader()
 {
@@ -152,12 +140,9 @@ void TFZavo::exportVlastnikov()
     if (path.isEmpty())
         return;
     path = prints::withDefaultSuffix(path, QStringLiteral("csv"));
-    try {
-        WaitCursor wait;
-        prints::exportVlastnikov(DM->getAdsConnection(), path);
-    } catch (const std::exception& e) {
-        dialogs::ui().exceptionBox(core::errorMessage(e));
-    }
+    runExport(QStringLiteral("Export vlastníkov"), [path](db::Connection& conn, const core::Feedback& stop) {
+        prints::exportVlastnikov(conn, path, &stop);
+    });
 }
 
 void TFZavo::exportVymeraVlastnikov()
@@ -178,9 +163,22 @@ void TFZavo::exportVymeraVlastnikov()
                             QStringLiteral("005"));
         return;
     }
+    runExport(QStringLiteral("Export výmeru vlastníkov"), [path, format](db::Connection& conn, const core::Feedback& stop) {
+        prints::exportVymeraVlastnikov(conn, path, format, &stop);
+    });
+}
+
+void TFZavo::runExport(const QString& title, const std::function<void(db::Connection&, const core::Feedback&)>& write)
+{
+    // On a worker with a connection of its own, so the window goes on drawing and "Zrušiť" stops
+    // the export; a stopped export leaves the earlier file and says nothing.
     try {
-        WaitCursor wait;
-        prints::exportVymeraVlastnikov(DM->getAdsConnection(), path, format);
+        core::runWithProgress(this, title, QStringLiteral("Export sa zapisuje…"),
+                              [dbPath = DM->getDbPath(), &write](core::Feedback& feedback) {
+                                  db::Connection conn(dbPath, db::Connection::OpenMode::ReadOnly);
+                                  const core::Feedback::Watch watch(feedback, conn);
+                                  write(conn, feedback);
+                              });
     } catch (const std::exception& e) {
         dialogs::ui().exceptionBox(core::errorMessage(e));
     }

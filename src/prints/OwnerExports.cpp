@@ -1,6 +1,7 @@
 #include "prints/OwnerExports.h"
 
 #include "core/Error.h"
+#include "core/Feedback.h"
 #include "database/CSQLCommand.h"
 #include "prints/OwnershipSheetBuilder.h"
 #include "report/CCSV.h"
@@ -37,24 +38,24 @@ QStringList exportVymeraVlastnikovHeader()
             QStringLiteral("Číslo parcely"),  QStringLiteral("Parcela"),             QStringLiteral("Druh pozemku")};
 }
 
-void exportVlastnikov(db::Connection& conn, const QString& path)
+void exportVlastnikov(db::Connection& conn, const QString& path, const core::Feedback* stop)
 {
     core::withErrorContext(core::Context::MessageFirst, QStringLiteral("TFZavo.exportVlastnikov"), [&] {
-        CCSV::createCSV2(exportVlastnikovHeader(), path, OwnershipSheetBuilder::rows(conn, exportVlastnikovSql()));
+        CCSV::createCSV2(exportVlastnikovHeader(), path, OwnershipSheetBuilder::rows(conn, exportVlastnikovSql()), stop);
     });
 }
 
-void exportVymeraVlastnikov(db::Connection& conn, const QString& path, AreasFormat format)
+void exportVymeraVlastnikov(db::Connection& conn, const QString& path, AreasFormat format, const core::Feedback* stop)
 {
     core::withErrorContext(core::Context::MessageFirst, QStringLiteral("TFZavo.exportVymeraVlastnikov"), [&] {
         db::Rows rows = OwnershipSheetBuilder::rows(conn, CSQLCommand::getVymeryVlastnikov());
         if (format == AreasFormat::Csv) {
-            CCSV::createCSV2(exportVymeraVlastnikovHeader(), path, rows);
+            CCSV::createCSV2(exportVymeraVlastnikovHeader(), path, rows, stop);
             return;
         }
         report::Composite doc;
         doc.add(QString::fromLatin1(kAreasTemplate), std::move(rows));
-        report::writeRtf(doc.layout(), path);
+        report::writeRtf(doc.layout(stop), path, stop);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "report/CCSV.h"
 
 #include "core/Error.h"
+#include "core/Feedback.h"
 #include "platform/text/CodePages.h"
 #include "platform/os/FileErrors.h"
 #include "report/FileWrites.h"
@@ -28,12 +29,15 @@ QString CCSV::fieldText(const QVariant& value)
     return text;
 }
 
-QByteArray CCSV::toCsv(const QStringList& header, const db::Rows& dataset)
+QByteArray CCSV::toCsv(const QStringList& header, const db::Rows& dataset, const core::Feedback* stop)
 {
     QString text;
     if (!header.isEmpty())
         text += header.join(u';') + QStringLiteral("\r\n");
+    qsizetype n = 0;
     for (const QVariantList& row : dataset.rows) {
+        if (stop && ++n % 1024 == 0)
+            stop->throwIfCancelled();
         for (int i = 0; i < row.size(); ++i) {
             if (i)
                 text += u';';
@@ -44,13 +48,16 @@ QByteArray CCSV::toCsv(const QStringList& header, const db::Rows& dataset)
     return text::encodeWindows1250(text);
 }
 
-void CCSV::createCSV2(const QStringList& header, const QString& filePath, const db::Rows& dataset)
+void CCSV::createCSV2(const QStringList& header, const QString& filePath, const db::Rows& dataset,
+                      const core::Feedback* stop)
 {
     core::withErrorContext(core::Context::NameFirst, QStringLiteral("CCSV.createCSV"), [&] {
-        const QByteArray bytes = toCsv(header, dataset);
+        const QByteArray bytes = toCsv(header, dataset, stop);
         QSaveFile file(filePath);
         report::openForWriting(file);
         report::writeAll(file, bytes);
+        if (stop)
+            stop->throwIfCancelled();  // the written file is dropped, the target stays
         os::commitSaveFile(file);
     });
 }

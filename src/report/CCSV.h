@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace core {
+class Feedback;
+}
+
 // Writes rows to a ";"-separated text file with a header line of captions: the owner exports.
 //
 // The file: the captions joined by ";" (no line when there are none), then one line per row with
@@ -20,10 +24,13 @@
 class CCSV
 {
 public:
-    // Throws core::Error "CCSV.createCSV <class> - <message>" on any failure.
-    static void createCSV2(const QStringList& header, const QString& filePath, const db::Rows& dataset);
-    // The bytes of the file that createCSV2 writes.
-    static QByteArray toCsv(const QStringList& header, const db::Rows& dataset);
+    // Throws core::Error "CCSV.createCSV <class> - <message>" on any failure. A stop that is
+    // cancelled ends the writing between rows and before the target is replaced: the target
+    // stays as it was.
+    static void createCSV2(const QStringList& header, const QString& filePath, const db::Rows& dataset,
+                           const core::Feedback* stop = nullptr);
+    // The bytes of the file that createCSV2 writes; a cancelled stop ends it (core::SilentAbort).
+    static QByteArray toCsv(const QStringList& header, const db::Rows& dataset, const core::Feedback* stop = nullptr);
     // The text of one field as written (placeholder and quoting applied).
     static QString fieldText(const QVariant& value);
 

@@ -1,5 +1,6 @@
 #include "report/RtfWriter.h"
 
+#include "core/Feedback.h"
 #include "platform/os/FileErrors.h"
 #include "report/FileWrites.h"
 
@@ -146,12 +147,14 @@ QByteArray toRtf(const Document& doc)
     return out;
 }
 
-void writeRtf(const Document& doc, const QString& path)
+void writeRtf(const Document& doc, const QString& path, const core::Feedback* stop)
 {
     QSaveFile file(path);
     openForWriting(file);
     // The file replaces the target only when every byte is written.
     writeAll(file, toRtf(doc));
+    if (stop)
+        stop->throwIfCancelled();
     os::commitSaveFile(file);
 }
 

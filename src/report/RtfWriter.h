@@ -4,6 +4,10 @@
 
 #include <QByteArray>
 
+namespace core {
+class Feedback;
+}
+
 namespace report {
 
 // Our own RTF writer (Qt has none): the laid-out pages of a document as RTF text. Each line of
@@ -14,7 +18,8 @@ namespace report {
 QByteArray toRtf(const Document& doc);
 
 // Writes toRtf(doc) through a temporary file that replaces the target only when complete;
-// throws core::Error when it cannot be written.
-void writeRtf(const Document& doc, const QString& path);
+// throws core::Error when it cannot be written. A stop cancelled before the target is replaced
+// leaves the target as it was (core::SilentAbort).
+void writeRtf(const Document& doc, const QString& path, const core::Feedback* stop = nullptr);
 
 } // namespace report

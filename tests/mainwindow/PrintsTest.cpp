@@ -18,12 +18,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -82,6 +85,27 @@ protected:
     std::unique_ptr<MainWindowWidgets> v;
     QStringList previews;
     QList<int> tops;
+};
+
+// For its life the area's land kinds are a view whose every reading counts without end: a
+// statement that reads them never ends by itself (in constant memory).
+class EndlessLandKinds
+{
+public:
+    EndlessLandKinds() : mConn(viewfixture::areaPath(kArea))
+    {
+        mConn.exec(QStringLiteral("ALTER TABLE KN_DRP RENAME TO KN_DRP_kept"));
+        mConn.exec(QStringLiteral("CREATE VIEW KN_DRP AS SELECT * FROM KN_DRP_kept WHERE"
+                                  " (WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n) >= 0"));
+    }
+    ~EndlessLandKinds()
+    {
+        mConn.exec(QStringLiteral("DROP VIEW KN_DRP"));
+        mConn.exec(QStringLiteral("ALTER TABLE KN_DRP_kept RENAME TO KN_DRP"));
+    }
+
+private:
+    db::Connection mConn;
 };
 
 } // namespace
@@ -331,4 +355,69 @@ TEST_F(Prints, ZrusitStopsTheSheetPrintAndTheWindowAnswersAsBefore)
     ASSERT_EQ(previews.size(), 1);
     EXPECT_TRUE(previews[0].contains(QStringLiteral("LIST VLASTNÍCTVA č. 10"))) << previews[0].toStdString();
     EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+// "Zrušiť" in the progress window of an owner export that cannot end by itself (the CSV exports'
+// statement never ends; the areas' RTF has its template held until the stop is sent, so it is the
+// layout that takes the stop): nothing is shown, the earlier file stays byte for byte beside no
+// other file, the cursor is the normal one; the same export, let go, replaces the file.
+TEST_F(Prints, ZrusitStopsTheOwnerExportsAndLeavesTheEarlierFile)
+{
+    w->show();
+    const QByteArray earlier = "earlier export\r\n";
+    struct Case
+    {
+        Command command;
+        const char* filter;
+        const char* file;
+        const char* startsWith;
+        bool heldTemplate;
+    };
+    const Case cases[] = {
+        {Command::ExportVlastnikov, "CSV súbor (*.csv)", "vlastnici.csv", "\xc8\xedslo parcely;", false},
+        {Command::ExportVymeraVlastnikov, "CSV súbor (*.csv)", "vymery.csv", "Meno vlastn\xedka;", false},
+        {Command::ExportVymeraVlastnikov, "RTF dokument (*.rtf)", "vymery.rtf", "{\\rtf1", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString dir = folder.file(QStringLiteral("exports%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        const QString path = dir + u'/' + QLatin1String(c.file);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        const qsizetype shownBefore = ui.shown.size();
+        {
+            std::optional<HeldFile> held;
+            std::optional<EndlessLandKinds> endless;
+            if (c.heldTemplate)
+                held.emplace(folder.file("Reporty/Rep31.pts"));
+            else
+                endless.emplace();
+            CancelOnProgress cancel([&] {
+                if (held)
+                    held->release();
+            });
+            ui.fileAnswers = {path};
+            ui.filterAnswers = {QString::fromUtf8(c.filter)};
+            w->registry().command(c.command)();  // returns once the export has ended
+            EXPECT_TRUE(cancel.pressed());
+        }
+        ASSERT_EQ(ui.shown.size(), shownBefore + 1);  // the file choice only
+        EXPECT_EQ(ui.shown.last().kind, "file");
+        EXPECT_EQ(fileBytes(path), earlier);
+        EXPECT_EQ(folderEntries(dir), QStringList{QLatin1String(c.file)});
+        EXPECT_TRUE(CancelOnProgress::noProgressWindow());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+        ui.fileAnswers = {path};
+        ui.filterAnswers = {QString::fromUtf8(c.filter)};
+        w->registry().command(c.command)();
+        ASSERT_EQ(ui.shown.size(), shownBefore + 2);
+        EXPECT_TRUE(fileBytes(path).startsWith(c.startsWith)) << fileBytes(path).left(80).toStdString();
+        EXPECT_EQ(folderEntries(dir), QStringList{QLatin1String(c.file)});
+    }
 }
