@@ -366,9 +366,10 @@ void buildView(db::Connection& conn, View number, Order order, Plan plan, const 
     const ViewDef& view = viewTable(number);
     try {
         const QString table = qualifiedName(number);
-        // 1. The previous table goes first (and stays gone when the rest fails).
+        // The previous table goes first (and stays gone when the rest fails).
         conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + table);
-        // 2. The query is opened (prepared) before the table is made.
+        // The build statement is prepared before the table is made, so a statement the area
+        // cannot run leaves no empty table behind.
         for (const QString& statement : preparationSql(number, plan))
             conn.exec(statement);
         std::optional<SlovakPlaces> places;
@@ -388,7 +389,8 @@ void buildView(db::Connection& conn, View number, Order order, Plan plan, const 
             sql = buildSelectSql(number, order, Plan::Plain);
             db::Statement query(conn, sql);
         }
-        // 3.-4. Table and rows together.
+        // The table is made and filled in one transaction: it appears with all its rows or not
+        // at all.
         db::Transaction tx(conn);
         const Routines r = routines(number);
         r.create(conn, table);

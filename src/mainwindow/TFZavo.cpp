@@ -544,7 +544,7 @@ void TFZavo::setFormComponents()
         place(Panel_Statusbar, l.statusbar);
         Image_BookImage->setGeometry(l.buttons.x() + 6, l.buttons.y() + (l.buttons.height() - 28) / 2, 28, 28);
         place(Label_WhatSelected, QRect(l.buttons.x() + 40, l.buttons.y(), l.buttons.width() - 46, l.buttons.height()));
-        // 6. Each data grid shows trunc(G / rows pixels) panels, at least one.
+        // Each data grid shows trunc(G / rows pixels) panels, at least one.
         for (const dataviews::DataViewDef& v : dataviews::dataViews())
             if (grids[v.view])
                 grids[v.view]->setRowCount(startup::gridRows(l.dbGrid.height(), v.panelHeight));
