@@ -29,7 +29,7 @@ QColor paintGround(QPainter* painter, const QStyleOptionViewItem& option);
 // The font of the record's values: the panel's font, bold.
 QFont valueFont(const QFont& labelFont);
 
-// Colour of the frame behind the label the grid is searched by ($FFFFDE of the old colour values).
+// Colour of the frame behind the label the grid is searched by: pale cyan ($FFFFDE blue first).
 inline QColor searchLabelColor() { return QColor(0xDE, 0xFF, 0xFF); }
 // Frames a label (frame in panel coordinates) of the panel at topLeft; nothing for a null frame.
 void paintLabelFrame(QPainter* painter, const QRect& frame, const QPoint& topLeft);

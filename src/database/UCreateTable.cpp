@@ -235,8 +235,8 @@ SqlCommand getDetailParcelyStavby(qint64 buildingParcelKey, qint64 ownerKey)
 
 SqlCommand getDetailParcelyStavbyOneRow(qint64 buildingParcelKey, qint64 ownerKey)
 {
-    // The old script chose between two selects by a count; one select with the choice inside
-    // gives the same rows.
+    // One select holds the choice of the area: the parcel C's when that parcel exists with its
+    // sheet, user and four codes, else the building's own.
     SqlCommand c{QStringLiteral(
                      "SELECT KN_CS.CPA_Kmen, KN_CS.CPA_Podl, KN_CS.CPA_Diel,"
                      " CASE WHEN EXISTS (SELECT 1 FROM KN_PA, KN_VL, KN_NJ, KN_DRP, KN_DON, KN_UMP, KN_DRV, KN_CS"

@@ -9,13 +9,13 @@ namespace viewtables {
 const std::array<ViewDef, kViewCount>& viewTables()
 {
     static const std::array<ViewDef, kViewCount> tables{{
-        {Uzivatelia, "TTempUzivateliaView", "Užívaťelia", "adsqUzivateliaView", "createAdsTableUzivatelia", "CEL_PK"},
-        {Byty, "TTempBytyView", "Byty a nebytové priestory", "adsqBytyView", "createAdsTableByty", "CLV"},
-        {Vlastnici, "TTempVlastniciView", "Vlastníci", "adsqVlastniciView", "createAdsTableVlastnici", "CLV"},
-        {ParcelyC, "TTempParcelyCView", "Parcely C", "adsqParcCView", "createAdsTableparcelyC", "CPA_Kmen/CPA_Podl/CPA_Diel"},
-        {ParcelyE, "TTempParcelyEView", "Parcely E", "adsqParcEView", "createAdsTableparcelyE", "CPA_Kmen/CPA_Podl/CPA_Diel"},
-        {VsetkyParcely, "TTempVsetkyParcelyView", "Všetky Parcely", "adsqVsetkyParcView", "createAdsTableVsetkyParcely", "CPA_Kmen/CPA_Podl/CPA_Diel"},
-        {StavbyNaPozemku, "TTempStavbyNaPozemkuView", "Stavby na pozemku", "adsqStavbyView", "createAdsTablestavbyNaPozemku", "CPA_Kmen"},
+        {Uzivatelia, "TTempUzivateliaView", "Užívaťelia", "createAdsTableUzivatelia", "CEL_PK"},
+        {Byty, "TTempBytyView", "Byty a nebytové priestory", "createAdsTableByty", "CLV"},
+        {Vlastnici, "TTempVlastniciView", "Vlastníci", "createAdsTableVlastnici", "CLV"},
+        {ParcelyC, "TTempParcelyCView", "Parcely C", "createAdsTableparcelyC", "CPA_Kmen/CPA_Podl/CPA_Diel"},
+        {ParcelyE, "TTempParcelyEView", "Parcely E", "createAdsTableparcelyE", "CPA_Kmen/CPA_Podl/CPA_Diel"},
+        {VsetkyParcely, "TTempVsetkyParcelyView", "Všetky Parcely", "createAdsTableVsetkyParcely", "CPA_Kmen/CPA_Podl/CPA_Diel"},
+        {StavbyNaPozemku, "TTempStavbyNaPozemkuView", "Stavby na pozemku", "createAdsTablestavbyNaPozemku", "CPA_Kmen"},
     }};
     return tables;
 }
@@ -135,7 +135,7 @@ QString qualifiedName(View number, const QString& schema)
 
 namespace {
 
-// "CIT/MEN" of an owner row as text; null parts give a null share, as the old text form did.
+// "CIT/MEN" of an owner row as text; a null part gives a null share.
 QString share(const QString& cit, const QString& men)
 {
     return QStringLiteral("CAST(%1 AS TEXT) || '/' || CAST(%2 AS TEXT)").arg(cit, men);

@@ -24,7 +24,6 @@ struct ViewDef {
     View number;
     const char* tableName;      // table in the scratch file
     const char* caption;        // check box caption of the loading window
-    const char* indexBaseName;  // base name of the old per-user index file
     const char* builderName;    // name used in error context ("createAdsTableByty")
     const char* firstOrder;     // the key fields the window opens the view in, joined with '/'
 };

@@ -22,7 +22,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    // Colour of the frame behind the search label ($FFFFDE of the old colour values).
+    // Colour of the frame behind the search label: pale cyan (panelgrid::searchLabelColor).
     static QColor searchLabelColor() { return panelgrid::searchLabelColor(); }
     // The label framed in the top panel: the one sortLabel names; null when the panel has none.
     const dataviews::PanelItem* framedItem() const;

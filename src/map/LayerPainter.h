@@ -6,7 +6,7 @@
 #include <QPen>
 
 // A painter on one layer picture with the pen state the map's painters share: colour, width and
-// style are set separately, as the old canvas allowed, and carry over from one call to the next
+// style are set separately and carry over from one call to the next
 // (a symbol drawn on an edge takes the width the previous edge left). The pen reaches QPainter
 // only when it changed, which keeps the edge loop close to a bare QPainter loop. Round caps and
 // joins; no antialiasing. One thread (the layer's worker).

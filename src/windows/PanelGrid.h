@@ -27,7 +27,7 @@ struct PanelField
 };
 
 // A piece of a painted field: its text and whether it shows. A hidden piece keeps its place and
-// is painted in the panel's own colour, as the old grids hid a zero part of a parcel number.
+// is painted in the panel's own colour: that is how a zero part of a parcel number is hidden.
 struct Segment
 {
     QString text;

@@ -35,7 +35,7 @@ TEST(TextConversions, Latin2ConversionOfEveryByte)
     }
     for (const Letter& l : letterTable)
         EXPECT_EQ(latin2Conversion(QByteArray(1, char(l.byte))), QString(QChar(l.letter))) << int(l.byte);
-    // Letters the old letter table missed.
+    // Letters of the table that plain Slovak text seldom holds.
     EXPECT_EQ(latin2Conversion(QByteArray("\xEA\xE8\xE2\x85")), QStringLiteral("ŕŔÔů"));
     // The phrase of the cadastre's rights, written in CP852.
     EXPECT_EQ(latin2Conversion(fromCp1250Bytes("\xD2" "al\xE7ie vlastn\xA1" "cke pr\xA0va")),

@@ -8,7 +8,7 @@ namespace db {
 
 class Connection;
 
-// The old client's query, on copied rows: SQL text, bound parameters (positional or named,
+// A query with a current record, on copied rows: SQL text, bound parameters (positional or named,
 // ":name"), open (runs a select and copies its whole result), exec (runs a statement without
 // rows), close, and a current record moved by first/next with eof, fieldByName and recordCount.
 // No statement stays open after open() or exec() returns, so a query may be kept across the
