@@ -3,18 +3,12 @@
 #include <QMutex>
 #include <QString>
 
-#include <memory>
-
-// One of the seven view tables behind the main grids. Defined by the view-table builder; the
-// global state only holds shared references to the current ones.
-class ViewTable;
-
 // The main program's one process-wide object for the state of the open cadastral area and a few
 // settings and fixed names. It has no logic: every operation stores or returns one value. Values
 // become valid in the order of the start-up and the opening of an area; before that readers see
-// "", false or null. Any thread: workers that build the view tables or compare owners read and
-// write it from their threads, so every accessor takes the object's lock. The table references
-// are shared, so a reader never holds a table that a rebuild has freed under it.
+// "" or false. Any thread: workers that build the view tables or compare owners read and write
+// it from their threads, so every accessor takes the object's lock. The view tables themselves
+// are held by the library that builds them.
 class CGlobalVar
 {
 public:
@@ -62,22 +56,6 @@ public:
     void SetSettingVyznacitParcelu(bool value);
     bool GetSettingVyznacitParcelu() const;
 
-    // The seven view-table references (null until the view tables are built).
-    void setAdsTableUzivatelia(std::shared_ptr<ViewTable> tb);
-    std::shared_ptr<ViewTable> getAdsTableUzivatelia() const;
-    void setAdsTableParcelyC(std::shared_ptr<ViewTable> tb);
-    std::shared_ptr<ViewTable> getAdsTableParcelyC() const;
-    void setAdsTableParcelyE(std::shared_ptr<ViewTable> tb);
-    std::shared_ptr<ViewTable> getAdsTableParcelyE() const;
-    void setAdsTableVsetkyParcely(std::shared_ptr<ViewTable> tb);
-    std::shared_ptr<ViewTable> getAdsTableVsetkyParcely() const;
-    void setAdsTableVlastnici(std::shared_ptr<ViewTable> tb);
-    std::shared_ptr<ViewTable> getAdsTableVlastnici() const;
-    void setAdsTableByty(std::shared_ptr<ViewTable> tb);
-    std::shared_ptr<ViewTable> getAdsTableByty() const;
-    void setAdsTableStavbyNaPozemku(std::shared_ptr<ViewTable> tb);
-    std::shared_ptr<ViewTable> getAdsTableStavbyNaPozemku() const;
-
     // Fixed names; nothing is stored. The settings file is "Settings.ini", spelled as shipped, so
     // getIniDirPath() + getSettingsFileName() is INI/Settings.ini on a case-sensitive file system.
     static QString getVrstvaVrstveFileName();
@@ -108,11 +86,4 @@ private:
     bool settingHladat = false;
     bool settingukazatMiesto = false;
     bool settingVyznacitParcelu = false;
-    std::shared_ptr<ViewTable> adsTableUzivatelia;
-    std::shared_ptr<ViewTable> adsTableParcelyC;
-    std::shared_ptr<ViewTable> adsTableParcelyE;
-    std::shared_ptr<ViewTable> adsTableVsetkyParcely;
-    std::shared_ptr<ViewTable> adsTableVlastnici;
-    std::shared_ptr<ViewTable> adsTableByty;
-    std::shared_ptr<ViewTable> adsTableStavbyNaPozemku;
 };

@@ -2,13 +2,14 @@
 
 #include "database/CreateViewTables.h"
 #include "database/ViewTables.h"
-#include "core/CGlobalVar.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 
+#include <QMutex>
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <future>
 #include <optional>
 #include <vector>
@@ -114,31 +115,39 @@ std::optional<db::Rows> ViewTable::readFirstRows(const QStringList& keyFields, i
                         {std::max(0, count)});
 }
 
+namespace {
+
+// The current view tables, one slot per view in build order. The GUI thread replaces them when an
+// area is opened, switched or closed; workers may read them meanwhile, hence the lock.
+struct CurrentViewTables
+{
+    QMutex mutex;
+    std::array<std::shared_ptr<ViewTable>, viewtables::kViewCount> tables;
+};
+
+CurrentViewTables& currentViewTables()
+{
+    static CurrentViewTables current;
+    return current;
+}
+
+} // namespace
+
 std::shared_ptr<ViewTable> getGlobalViewTable(viewtables::View number)
 {
-    const CGlobalVar& g = CGlobalVar::instance();
-    switch (number) {
-    case viewtables::Uzivatelia: return g.getAdsTableUzivatelia();
-    case viewtables::Byty: return g.getAdsTableByty();
-    case viewtables::Vlastnici: return g.getAdsTableVlastnici();
-    case viewtables::ParcelyC: return g.getAdsTableParcelyC();
-    case viewtables::ParcelyE: return g.getAdsTableParcelyE();
-    case viewtables::VsetkyParcely: return g.getAdsTableVsetkyParcely();
-    case viewtables::StavbyNaPozemku: return g.getAdsTableStavbyNaPozemku();
-    }
-    return nullptr;
+    if (number < 1 || number > viewtables::kViewCount)
+        return nullptr;
+    CurrentViewTables& current = currentViewTables();
+    QMutexLocker l(&current.mutex);
+    return current.tables[std::size_t(number) - 1];
 }
 
 void setGlobalViewTable(viewtables::View number, std::shared_ptr<ViewTable> table)
 {
-    CGlobalVar& g = CGlobalVar::instance();
-    switch (number) {
-    case viewtables::Uzivatelia: g.setAdsTableUzivatelia(std::move(table)); break;
-    case viewtables::Byty: g.setAdsTableByty(std::move(table)); break;
-    case viewtables::Vlastnici: g.setAdsTableVlastnici(std::move(table)); break;
-    case viewtables::ParcelyC: g.setAdsTableParcelyC(std::move(table)); break;
-    case viewtables::ParcelyE: g.setAdsTableParcelyE(std::move(table)); break;
-    case viewtables::VsetkyParcely: g.setAdsTableVsetkyParcely(std::move(table)); break;
-    case viewtables::StavbyNaPozemku: g.setAdsTableStavbyNaPozemku(std::move(table)); break;
-    }
+    if (number < 1 || number > viewtables::kViewCount)
+        return;
+    CurrentViewTables& current = currentViewTables();
+    QMutexLocker l(&current.mutex);
+    std::swap(current.tables[std::size_t(number) - 1], table);
+    l.unlock();  // the previous table, now in table, is let go outside the lock
 }

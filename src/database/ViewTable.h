@@ -10,8 +10,8 @@
 #include <optional>
 
 // One built view table: a table of the scratch file that the main connection attaches under
-// the schema "views". CGlobalVar hands out shared references to the current ones; the main
-// window binds its grid models to them. Immutable; any thread.
+// the schema "views". getGlobalViewTable hands out shared references to the current ones; the
+// main window binds its grid models to them. Immutable; any thread.
 class ViewTable
 {
 public:
@@ -46,6 +46,7 @@ private:
     QString mIndexFileName;
 };
 
-// The view table of CGlobalVar's slot for view `number` (1..7, build order); null when none.
+// The current view table of view `number` (1..7, build order); null when none. Any thread: a
+// reader keeps the table it got even when the slot is replaced meanwhile.
 std::shared_ptr<ViewTable> getGlobalViewTable(viewtables::View number);
 void setGlobalViewTable(viewtables::View number, std::shared_ptr<ViewTable> table);

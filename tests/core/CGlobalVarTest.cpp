@@ -10,14 +10,13 @@
 #include <thread>
 
 // Workers write the state while the GUI thread reads it: a reader sees a value whole, one that was
-// written, never a torn or freed one. Before anything is set it sees "", false or null.
+// written, never a torn or freed one. Before anything is set it sees "" or false.
 TEST(CGlobalVar, ValuesWrittenOnOneThreadAreReadWholeOnAnother)
 {
     CGlobalVar g;
     EXPECT_EQ(g.getDbFolderName(), QString());
     EXPECT_EQ(g.getTxtIco(), QString());
     EXPECT_FALSE(g.GetSettingHladat());
-    EXPECT_EQ(g.getAdsTableUzivatelia(), nullptr);
 
     const QString shortYear = QStringLiteral("2011");
     const QString longName = QString(500, u'K');

@@ -26,6 +26,7 @@
 
 #include <atomic>
 #include <functional>
+#include <thread>
 
 using namespace viewtables;
 
@@ -647,4 +648,43 @@ TEST(ViewTable, TheFirstScreenComesFromTheBuildsListInTheOrderOfTheWholeTable)
     loadViewTables(a.conn, rec, a.area, a.views);
     EXPECT_EQ(listed(Vlastnici), 0);
     EXPECT_FALSE(owners.readFirstRows({QStringLiteral("CLV")}, 25));
+}
+
+// The current view tables: none before a table is set, one slot per view, and a reader on another
+// thread gets a table whole (one that was set) while the slot is replaced; a table read before a
+// replacement stays usable for its reader.
+TEST(ViewTable, TheCurrentTablesAreHeldPerViewAndReadWholeOnAnyThread)
+{
+    for (const ViewDef& v : viewTables())
+        setGlobalViewTable(v.number, nullptr);
+    for (const ViewDef& v : viewTables())
+        EXPECT_EQ(getGlobalViewTable(v.number), nullptr) << v.number;
+
+    auto first = std::make_shared<ViewTable>(Byty, QStringLiteral("first"));
+    setGlobalViewTable(Byty, first);
+    EXPECT_EQ(getGlobalViewTable(Byty), first);
+    EXPECT_EQ(getGlobalViewTable(Vlastnici), nullptr);
+    const std::shared_ptr<ViewTable> held = getGlobalViewTable(Byty);
+    first.reset();
+
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 5000; ++i)
+            setGlobalViewTable(Byty, i % 2 ? nullptr : std::make_shared<ViewTable>(Byty, QStringLiteral("next")));
+        setGlobalViewTable(Byty, std::make_shared<ViewTable>(Byty, QStringLiteral("last")));
+        done = true;
+    });
+    const QStringList set{QStringLiteral("first"), QStringLiteral("next"), QStringLiteral("last")};
+    int foreign = 0;
+    while (!done) {
+        const std::shared_ptr<ViewTable> t = getGlobalViewTable(Byty);
+        if (t && (t->number() != Byty || !set.contains(t->indexFileName())))
+            ++foreign;
+    }
+    writer.join();
+    EXPECT_EQ(foreign, 0);
+    EXPECT_EQ(held->indexFileName(), "first");
+    ASSERT_NE(getGlobalViewTable(Byty), nullptr);
+    EXPECT_EQ(getGlobalViewTable(Byty)->indexFileName(), "last");
+    setGlobalViewTable(Byty, nullptr);
 }
