@@ -1,6 +1,7 @@
 #include "VGI/TFileOpen.h"
 
 #include "database/AreaPaths.h"
+#include "database/AreaStatements.h"
 #include "database/CSQLCommand.h"
 #include "database/TDMDefault.h"
 #include "core/Error.h"
@@ -173,7 +174,7 @@ struct TFileOpen::Lookup
     {
         if (ckuKnown)
             return;
-        db::Statement q(*conn, QStringLiteral("SELECT CKU FROM KN_KatUdaje LIMIT 1"));
+        db::Statement q = areasql::getAreaCode().prepare(*conn);
         if (q.step())
             cku = q.text(0);
         ckuKnown = true;
@@ -217,9 +218,9 @@ struct TFileOpen::Lookup
         Table& t = kn_pa ? pa : ep;
         if (t.loaded)
             return t;
-        const QString name = kn_pa ? QStringLiteral("KN_PA") : QStringLiteral("KN_EP");
+        const UCreateTable::Register reg = kn_pa ? UCreateTable::Register::C : UCreateTable::Register::E;
         {
-            db::Statement count(*conn, QStringLiteral("SELECT count(*) FROM %1").arg(name));
+            db::Statement count = areasql::countParcels(reg).prepare(*conn);
             const size_t rows = count.step() ? size_t(std::max<qint64>(0, count.int64(0))) : 0;
             t.byNumber.clear();
             t.byNumber.reserve(rows);
@@ -227,10 +228,7 @@ struct TFileOpen::Lookup
         }
         // Only whole numbers can equal a parcel number's pieces; the index order (null parts
         // first, then by value, then by row) decides which row of a key is the first.
-        db::Statement q(*conn, QStringLiteral("SELECT CPA_Kmen, CPA_Podl, CPA_Diel, typeof(CPA_Diel) = 'integer', VYM "
-                                              "FROM %1 WHERE typeof(CPA_Kmen) = 'integer' AND typeof(CPA_Podl) = 'integer' "
-                                              "ORDER BY CPA_Kmen, CPA_Podl, CPA_Diel, ID_PK")
-                                   .arg(name));
+        db::Statement q = areasql::getParcelAreas(reg).prepare(*conn);
         while (q.step()) {
             const qint64 kmen = q.int64(0), podl = q.int64(1);
             const bool sameNumber = !t.byNumber.empty() && t.byNumber.back().kmen == kmen && t.byNumber.back().podl == podl;

@@ -62,4 +62,21 @@ SqlCommand countOtherRowsWithCku(const QString& ico, const QString& cku, qint64 
     return c;
 }
 
+SqlCommand getAreaRow(const QString& dbName)
+{
+    SqlCommand c{QStringLiteral("SELECT CKU, Rok FROM databases WHERE dbName LIKE :name ESCAPE '\\' ORDER BY ID LIMIT 1"), {}};
+    c.bind(QStringLiteral(":name"), escapeLike(dbName) + u'%');
+    return c;
+}
+
+SqlCommand getAreaPeriods(const QString& areaCode, const QString& ico)
+{
+    SqlCommand c{QStringLiteral("SELECT dbName, Mesiac, Rok FROM databases WHERE CKU LIKE :code ESCAPE '\\'"
+                                " AND dbName LIKE :ico ESCAPE '\\' ORDER BY ID"),
+                 {}};
+    c.bind(QStringLiteral(":code"), escapeLike(areaCode.left(8)) + u'%');
+    c.bind(QStringLiteral(":ico"), escapeLike(ico) + u'%');
+    return c;
+}
+
 } // namespace catalogue

@@ -5,9 +5,10 @@
 #include <QStringList>
 
 // The statements of the catalogue windows over the table databases: the organisation's rows in a
-// chosen order, one row by its ID, and the duplicate check of an area code. The organisation's
-// rows are those whose dbName begins with its ICO (compared as a prefix, never as a pattern); an
-// empty ICO stands for every row. Pure builders; values bound, the order field from a fixed list.
+// chosen order, one row by its ID, and the duplicate check of an area code; and those of the
+// owner change's year choice: an area's row and its periods. The organisation's rows are those
+// whose dbName begins with its ICO (compared as a prefix, never as a pattern); an empty ICO
+// stands for every row. Pure builders; values bound, the order field from a fixed list.
 namespace catalogue {
 
 // The ten columns of a catalogue row in table order.
@@ -21,5 +22,12 @@ SqlCommand getOrganisationRows(const QString& ico, const QString& orderField);
 SqlCommand getRowById(qint64 id);
 // The number (numOfValue) of the organisation's rows other than exceptId with the area code cku.
 SqlCommand countOtherRowsWithCku(const QString& ico, const QString& cku, qint64 exceptId);
+
+// The catalogue row of an area: CKU, Rok of the first row (by ID) whose dbName begins with
+// dbName.
+SqlCommand getAreaRow(const QString& dbName);
+// The periods of one area of one organisation: dbName, Mesiac, Rok of the rows whose CKU begins
+// with the 8-character area code and whose dbName begins with the ICO; by ID.
+SqlCommand getAreaPeriods(const QString& areaCode, const QString& ico);
 
 } // namespace catalogue

@@ -2,6 +2,7 @@
 
 #include "import/TextConversions.h"
 
+#include "database/AreaStatements.h"
 #include "database/CodeTables.h"
 #include "database/TDM.h"
 
@@ -371,11 +372,7 @@ void fillCodeTables(db::Connection& conn, ImportProgress& progress)
 
 void insertKatUdaje(db::Connection& conn, const QString& cku, const QString& katNazov, const QString& fileDate)
 {
-    db::Statement st(conn, QStringLiteral(
-        "INSERT INTO KN_KatUdaje (KatNazov, DatabCreateDatum, FileCreateDatum, CKU) "
-        "VALUES (?, datetime('now','localtime'), ?, ?)"));
-    st.bind(1, katNazov).bind(2, fileDate).bind(3, cku);
-    st.exec();
+    areasql::insertAreaData(cku, katNazov, fileDate).exec(conn);
 }
 
 namespace {
@@ -391,8 +388,7 @@ TableIndexes tableIndexes(db::Connection& conn)
 {
     TableIndexes indexes;
     const QStringList& tables = TDM::tableNames();
-    db::Statement list(conn, QStringLiteral("SELECT name, tbl_name, sql FROM main.sqlite_master "
-                                            "WHERE type = 'index' AND sql IS NOT NULL ORDER BY rowid"));
+    db::Statement list = areasql::getTableIndexes().prepare(conn);
     while (list.step()) {
         if (!tables.contains(list.text(1), Qt::CaseInsensitive))
             continue;
@@ -400,11 +396,6 @@ TableIndexes tableIndexes(db::Connection& conn)
         indexes.statements << list.text(2);
     }
     return indexes;
-}
-
-QString quotedName(const QString& name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 } // namespace
@@ -419,7 +410,7 @@ ImportResult runInTransaction(db::Connection& conn, ImportProgress& progress, co
         // they were.
         const TableIndexes indexes = tableIndexes(conn);
         for (const QString& name : indexes.names)
-            conn.exec(QStringLiteral("DROP INDEX main.") + quotedName(name));
+            areasql::dropIndex(name).exec(conn);
         TDM::DelAllTables(conn);
         tEndingWriteFailure = nullptr;
         result.processed = job();

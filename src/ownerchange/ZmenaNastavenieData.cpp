@@ -1,6 +1,8 @@
 #include "ownerchange/ZmenaNastavenieData.h"
 
 #include "database/AreaPaths.h"
+#include "database/AreaStatements.h"
+#include "database/CatalogueStatements.h"
 #include "ownerchange/OwnerComparison.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -11,23 +13,6 @@
 #include <QFileInfo>
 
 namespace zmenanastavenie {
-
-SqlCommand catalogueRowOf(const QString& dbName)
-{
-    SqlCommand c{QStringLiteral("SELECT CKU, Rok FROM databases WHERE dbName LIKE :name ESCAPE '\\' ORDER BY ID LIMIT 1"), {}};
-    c.bind(QStringLiteral(":name"), escapeLike(dbName) + u'%');
-    return c;
-}
-
-SqlCommand rowsOfArea(const QString& areaCode, const QString& ico)
-{
-    SqlCommand c{QStringLiteral("SELECT dbName, Mesiac, Rok FROM databases WHERE CKU LIKE :code ESCAPE '\\'"
-                                " AND dbName LIKE :ico ESCAPE '\\' ORDER BY ID"),
-                 {}};
-    c.bind(QStringLiteral(":code"), escapeLike(areaCode.left(8)) + u'%');
-    c.bind(QStringLiteral(":ico"), escapeLike(ico) + u'%');
-    return c;
-}
 
 QDateTime sortDate(const QString& headerMeno, const QDateTime& now)
 {
@@ -53,13 +38,9 @@ namespace {
 QStringList missingTables(db::Connection& db, const QStringList& names)
 {
     QStringList missing;
-    db::Statement st(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
-    for (const QString& name : names) {
-        st.bind(1, name);
-        if (!st.step())
+    for (const QString& name : names)
+        if (!db.tableExists(name))
             missing << name;
-        st.reset();
-    }
     return missing;
 }
 
@@ -86,7 +67,7 @@ AreaPeriods dataDates(db::Connection& catalogue, const QString& areaCode, const 
     };
     QList<Row> rows;
     {
-        db::Statement st = rowsOfArea(areaCode, ico).prepare(catalogue);
+        db::Statement st = catalogue::getAreaPeriods(areaCode, ico).prepare(catalogue);
         while (st.step())
             rows.append({st.text(0), st.text(1).trimmed() + u'.' + st.text(2).trimmed()});
     }
@@ -99,7 +80,7 @@ AreaPeriods dataDates(db::Connection& catalogue, const QString& areaCode, const 
             db::Connection conn(area::databaseFile(row.dbName), db::Connection::OpenMode::ReadOnly);
             const QStringList missing = missingTables(conn, {QStringLiteral("KN_KatUdaje")});
             if (missing.isEmpty()) {
-                db::Statement st(conn, QStringLiteral("SELECT FileCreateDatum FROM KN_KatUdaje LIMIT 1"));
+                db::Statement st = areasql::getDataDate().prepare(conn);
                 const QString date = st.step() ? st.text(0) : QString();
                 insertNewestFirst(periods.dates, {date, row.dbName}, now);
                 continue;
@@ -135,7 +116,7 @@ QString periodProblem(const QString& dbName)
 
 QString rememberedKey(db::Connection& catalogue, const QString& dbName)
 {
-    db::Statement st = catalogueRowOf(dbName).prepare(catalogue);
+    db::Statement st = catalogue::getAreaRow(dbName).prepare(catalogue);
     if (!st.step())
         return {};
     return st.text(0) + st.text(1);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "database/SqlCommand.h"
-
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -30,14 +28,8 @@ struct TDBGridudaje
 
 // The data behind the year choice, without windows: the catalogue rows of the open area, the
 // data dates of its periods and the remembered choice in INI/Settings.ini [PorovRok]. GUI thread
-// (the catalogue's connection), except the builders, which are pure.
+// (the catalogue's connection), except the date order, which is pure.
 namespace zmenanastavenie {
-
-// The catalogue row of the open area: the first row whose dbName begins with dbName.
-SqlCommand catalogueRowOf(const QString& dbName);
-// The catalogue rows of one area (CKU beginning with the 8-character area code) of one
-// organisation (dbName beginning with its ICO).
-SqlCommand rowsOfArea(const QString& areaCode, const QString& ico);
 
 // The date an entry sorts by: its parsed data date, or now for a text that is not a date.
 QDateTime sortDate(const QString& headerMeno, const QDateTime& now);
