@@ -4,6 +4,7 @@
 #include "core/FileNames.h"
 #include "core/MessageTexts.h"
 #include "database/AreaPaths.h"
+#include "import/DbfFolder.h"
 #include "import/FpuImport.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -106,16 +107,9 @@ QString dbfCode(const QString& cku)
 
 QString checkDbfTables(const QString& folder, const QString& code)
 {
-    const QStringList present = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const char* prefix : {"pa", "ep", "cs", "bp", "uz", "vl", "pv"}) {
-        const QString name = QLatin1String(prefix) + code;
-        const QString file = name + QStringLiteral(".DBF");
-        const bool found = std::any_of(present.begin(), present.end(), [&](const QString& entry) {
-            return entry.compare(file, Qt::CaseInsensitive) == 0;
-        });
-        if (!found)
-            return name;
-    }
+    for (const char* prefix : importing::kDbfPrefixes)
+        if (importing::findDbfTable(folder, QLatin1String(prefix), code).isEmpty())
+            return QLatin1String(prefix) + code;
     return {};
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 // The state of the main window and its unit: which area is open, which view is current, and the
 // flags that gate the views, the hotkeys and the mouse-wheel translation. Owned by TFZavo (one per
@@ -23,13 +22,6 @@ struct MainWindowState
     QString tPopupMenusSender;
     QString tieditButtonClicked;
     QString helpFile;              // the help page opened from the menu
-
-    // The DBF table prefixes of an area folder, in the order the update reads them.
-    static const QStringList& dbfPrefixes()
-    {
-        static const QStringList prefixes{"pa", "ep", "cs", "bp", "uz", "vl", "pv"};
-        return prefixes;
-    }
 };
 
 // Marks a modal job (an import, the loading of the views) for its scope: modalJobRunning is set
