@@ -102,7 +102,7 @@ void TFBaseConfig::insertIntoBasedConfig()
 {
     ini::IniFile ini(basegConfigIniFilePath);
     const auto put = [&](QCheckBox* box, QLatin1String section) {
-        ini.setValue(section, files::BasedConfigKey, box->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+        ini.writeBool(section, files::BasedConfigKey, box->isChecked());
         return box->isChecked();
     };
     CGlobalVar& g = CGlobalVar::instance();

@@ -280,8 +280,7 @@ void TFVGI::CheckBox_RegionSelectionClick()
     Label2->setVisible(!all);
     try {
         ini::IniFile config(os::ProgramFolder::file(files::ConfigIni));
-        config.setValue(QStringLiteral("OstatneKatastre"), QStringLiteral("value"),
-                        all ? QStringLiteral("True") : QStringLiteral("False"));
+        config.writeBool(QStringLiteral("OstatneKatastre"), QStringLiteral("value"), all);
     } catch (const std::exception& e) {
         dialogs::ui().exceptionBox(core::errorMessage(e));
     }
