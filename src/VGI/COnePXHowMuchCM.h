@@ -44,7 +44,6 @@ public:
     double getYmax() const { return Ymax; }
     double getXmax() const { return Xmax; }
     int getIMaxY() const { return IMaxY; }
-    int getIMaxX() const { return IMaxX; }
 
     void addToListOfTRPoints(double Ymin, double Xmin, double Ymax, double Xmax);
     void setIndikatorPoslednejPolohe(int indikatorPoslednejPoloheParam) { indikatorPoslednejPolohe = indikatorPoslednejPoloheParam; }

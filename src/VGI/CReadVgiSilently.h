@@ -15,7 +15,6 @@ class CReadVgiSilently
 {
 public:
     void setFilePath(const QString& path) { filePath = path; }
-    QString getFilePath() const { return filePath; }
 
     // Reads the file: gives the parser the file's name, opens its look-up connection (watched by
     // feedback), feeds every line and closes the connection in every case. Returns false when it

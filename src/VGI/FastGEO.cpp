@@ -73,12 +73,6 @@ void PointAlong(double sx, double sy, double tx, double ty, double distance, dou
     ny = sy + (ty - sy) * ratio;
 }
 
-void MidOfTwoPoints(double x1, double y1, double x2, double y2, double& mx, double& my)
-{
-    mx = (x1 + x2) * 0.5;
-    my = (y1 + y2) * 0.5;
-}
-
 bool IsEqual(double a, double b, double tolerance)
 {
     const double diff = a - b;

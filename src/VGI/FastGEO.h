@@ -14,7 +14,6 @@ void NearestOnLine(double x1, double y1, double x2, double y2, double px, double
                    double& nx, double& ny);
 // The point at the distance from s towards t; s itself when s and t coincide.
 void PointAlong(double sx, double sy, double tx, double ty, double distance, double& nx, double& ny);
-void MidOfTwoPoints(double x1, double y1, double x2, double y2, double& mx, double& my);
 bool IsEqual(double a, double b, double tolerance);
 bool IsEqual(double a, double b);
 // Crossings of a segment with a circle: count 0, 1 or 2; outputs the case does not set stay

@@ -51,7 +51,6 @@ public:
 
     TObjektMapa& map() { return *mMap; }
     std::unique_ptr<TObjektMapa> takeMap();
-    qint64 lineNumber() const { return mLineNumber; }
 
 private:
     struct Lookup;

@@ -17,7 +17,6 @@ public:
 
     // The colour of titles whose column sets none; invalid for the palette's button colour.
     void setDefaultTitleColour(const QColor& colour) { mDefault = colour; }
-    QColor defaultTitleColour() const { return mDefault; }
     // The colour the cell of a section is filled with.
     QColor titleColour(int logicalIndex) const;
 

@@ -43,13 +43,6 @@ SqlCommand getOrganisationRows(const QString& ico, const QString& orderField)
                    ico);
 }
 
-SqlCommand getRowById(qint64 id)
-{
-    SqlCommand c{QStringLiteral("SELECT %1 FROM databases WHERE ID = :id").arg(rowColumns().join(QStringLiteral(", "))), {}};
-    c.bind(QStringLiteral(":id"), id);
-    return c;
-}
-
 SqlCommand countOtherRowsWithCku(const QString& ico, const QString& cku, qint64 exceptId)
 {
     SqlCommand c = withIco(

@@ -5,10 +5,10 @@
 #include <QStringList>
 
 // The statements of the catalogue windows over the table databases: the organisation's rows in a
-// chosen order, one row by its ID, and the duplicate check of an area code; and those of the
-// owner change's year choice: an area's row and its periods. The organisation's rows are those
-// whose dbName begins with its ICO (compared as a prefix, never as a pattern); an empty ICO
-// stands for every row. Pure builders; values bound, the order field from a fixed list.
+// chosen order and the duplicate check of an area code; and those of the owner change's year
+// choice: an area's row and its periods. The organisation's rows are those whose dbName begins
+// with its ICO (compared as a prefix, never as a pattern); an empty ICO stands for every row.
+// Pure builders; values bound, the order field from a fixed list.
 namespace catalogue {
 
 // The ten columns of a catalogue row in table order.
@@ -18,8 +18,6 @@ const QStringList& sortFields();
 // The organisation's rows (the ten columns) ordered by orderField (one of sortFields(), matched
 // without regard to case, text in Slovak order; any other name orders by CkuMenoSuboru), then ID.
 SqlCommand getOrganisationRows(const QString& ico, const QString& orderField);
-// The row with that ID (the ten columns).
-SqlCommand getRowById(qint64 id);
 // The number (numOfValue) of the organisation's rows other than exceptId with the area code cku.
 SqlCommand countOtherRowsWithCku(const QString& ico, const QString& cku, qint64 exceptId);
 

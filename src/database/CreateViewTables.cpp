@@ -732,14 +732,6 @@ bool viewsAreSound(db::Connection& conn, const QString& schema, const core::Feed
     }
 }
 
-QString builtFrom(db::Connection& conn, const QString& schema)
-{
-    if (!conn.tableExists(QLatin1String(kSourceTable), schema))
-        return {};
-    db::Statement st(conn, QStringLiteral("SELECT Source, Counts FROM %1.\"%2\"").arg(schema, QLatin1String(kSourceTable)));
-    return st.step() ? st.text(0) + u'\n' + st.text(1) : QString();
-}
-
 void loadViewTables(db::Connection& conn, Feedback& feedback, const QString& areaPath, const QString& viewsPath,
                     Order order)
 {

@@ -106,10 +106,6 @@ bool viewsRecordIsOf(db::Connection& conn, const QString& source);
 // statements (and inside them when stop watches conn) and returns false.
 bool viewsAreSound(db::Connection& conn, const QString& schema = QLatin1String(kViewsSchema),
                    const core::Feedback* stop = nullptr);
-// The scratch file's record of what its tables were built from: the source and the tables' row
-// counts, one line each; empty when the file holds no record. schema names the scratch file on
-// conn ("views" when attached, "main" on a connection of its own).
-QString builtFrom(db::Connection& conn, const QString& schema = QLatin1String(kViewsSchema));
 // Loads the scratch file at viewsPath for the area database on conn (main), and leaves it
 // attached as "views". A file that holds the views of this source is kept. Any other file (of
 // another import, cut short, overwritten, left by a build that never ended, unreadable) goes, and

@@ -155,11 +155,6 @@ db::RowsModel& TDM::query(Query q)
     return *model;
 }
 
-void TDM::closeQuery(Query q)
-{
-    query(q).clear();
-}
-
 std::function<QString(const QVariant&)> TDM::displayFormat(int minDigits)
 {
     return [minDigits](const QVariant& v) -> QString {

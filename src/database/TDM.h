@@ -115,8 +115,6 @@ public:
     // A new grid model with the statement's rows and the display formats of query q, owned by
     // the caller: a window that keeps its own model never sees a later statement's rows.
     std::unique_ptr<db::RowsModel> openModel(Query q, const SqlCommand& command);
-    // Empties a named query.
-    void closeQuery(Query q);
 
     // Display format "#####00000" (minDigits 5), "###000" (3), "##00" (2): a whole number with at
     // least minDigits digits, leading zeros added; null as "".

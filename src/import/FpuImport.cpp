@@ -247,11 +247,6 @@ QString areaCodeOfFpuName(const QString& path)
     return form.match(name).hasMatch() ? name.left(8).toUpper() : QString();
 }
 
-std::span<const TableMapping> fpuMappings()
-{
-    return kMappings;
-}
-
 ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, ImportProgress& progress)
 {
     ImportResult failed;

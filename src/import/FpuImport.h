@@ -33,7 +33,4 @@ QString areaCodeOfFpuName(const QString& path);
 // announces (a file cut short). Any error or a cancel rolls everything back.
 ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, ImportProgress& progress);
 
-// The mappings of the FPU groups (exposed for the benchmarks' column lists).
-std::span<const TableMapping> fpuMappings();
-
 } // namespace importing

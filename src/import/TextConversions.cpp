@@ -47,21 +47,6 @@ QByteArray latin2ToUtf8(const QByteArray& bytes)
     return text::decodeIso8859_2(bytes).toUtf8();
 }
 
-QString latin2Conversion(const QString& asRead)
-{
-    return text::decodeCp852(text::encodeWindows1250(asRead));
-}
-
-QString latin2Conversion(const QByteArray& bytes)
-{
-    return text::decodeCp852(bytes);
-}
-
-QString tableOnlyConversion(const QString& asRead)
-{
-    return latin2Conversion(asRead);
-}
-
 std::array<QStringView, 2> pvzPieces(QStringView pvz)
 {
     if (pvz.isEmpty())

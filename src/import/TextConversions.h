@@ -28,12 +28,6 @@ bool readLatin2Setting();
 QString decodeCp852Letters(const QString& text);
 // Decodes bytes as ISO-8859-2 and returns them as UTF-8.
 QByteArray latin2ToUtf8(const QByteArray& bytes);
-// Latin 2 conversion of a text as read (see above).
-QString latin2Conversion(const QString& asRead);
-// Latin 2 conversion of raw bytes: their CP852 decoding.
-QString latin2Conversion(const QByteArray& bytes);
-// The table-only conversion; the same CP852 decoding as the Latin 2 conversion.
-QString tableOnlyConversion(const QString& asRead);
 
 // Appends the change number (all but the last two characters) and the two-digit year. Two
 // characters give an empty number; one character gives it as both. An empty text or no list
@@ -52,7 +46,8 @@ QString nulToBlank(const QString& line);
 
 // Every apostrophe becomes a blank.
 QString apostrophesToBlanks(QString text);
-// The Latin 2 conversion with apostrophes made blanks first, in one pass.
+// The Latin 2 conversion of a text as read (see above), with apostrophes made blanks first, in
+// one pass.
 QString latin2ConversionBlanked(QStringView asRead);
 
 // The pieces of SplitPVZ (number, year) and of splitParcelNumber (stem, subdivision, part) as

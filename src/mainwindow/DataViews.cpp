@@ -108,12 +108,6 @@ const DataViewDef& dataView(viewtables::DataView view)
     return dataViews()[std::size_t(view)];
 }
 
-const DataViewDef* viewByCode(const QString& code)
-{
-    const std::optional<viewtables::DataView> view = viewtables::viewOfCode(code);
-    return view ? &dataView(*view) : nullptr;
-}
-
 std::optional<viewtables::DataView> viewOfPage(int page)
 {
     for (const DataViewDef& v : dataViews())

@@ -61,8 +61,6 @@ struct DataViewDef {
 // all parcels, buildings.
 const std::array<DataViewDef, viewtables::kViewCount>& dataViews();
 const DataViewDef& dataView(viewtables::DataView view);
-// The view with the given code (viewtables::viewOfCode); nullptr when none.
-const DataViewDef* viewByCode(const QString& code);
 // The view shown on a page of PageControl1; none for the code lists' pages and others.
 std::optional<viewtables::DataView> viewOfPage(int page);
 

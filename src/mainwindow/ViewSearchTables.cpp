@@ -33,11 +33,6 @@ QList<SortItem> parcelsCItems()
 
 } // namespace
 
-QString viewCaption(DataView view)
-{
-    return QString::fromUtf8(dataviews::dataView(view).caption);
-}
-
 std::optional<DataView> viewOfCaption(const QString& caption)
 {
     for (const dataviews::DataViewDef& v : dataviews::dataViews())

@@ -13,8 +13,6 @@
 // Pure data; any thread.
 namespace viewsearch {
 
-// The view's caption as the title label shows it ("Užívatelia", ..., "Stavby na pozemku").
-QString viewCaption(viewtables::DataView view);
 // The view whose caption the text is, compared without regard to case; none for none.
 std::optional<viewtables::DataView> viewOfCaption(const QString& caption);
 

@@ -71,7 +71,6 @@ public:
     QString obec() const { return mObec; }
     QString okres() const { return mOkres; }
     const std::vector<THladatParcelaMenoMapu>& results() const { return mResults; }
-    QString popupParcelText() const { return mPopupText; }
 
     // The search bar's controls (made by attach).
     QToolButton* Button_Hladat = nullptr;

@@ -41,9 +41,6 @@ public:
 
     // The objects whose box meets the window, in file order (the order they are drawn in).
     std::vector<int> objectsIn(const MapBox& window) const;
-    // The box of object i (invalid when the object has no points and no texts).
-    const MapBox& objectBox(int i) const { return mBoxes[size_t(i)]; }
-    int objectCount() const { return int(mBoxes.size()); }
 
     // The parcel object under the point: the last "KLADPAR" or "UOV" object with at least one
     // text whose first polygon holds the point by the even-odd rule; -1 when there is none.

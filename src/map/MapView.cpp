@@ -83,11 +83,3 @@ void OverviewView::paintEvent(QPaintEvent*)
     QPainter p(this);
     paintOn(p);
 }
-
-QImage OverviewView::grabPicture() const
-{
-    QImage img(size(), QImage::Format_RGB32);
-    QPainter p(&img);
-    paintOn(p);
-    return img;
-}

@@ -56,8 +56,6 @@ public:
     // The corners top-left, top-right, bottom-right, bottom-left; none hides the rectangle.
     void setRectangle(const QList<QPoint>& corners);
     const QList<QPoint>& rectangle() const { return mCorners; }
-    // The widget's look: picture and rectangle, as painted.
-    QImage grabPicture() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

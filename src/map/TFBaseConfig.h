@@ -18,9 +18,6 @@ class TFBaseConfig : public QDialog
 public:
     explicit TFBaseConfig(QWidget* parent = nullptr);
 
-    bool isEditing() const { return mEditing; }
-    QString iniPath() const { return basegConfigIniFilePath; }
-
     QTreeWidget* TV = nullptr;
     QStackedWidget* PageControl1 = nullptr;
     QCheckBox* DBCheckBox_Hladanie = nullptr;

@@ -12,7 +12,6 @@ namespace zmena {
 
 namespace {
 
-const char* const kIndexNames[] = {"CisloParcely", "Parcela", "VYM", "CITMEN", "CLV"};
 const char* const kCaptions[] = {"Číslo parcely", "Parcela", "Výmera", "Podiel", "Číslo listu vl."};
 
 // A whole number written with an optional sign and digits (blanks around allowed).
@@ -65,11 +64,6 @@ int compareNumbers(double a, double b)
 }
 
 } // namespace
-
-QString indexName(int order)
-{
-    return order >= 0 && order < SortOrderCount ? QString::fromLatin1(kIndexNames[order]) : QString();
-}
 
 QString sortCaption(int order)
 {

@@ -15,8 +15,6 @@ namespace zmena {
 
 // The five sort orders of the comparison, by their number (the "Triediť" items in order).
 enum SortOrder { ByCisloParcely = 0, ByParcela, ByVYM, ByCITMEN, ByCLV, SortOrderCount };
-// The index name of a sort order ("CisloParcely", "Parcela", "VYM", "CITMEN", "CLV").
-QString indexName(int order);
 // The caption of a sort order's column ("Číslo parcely", "Parcela", "Výmera", "Podiel",
 // "Číslo listu vl.").
 QString sortCaption(int order);
@@ -53,7 +51,6 @@ public:
     // Filters the rows by the text under the current sort order; "" shows every row.
     void setFilterRows(const QString& text);
     void clearFilterRows() { setFilterRows(QString()); }
-    bool isFiltered() const { return bool(mFilter); }
     // The first row, in the current order, that the search text finds; -1 for none.
     int searchRow(const QString& text) const;
     // The first row, in the current order, that the test accepts; -1 for none.

@@ -227,14 +227,6 @@ Document Composite::layout(const TemplateLoader& loader, const core::Feedback* s
     return layoutParts(mComponents, loader, stop);
 }
 
-Document layoutComponent(const Component& component)
-{
-    Composite one;
-    Component& c = one.add(component.templateName, component.rows);
-    c.params = component.params;
-    return one.layout();
-}
-
 QString Document::plainText() const
 {
     QString out;

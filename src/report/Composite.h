@@ -44,7 +44,4 @@ private:
     std::deque<Component> mComponents;
 };
 
-// Lays out one component alone (the single-part prints).
-Document layoutComponent(const Component& component);
-
 } // namespace report

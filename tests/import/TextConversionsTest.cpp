@@ -11,8 +11,9 @@ namespace {
 QString fromCp1250Bytes(const QByteArray& b) { return text::decodeWindows1250(b); }
 }
 
-// The Latin 2 conversion over every byte: ASCII unchanged, the 35 bytes of the letter table give
-// its letters (the chain traps among them), the rest their CP852 letters.
+// The Latin 2 conversion over every byte: ASCII unchanged but the apostrophe (a blank), the 35
+// bytes of the letter table give its letters (the chain traps among them), the rest their CP852
+// letters.
 TEST(TextConversions, Latin2ConversionOfEveryByte)
 {
     struct Letter { unsigned char byte; char16_t letter; };
@@ -26,19 +27,21 @@ TEST(TextConversions, Latin2ConversionOfEveryByte)
     };
     for (int b = 0; b < 256; ++b) {
         const QByteArray byte(1, char(b));
-        const QString converted = latin2Conversion(fromCp1250Bytes(byte));
+        const QString converted = latin2ConversionBlanked(fromCp1250Bytes(byte));
         ASSERT_EQ(converted.size(), 1);
         if (b < 0x80) {
-            EXPECT_EQ(converted[0].unicode(), b);
+            EXPECT_EQ(converted[0].unicode(), b == '\'' ? ' ' : b);
+        } else {
+            EXPECT_EQ(converted, text::decodeCp852(byte)) << b;
         }
-        EXPECT_EQ(converted, latin2Conversion(byte)) << b;
     }
     for (const Letter& l : letterTable)
-        EXPECT_EQ(latin2Conversion(QByteArray(1, char(l.byte))), QString(QChar(l.letter))) << int(l.byte);
-    // Letters of the table that plain Slovak text seldom holds.
-    EXPECT_EQ(latin2Conversion(QByteArray("\xEA\xE8\xE2\x85")), QStringLiteral("ŕŔÔů"));
+        EXPECT_EQ(latin2ConversionBlanked(fromCp1250Bytes(QByteArray(1, char(l.byte)))), QString(QChar(l.letter)))
+            << int(l.byte);
+    // Letters the historical letter table (decodeCp852Letters) misses.
+    EXPECT_EQ(latin2ConversionBlanked(fromCp1250Bytes("\xEA\xE8\xE2\x85")), QStringLiteral("ŕŔÔů"));
     // The phrase of the cadastre's rights, written in CP852.
-    EXPECT_EQ(latin2Conversion(fromCp1250Bytes("\xD2" "al\xE7ie vlastn\xA1" "cke pr\xA0va")),
+    EXPECT_EQ(latin2ConversionBlanked(fromCp1250Bytes("\xD2" "al\xE7ie vlastn\xA1" "cke pr\xA0va")),
               QStringLiteral("Ďalšie vlastnícke práva"));
 }
 

@@ -172,9 +172,7 @@ TEST(DataViews, EveryPlaceTakesTheViewsFromTheirOneTable)
         EXPECT_EQ(QLatin1String(v.buttonPanel), QLatin1String(c.buttonPanel));
         EXPECT_EQ(viewtables::codeOfView(c.view), c.code);
         EXPECT_EQ(viewtables::viewOfCode(c.code), c.view);
-        EXPECT_EQ(viewsearch::viewCaption(c.view), QString::fromUtf8(v.caption));
         EXPECT_EQ(viewsearch::viewOfCaption(QString::fromUtf8(v.caption).toUpper()), c.view);
-        EXPECT_EQ(dataviews::viewByCode(c.code), &v);
         // A remembered view is restored in the order of the view tables.
         EXPECT_EQ(dataviews::selectedDBGridKeys().at(int(c.table) - 1), c.iniKey);
         EXPECT_EQ(dataviews::selectionOf(QLatin1String(c.iniKey)).view, c.view);
@@ -192,7 +190,7 @@ TEST(DataViews, EveryPlaceTakesTheViewsFromTheirOneTable)
     EXPECT_EQ(dataviews::selectionOf("nic").codeList, -1);
     EXPECT_FALSE(dataviews::viewOfPage(5).has_value());  // a code list's page
     EXPECT_FALSE(viewsearch::viewOfCaption("Parcely").has_value());
-    EXPECT_EQ(dataviews::viewByCode(""), nullptr);
+    EXPECT_FALSE(viewtables::viewOfCode("").has_value());
 }
 
 TEST(AreaOpening, StartUpOpensTheSelectedAreaAndFillsCaptionAndPanels)

@@ -367,7 +367,7 @@ TEST_F(SearchSort, EverySortItemOfTheMenuReordersItsView)
 TEST_F(SearchSort, EscEmptiesThenClosesAndFocusesTheGrid)
 {
     s().loadRows(DataView::Owners, parcelRows());
-    v.Label_WhatSelected->setText(viewCaption(DataView::Owners));
+    v.Label_WhatSelected->setText(QString::fromUtf8(dataviews::dataView(DataView::Owners).caption));
     v.PageControl1->setCurrentIndex(1);
     QApplication::setActiveWindow(&w);
     s().openOwnersSearch();

@@ -53,11 +53,10 @@ TEST(ZmenaProxyModel, FiveSortOrdersKeepTheResultOrderOfEqualKeys)
         {"12/0/0E", "12/3/0C", "15/2/0E", "120/3/1c", "3/1/0C", "12/3/2C"},  // sheet
     };
     for (int k = 0; k < SortOrderCount; ++k) {
-        SCOPED_TRACE(indexName(k).toStdString());
+        SCOPED_TRACE(sortCaption(k).toStdString());
         t.proxy.setSortOrder(k);
         EXPECT_EQ(t.shown(), expected[k]);
     }
-    EXPECT_EQ(indexName(3), "CITMEN");
     EXPECT_EQ(sortCaption(4), "Číslo listu vl.");
     EXPECT_TRUE(tester.failures().isEmpty()) << tester.failures().join('\n').toStdString();
 }
@@ -89,7 +88,7 @@ TEST(ZmenaProxyModel, SearchLocatesTheFirstRowWhoseFieldsBeginWithTheText)
     };
     Rows t;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " in " + indexName(c.order).toStdString());
+        SCOPED_TRACE(std::string(c.text) + " in " + sortCaption(c.order).toStdString());
         t.proxy.setSortOrder(c.order);
         const int r = t.proxy.searchRow(QString::fromUtf8(c.text));
         const QString found = r < 0 ? QString() : t.shown().at(r);
@@ -121,7 +120,7 @@ TEST(ZmenaProxyModel, FilterKeepsTheRowsOfItsTextAndCountsNonNumbersAsZero)
     Rows t;
     ModelTesterWatch tester(&t.proxy);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " in " + indexName(c.order).toStdString());
+        SCOPED_TRACE(std::string(c.text) + " in " + sortCaption(c.order).toStdString());
         t.proxy.setSortOrder(c.order);
         t.proxy.setFilterRows(QString::fromUtf8(c.text));
         t.proxy.setSortOrder(ByCisloParcely);

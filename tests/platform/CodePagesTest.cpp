@@ -49,8 +49,8 @@ TEST(CodePages, SlovakAndCzechLettersPerPage)
 TEST(CodePages, CharactersOutsideThePageBecomeQuestionMarks)
 {
     EXPECT_EQ(text::encodeCp852(u"a€ž"), QByteArray("a?\xA7"));
-    EXPECT_EQ(text::encodeIso8859_2(u"\u4E2D"), QByteArray("?"));
-    EXPECT_FALSE(text::canEncode(CodePage::Windows1250, u'\u0085'));
-    EXPECT_TRUE(text::canEncode(CodePage::Cp852, u'ů'));
+    EXPECT_EQ(text::encode(CodePage::Iso8859_2, u"\u4E2D"), QByteArray("?"));
+    EXPECT_EQ(text::encodeChar(CodePage::Windows1250, u'\u0085'), -1);
+    EXPECT_EQ(text::encodeChar(CodePage::Cp852, u'ů'), 0x85);
     EXPECT_TRUE(text::decodeWindows1250("").isEmpty());
 }

@@ -4,7 +4,6 @@
 #include "platform/db/Rows.h"
 #include "platform/db/Statement.h"
 #include "platform/db/RowsModel.h"
-#include "platform/db/ThreadConnections.h"
 #include "support/ModelTesterWatch.h"
 
 #include <QFileInfo>
@@ -17,8 +16,7 @@
 
 namespace {
 
-// std::thread, not QThread: join() returns only after the thread's thread_local objects are
-// destroyed, while QThread::wait() may return just before.
+// Runs work on a thread of its own and returns when the thread has ended.
 void runOnThread(const std::function<void()>& work)
 {
     std::thread t(work);
@@ -36,39 +34,28 @@ db::Rows sampleRows()
 
 } // namespace
 
-TEST(DbThreadConnections, OnePerThreadClosedWhenTheThreadEnds)
+// A worker opens its own connection on its thread; its write is seen by the main connection, and
+// closing the last connection removes the WAL file.
+TEST(DbConnection, AWorkersOwnConnectionWritesAndTheLastCloseRemovesTheWalFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("a.db");
     db::Connection main(path, db::Connection::OpenMode::Create);
     main.exec("CREATE TABLE t(x INTEGER)");
 
-    sqlite3* first = nullptr;
-    sqlite3* again = nullptr;
-    int during = 0;
+    sqlite3* worker = nullptr;
     runOnThread([&] {
-        db::Connection& c = db::ThreadConnections::get(path);
-        first = c.handle();
-        again = db::ThreadConnections::get(dir.filePath("./a.db")).handle();
-        during = db::ThreadConnections::count();
+        db::Connection c(dir.filePath("./a.db"));
+        worker = c.handle();
         c.exec("INSERT INTO t VALUES(1)");
     });
-    EXPECT_EQ(first, again);
-    EXPECT_NE(first, main.handle());
-    EXPECT_EQ(during, 1);
-    EXPECT_EQ(db::ThreadConnections::count(), 0);  // none opened on this thread
-
+    EXPECT_NE(worker, main.handle());
     // The worker's connection closed with its thread: closing the main one, the last, removes
     // the WAL file. The worker's write is there.
     EXPECT_EQ(db::fetchAll(main, "SELECT count(*) FROM t").value(0, 0), QVariant(qint64(1)));
     main = db::Connection(":memory:");
     EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
-
-    db::Connection& mine = db::ThreadConnections::get(path);
-    EXPECT_NE(mine.handle(), first);
-    db::ThreadConnections::close(path);
-    EXPECT_EQ(db::ThreadConnections::count(), 0);
-    EXPECT_THROW(db::ThreadConnections::get(dir.filePath("missing.db")), db::Error);
+    EXPECT_THROW(db::Connection(dir.filePath("missing.db")), db::Error);
 }
 
 TEST(DbRows, CopiesResultsAndLeavesNoStatementOpen)

@@ -91,9 +91,8 @@ TEST(IniFile, WritesKeepForeignLinesAndReplaceInPlace)
     EXPECT_EQ(readAll(path), "orphan=1\r\n[Diakritika]\r\n; chosen by the user\r\nvalue=Windows1250\r\n"
                              "other=x\r\n\r\n[Unknown]\r\nfoo=bar\r\n\r\n[SelectedDBGrid]\r\n"
                              "[PorovRok]\r\n8001002011Large=01.01.2011\r\n");
-    ini.eraseSection("unknown");
     ini::IniFile again(path);
-    EXPECT_EQ(again.sections(), QStringList({"Diakritika", "SelectedDBGrid", "PorovRok"}));
+    EXPECT_EQ(again.sections(), QStringList({"Diakritika", "Unknown", "SelectedDBGrid", "PorovRok"}));
     EXPECT_EQ(again.value("Diakritika", "value"), "Windows1250");
 }
 

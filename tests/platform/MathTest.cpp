@@ -37,6 +37,5 @@ TEST(TColor, ValuesAreBlueFirst)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(math::colorFromTColor(c.tcolor), c.color) << std::hex << c.tcolor;
-        EXPECT_EQ(math::tcolorFromColor(c.color), c.tcolor & 0xFFFFFF) << std::hex << c.tcolor;
     }
 }

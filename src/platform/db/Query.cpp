@@ -86,11 +86,4 @@ QVariant Query::fieldByName(const QString& name) const
     return mRows.value(mCurrent, c);
 }
 
-Rows Query::takeRows()
-{
-    Rows out = std::move(mRows);
-    close();
-    return out;
-}
-
 } // namespace db

@@ -35,11 +35,8 @@ public:
     bool isActive() const { return mActive; }
 
     int recordCount() const { return mRows.rowCount(); }
-    // Current record, 0-based.
-    int recNo() const { return mCurrent; }
     void first();
-    // Moves to the next record; on the last one it sets eof and the record stays current, as the
-    // old data sets did.
+    // Moves to the next record; on the last one it sets eof and the record stays current.
     void next();
     // True after next() on the last record, and at once when there are no rows.
     bool eof() const { return mEof; }
@@ -47,8 +44,6 @@ public:
     // is absent.
     QVariant fieldByName(const QString& name) const;
     const Rows& rows() const { return mRows; }
-    // Hands the copied rows over (to a grid model); the query is closed afterwards.
-    Rows takeRows();
 
 private:
     QString mSql;

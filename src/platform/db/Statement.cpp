@@ -116,11 +116,6 @@ Statement& Statement::bindAll(const QVariantList& values)
     return *this;
 }
 
-int Statement::parameterCount() const
-{
-    return sqlite3_bind_parameter_count(mStmt);
-}
-
 bool Statement::step()
 {
     const int rc = sqlite3_step(mStmt);
@@ -144,11 +139,6 @@ void Statement::exec()
 void Statement::reset()
 {
     sqlite3_reset(mStmt);
-}
-
-void Statement::clearBindings()
-{
-    sqlite3_clear_bindings(mStmt);
 }
 
 int Statement::columnCount() const
@@ -217,11 +207,6 @@ QString Statement::text(int column) const
 qint64 Statement::int64(int column) const
 {
     return sqlite3_column_int64(mStmt, column);
-}
-
-double Statement::real(int column) const
-{
-    return sqlite3_column_double(mStmt, column);
 }
 
 } // namespace db

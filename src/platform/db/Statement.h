@@ -11,7 +11,7 @@ namespace db {
 class Connection;
 
 // A prepared statement, finalized in its destructor. Prepared once and reused in row loops:
-// bind, step, reset (bindings stay until clearBindings). Parameter indexes are 1-based, column
+// bind, step, reset (bindings stay until bound anew). Parameter indexes are 1-based, column
 // indexes 0-based. Whole numbers bind as 64-bit integers, so they never turn into "15.0".
 class Statement
 {
@@ -36,14 +36,12 @@ public:
     Statement& bind(const QString& name, const QVariant& value);
     // Binds all values in order to parameters 1..n.
     Statement& bindAll(const QVariantList& values);
-    int parameterCount() const;
 
     // Steps once; true when a row is ready.
     bool step();
     // Runs a statement that yields no rows to its end.
     void exec();
     void reset();
-    void clearBindings();
 
     int columnCount() const;
     QString columnName(int column) const;
@@ -54,7 +52,6 @@ public:
     QVariant value(const QString& name) const;   // throws when the column is absent
     QString text(int column) const;
     qint64 int64(int column) const;
-    double real(int column) const;
 
     QString sql() const { return mSql; }
 

@@ -137,12 +137,6 @@ bool IniFile::contains(const QString& section, const QString& key) const
     return s && findKey(*s, key) >= 0;
 }
 
-bool IniFile::containsSection(const QString& section) const
-{
-    const auto sections = parseSections();
-    return findSection(sections, section) != nullptr;
-}
-
 QStringList IniFile::sections() const
 {
     QStringList out;
@@ -224,23 +218,6 @@ void IniFile::applyValue(const QString& section, const QString& key, const QStri
 void IniFile::writeBool(const QString& section, const QString& key, bool value)
 {
     setValue(section, key, value ? QStringLiteral("True") : QStringLiteral("False"));
-}
-
-void IniFile::eraseSection(const QString& section)
-{
-    reload();
-    bool changed = false;
-    // Every section of that name goes, as a hand-edited file may hold it twice.
-    for (;;) {
-        const auto sections = parseSections();
-        const Section* s = findSection(sections, section);
-        if (!s)
-            break;
-        mLines.remove(s->header, s->end - s->header);
-        changed = true;
-    }
-    if (changed)
-        save();
 }
 
 void IniFile::removeKey(const QString& section, const QString& key)

@@ -44,7 +44,6 @@ public:
     // compared); defaultValue when the key is missing.
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
     bool contains(const QString& section, const QString& key) const;
-    bool containsSection(const QString& section) const;
     // Section names in file order, spelled as in the file.
     QStringList sections() const;
     // Key names of a section in file order, spelled as in the file.
@@ -62,8 +61,6 @@ public:
     void setValues(const QList<Entry>& entries);
     // Writes "True" or "False".
     void writeBool(const QString& section, const QString& key, bool value);
-    // Removes the section with all its lines; nothing happens when it is missing.
-    void eraseSection(const QString& section);
     // Removes the key; nothing happens when it is missing.
     void removeKey(const QString& section, const QString& key);
 

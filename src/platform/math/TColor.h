@@ -9,7 +9,5 @@ namespace math {
 // the high byte ($FF0000 is blue, $0000FF is red). The high byte of the 32-bit value is ignored
 // (system-colour flags have no meaning here). Safe from any thread.
 QColor colorFromTColor(quint32 tcolor);
-// The reverse: 0x00BBGGRR of an opaque colour.
-quint32 tcolorFromColor(const QColor& color);
 
 } // namespace math

@@ -153,11 +153,6 @@ QByteArray encode(CodePage page, QStringView text)
     return out;
 }
 
-bool canEncode(CodePage page, char16_t ch)
-{
-    return byteOf(page, ch) >= 0;
-}
-
 int encodeChar(CodePage page, char16_t ch)
 {
     return byteOf(page, ch);

@@ -28,15 +28,12 @@ const std::array<char16_t, 256>& byteTable(CodePage page);
 
 QString decode(CodePage page, QByteArrayView bytes);
 QByteArray encode(CodePage page, QStringView text);
-// Returns whether the page has a byte for the character.
-bool canEncode(CodePage page, char16_t ch);
 // The byte of a character, or -1 when the page has none.
 int encodeChar(CodePage page, char16_t ch);
 
 inline QString decodeCp852(QByteArrayView bytes) { return decode(CodePage::Cp852, bytes); }
 inline QByteArray encodeCp852(QStringView text) { return encode(CodePage::Cp852, text); }
 inline QString decodeIso8859_2(QByteArrayView bytes) { return decode(CodePage::Iso8859_2, bytes); }
-inline QByteArray encodeIso8859_2(QStringView text) { return encode(CodePage::Iso8859_2, text); }
 inline QString decodeWindows1250(QByteArrayView bytes) { return decode(CodePage::Windows1250, bytes); }
 inline QByteArray encodeWindows1250(QStringView text) { return encode(CodePage::Windows1250, text); }
 
