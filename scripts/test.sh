@@ -52,6 +52,8 @@ benchmark_smoke() {
   fresh "$B/bench_print" "$SMOKE/KU123456.FPU" --pairs 1 --sheet 1 --pdf "$SMOKE/sheet.pdf" > /dev/null
   PAIRS=1 BUILD="$ROOT/build" "$ROOT/bench/print_vs_qpainter.sh" 300 > /dev/null
   PAIRS=1 BUILD="$ROOT/build" "$ROOT/bench/vgi_vs_awk.sh" 300 --areas > /dev/null
+  fresh "$B/bench_owner_exports" "$SMOKE/KU123456.FPU" > /dev/null
+  PAIRS=1 BUILD="$ROOT/build" "$ROOT/bench/owner_exports_scaling.sh" 300 600 > /dev/null
   BUILD="$ROOT/build" "$ROOT/bench/stop_latency.sh" > /dev/null
   echo "Benchmark smoke runs passed."
 }
