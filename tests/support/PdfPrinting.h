@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
 
 // The preview's print button.
@@ -49,7 +50,13 @@ private:
             return;
         }
         auto* dialog = qobject_cast<QPrintDialog*>(modal);
-        if (!dialog || !dialog->isVisible())
+        if (!dialog || !dialog->isVisible()) {
+            mPressed = nullptr;
+            return;
+        }
+        // On a busy machine a tick can come before the press made on the last one has landed:
+        // the dialog is still up, but it has been answered.
+        if (dialog == mPressed)
             return;
         auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
@@ -63,6 +70,7 @@ private:
                 printers->setCurrentIndex(i);
         name->setText(mPath);
         ++mAnswered;
+        mPressed = dialog;
         press(buttons->button(QDialogButtonBox::Ok));
     }
     // A press that opens a window of its own returns only when that window closes: made after
@@ -74,6 +82,7 @@ private:
 
     QString mPath;
     QTimer mTimer;
+    QPointer<QPrintDialog> mPressed;  // the dialog whose print button was pressed
     int mAnswered = 0;
 };
 
