@@ -106,16 +106,32 @@ QString CKiszolgalo::insideProgramFolder(const QString& path)
 {
     if (path.trimmed().isEmpty())
         return {};
+    // A path is judged by its place in the program folder as the installation lays it out, so a
+    // folder of the program kept on another disk (Database as a link) still counts as inside;
+    // the entry itself is never resolved (a link is the link). Steps up ("..") are not followed
+    // by their text, since behind a link they lead elsewhere: such a path counts by its real
+    // place alone.
+    const QString given = QDir::isAbsolutePath(path) ? path : os::ProgramFolder::path() + path;
+    const QString root = QDir::cleanPath(os::ProgramFolder::path());
+    if (!given.split(u'/').contains(QStringLiteral(".."))) {
+        const QString full = QDir::cleanPath(given);
+        if (full.startsWith(root + u'/') && full.size() > root.size() + 1)
+            return full;
+    }
+    // The real place: a path that reaches the program folder's real folder otherwise.
+    QString real = given;
+    while (real.size() > 1 && real.endsWith(u'/'))
+        real.chop(1);
     std::error_code ec;
-    const fs::path p = toFs(resolved(path));
+    const fs::path p = toFs(real);
     const fs::path parent = fs::weakly_canonical(p.parent_path(), ec);
     if (ec)
         return {};
     const fs::path full = parent / p.filename();
-    const fs::path root = fs::weakly_canonical(toFs(QDir::cleanPath(os::ProgramFolder::path())), ec);
+    const fs::path realRoot = fs::weakly_canonical(toFs(root), ec);
     if (ec)
         return {};
-    const fs::path rel = full.lexically_relative(root);
+    const fs::path rel = full.lexically_relative(realRoot);
     if (rel.empty() || rel == "." || *rel.begin() == "..")
         return {};
     return fromFs(full);
@@ -169,12 +185,15 @@ bool CKiszolgalo::DeleteDirectory(const QString& aDirectoryName, bool aContent)
     return deleteTree(toFs(path), aContent);
 }
 
-bool CKiszolgalo::DelTree(const QString& DirName)
+bool CKiszolgalo::DelTree(const QString& DirName, QString* why)
 {
     const QString path = insideProgramFolder(DirName);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        if (why)
+            *why = QStringLiteral("%1 nie je v priečinku programu").arg(QDir::toNativeSeparators(DirName));
         return false;
-    return os::tryMoveToTrash(path);
+    }
+    return os::tryMoveToTrash(path, why);
 }
 
 void CKiszolgalo::WriteFile(const QString& txtString, const QString& fileName)

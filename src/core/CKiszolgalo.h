@@ -16,7 +16,8 @@ class QWidget;
 // Every routine may run on any thread (WriteFile serialises its appends with a lock).
 //
 // Paths: a relative path is resolved against the program folder (os::ProgramFolder); folders are
-// separated by "/". DelTree and DeleteDirectory act only on paths strictly inside the program folder.
+// separated by "/". DelTree and DeleteDirectory act only on paths strictly inside the program folder
+// (insideProgramFolder).
 class CKiszolgalo
 {
 public:
@@ -33,9 +34,11 @@ public:
     // (stopping at the first failure; a symbolic link is removed, never followed), then the folder.
     // False when anything could not be deleted or the folder lies outside the program folder.
     static bool DeleteDirectory(const QString& aDirectoryName, bool aContent);
-    // Moves a folder tree or a file inside the program folder to the desktop's trash. False on any
-    // failure, for a path outside the program folder, or when there is no trash to move it to.
-    static bool DelTree(const QString& DirName);
+    // Moves a folder tree or a file inside the program folder to the desktop's trash (a link as
+    // the link), under its own name, into the trash of the disk it lies on. False on any failure,
+    // for a path outside the program folder, or when there is no trash to move it to; why then
+    // gets the reason in Slovak (os::tryMoveToTrash).
+    static bool DelTree(const QString& DirName, QString* why = nullptr);
     // Appends txtString and CR LF to fileName (UTF-8), creating the file when missing. A failure
     // raises core::Error "CKiszolgalo.WriteFile <class> - <message>".
     static void WriteFile(const QString& txtString, const QString& fileName);
@@ -83,5 +86,8 @@ public:
     static void SetDBGridColumn(const QStringList& captions, QTableView* grid);
 
     // Resolves a path against the program folder; "" when it does not lie strictly inside it.
+    // Inside means below the program folder as the installation lays it out: a folder of the
+    // program that is a link to another disk (Database) counts as inside, and the path keeps
+    // that form; a path with ".." steps counts only by its real place.
     static QString insideProgramFolder(const QString& path);
 };

@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 
+#include <stdexcept>
+
 namespace catalogue {
 
 namespace {
@@ -52,6 +54,29 @@ SqlCommand countOtherRowsWithCku(const QString& ico, const QString& cku, qint64 
         ico);
     c.bind(QStringLiteral(":cku"), cku);
     c.bind(QStringLiteral(":id"), exceptId);
+    return c;
+}
+
+SqlCommand getRow(qint64 id)
+{
+    SqlCommand c{QStringLiteral("SELECT %1 FROM databases WHERE ID = :id").arg(rowColumns().join(QStringLiteral(", "))), {}};
+    c.bind(QStringLiteral(":id"), id);
+    return c;
+}
+
+SqlCommand restoreRow(const QVariantList& values)
+{
+    const QStringList& columns = rowColumns();
+    if (values.size() != columns.size())
+        throw std::invalid_argument("restoreRow: one value for each column of the catalogue row");
+    QStringList names;
+    for (const QString& column : columns)
+        names << u':' + column;
+    SqlCommand c{QStringLiteral("INSERT INTO databases (%1) VALUES (%2)")
+                     .arg(columns.join(QStringLiteral(", ")), names.join(QStringLiteral(", "))),
+                 {}};
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        c.bind(names[i], values[i]);
     return c;
 }
 

@@ -3,6 +3,7 @@
 #include "database/SqlCommand.h"
 
 #include <QStringList>
+#include <QVariantList>
 
 // The statements of the catalogue windows over the table databases: the organisation's rows in a
 // chosen order and the duplicate check of an area code; and those of the owner change's year
@@ -20,6 +21,12 @@ const QStringList& sortFields();
 SqlCommand getOrganisationRows(const QString& ico, const QString& orderField);
 // The number (numOfValue) of the organisation's rows other than exceptId with the area code cku.
 SqlCommand countOtherRowsWithCku(const QString& ico, const QString& cku, qint64 exceptId);
+
+// The whole catalogue row ID: the ten columns of rowColumns(), in that order.
+SqlCommand getRow(qint64 id);
+// Puts a row back as getRow read it: values are the ten columns of rowColumns() in that order, its
+// ID included. Throws std::invalid_argument for another number of values.
+SqlCommand restoreRow(const QVariantList& values);
 
 // The catalogue row of an area: CKU, Rok of the first row (by ID) whose dbName begins with
 // dbName.

@@ -1,5 +1,6 @@
 #include "database/TDMDefault.h"
 #include "database/AreaPaths.h"
+#include "database/CatalogueStatements.h"
 
 #include "core/CGlobalVar.h"
 #include "core/CKiszolgalo.h"
@@ -12,12 +13,24 @@
 #include "platform/os/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <optional>
+#include <sys/stat.h>
 
 TDMDefault* DMDefault = nullptr;
+
+namespace {
+
+// Whether anything has the name, a link whose target is gone included.
+bool present(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+} // namespace
 
 Organizacia Organizacia::read()
 {
@@ -102,11 +115,13 @@ void TDMDefault::CreateDatabase(const QString& dbName)
     if (QFileInfo::exists(file))
         return;
     const QString folder = area::folder(dbName);
-    if (QFileInfo::exists(folder)) {
+    if (present(folder)) {
         // A leftover of a damaged area: it must be gone, or the new database could meet its files.
-        if (!CKiszolgalo::DelTree(folder) || QFileInfo::exists(folder))
-            throw core::Error(QStringLiteral("Priečinok '%1' sa nepodarilo presunúť do koša. - TDMDefault.CreateDatabase")
-                                  .arg(folder));
+        QString why;
+        if (!CKiszolgalo::DelTree(folder, &why) || present(folder))
+            throw core::Error(QStringLiteral("Priečinok %1 sa nepodarilo presunúť do koša: %2. - TDMDefault.CreateDatabase")
+                                  .arg(QDir::toNativeSeparators(folder),
+                                       why.isEmpty() ? QStringLiteral("zostal na svojom mieste") : why));
     }
     CKiszolgalo::MakeDir(folder);
     db::Connection created(file, db::Connection::OpenMode::Create);
@@ -178,16 +193,6 @@ qint64 TDMDefault::saveDatabasesRow(const DatabasesRow& row)
 
 namespace {
 
-// A name beside the area's folder that nothing uses and that is no area name: the folder waits
-// there while its row is deleted.
-QString spareFolder(const QString& folder)
-{
-    QString spare = folder + QStringLiteral(".vymazane");
-    for (int n = 2; QFileInfo::exists(spare); ++n)
-        spare = folder + QStringLiteral(".vymazane%1").arg(n);
-    return spare;
-}
-
 // A reason as a sentence of a longer message.
 QString sentence(const QString& text)
 {
@@ -196,62 +201,67 @@ QString sentence(const QString& text)
 
 } // namespace
 
-void TDMDefault::DeleteDatabase(qint64 ID, const QString& dbName)
+QString TDMDefault::DeleteDatabase(qint64 ID, const QString& dbName)
 {
     const QString where = QStringLiteral(" - TDMDefault.DeleteDatabase");
     SqlCommand del{QStringLiteral("DELETE FROM databases WHERE ID = :ID"), {}};
     del.bind(QStringLiteral(":ID"), ID);
     db::Connection& conn = getAdsConnection();
 
-    // The row and the folder go together or not at all. The folder is first renamed beside
-    // itself (a rename can be undone, the trash cannot); the row is deleted, the renamed folder
-    // goes to the trash, and only then is the deletion committed. Whatever fails before the
-    // commit takes back what was done: the row stays and the folder gets its name back.
+    // The row and the folder go together or not at all. The deletion of the row is committed
+    // first, so it is on the disk before the folder leaves; then the folder goes to the trash
+    // under its own name. When the trash refuses it, the row is put back as it was (its ID and
+    // every field), and the folder has not moved.
     const QString folder = area::isValidDbName(dbName) ? area::folder(dbName) : QString();
-    QString spare;
-    if (!folder.isEmpty() && QFileInfo::exists(folder)) {
-        spare = spareFolder(folder);
-        if (!QDir().rename(folder, spare))
-            throw core::Error(QStringLiteral("Priečinok '%1' sa nedá premenovať; záznam aj priečinok oblasti zostávajú.")
-                                  .arg(folder)
-                              + where);
-    }
-    // What is kept after a failure before the commit, once the folder has its name back.
-    const auto kept = [&](const QString& why) {
-        QString text = sentence(why);
-        if (spare.isEmpty())
-            text += QStringLiteral(" Záznam oblasti zostáva.");
-        else if (QDir().rename(spare, folder))
-            text += QStringLiteral(" Záznam aj priečinok oblasti zostávajú.");
-        else
-            text += QStringLiteral(" Záznam oblasti zostáva, jej priečinok je teraz '%1'.").arg(spare);
-        return core::Error(text + where);
-    };
-    std::optional<db::Transaction> tx;
+    const bool hasFolder = !folder.isEmpty() && present(folder);
+    db::Rows row;
     try {
-        tx.emplace(conn);
+        db::Transaction tx(conn);
+        {
+            db::Statement read = catalogue::getRow(ID).prepare(conn);
+            row = db::Rows::fromStatement(read);
+        }
         del.exec(conn);
+        tx.commit();
     } catch (const std::exception& e) {
-        tx.reset();
-        throw kept(QStringLiteral("Záznam oblasti sa nedá vymazať: %1").arg(core::errorMessage(e)));
-    }
-    if (!spare.isEmpty() && (!CKiszolgalo::DelTree(spare) || QFileInfo::exists(spare))) {
-        tx.reset();
-        throw kept(QStringLiteral("Priečinok '%1' sa nepodarilo presunúť do koša.").arg(folder));
-    }
-    try {
-        tx->commit();
-    } catch (const std::exception& e) {
-        // Rare (a full disk): the folder is in the trash already, where it can be taken back from.
-        const QString why = QStringLiteral("Záznam oblasti sa nedá vymazať: ") + sentence(core::errorMessage(e));
-        if (spare.isEmpty())
-            throw kept(why);
-        throw core::Error(why + QStringLiteral(" Záznam zostáva, priečinok oblasti je v koši ako '%1'.")
-                                    .arg(QFileInfo(spare).fileName())
+        throw core::Error(QStringLiteral("Záznam oblasti sa nedá vymazať: ") + sentence(core::errorMessage(e))
+                          + (hasFolder ? QStringLiteral(" Záznam aj priečinok oblasti zostávajú.")
+                                       : QStringLiteral(" Záznam oblasti zostáva."))
                           + where);
     }
-    // The log holds the deletions that happened.
-    logChange(del);
+    if (hasFolder) {
+        QString why;
+        if (!CKiszolgalo::DelTree(folder, &why) || present(folder)) {
+            const QString refused = QStringLiteral("Priečinok oblasti %1 sa nepodarilo presunúť do koša: %2")
+                                        .arg(QDir::toNativeSeparators(folder),
+                                             sentence(why.isEmpty() ? QStringLiteral("zostal na svojom mieste") : why));
+            QString putBack;
+            try {
+                if (!row.isEmpty()) {
+                    db::Transaction tx(conn);
+                    catalogue::restoreRow(row.rows.first()).exec(conn);
+                    tx.commit();
+                }
+            } catch (const std::exception& e) {
+                putBack = core::errorMessage(e);
+            }
+            if (putBack.isEmpty())
+                throw core::Error(refused + QStringLiteral(" Záznam aj priečinok oblasti zostávajú.") + where);
+            throw core::Error(refused + QStringLiteral(" Záznam oblasti sa nedá vrátiť späť: ") + sentence(putBack)
+                              + QStringLiteral(" Záznam oblasti je vymazaný z katalógu, jej priečinok zostáva: %1.")
+                                    .arg(QDir::toNativeSeparators(folder))
+                              + where);
+        }
+    }
+    // The log holds the deletions that stay. The area is gone whatever the log does: a log that
+    // cannot be written is told, not raised.
+    try {
+        logChange(del);
+    } catch (const std::exception& e) {
+        return QStringLiteral("Oblasť je vymazaná, ale zmena sa nedá zapísať do záznamu zmien: ")
+            + sentence(core::errorMessage(e));
+    }
+    return {};
 }
 
 QString TDMDefault::getIco()

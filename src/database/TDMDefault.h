@@ -63,7 +63,7 @@ public:
     // Makes the file of the area database dbName exist. An existing file is left alone;
     // otherwise a leftover folder Database/<dbName> is moved to the trash first and a new empty
     // database file is created. An invalid dbName, or a leftover folder that cannot be moved
-    // away, raises core::Error before anything is changed.
+    // away (the message says why), raises core::Error before anything is changed.
     void CreateDatabase(const QString& dbName);
     // Clears the selected flag of the organisation's rows and sets it on the row dbName, in one
     // transaction.
@@ -78,14 +78,16 @@ public:
     // from the insert; an existing row is updated. Returns the row's ID. A failure raises
     // core::Error as adsConnExecute2 does.
     qint64 saveDatabasesRow(const DatabasesRow& row);
-    // Deletes an area: its row and its folder Database/<dbName> together or neither. The folder
-    // is renamed beside itself, the row deleted in a transaction, the renamed folder moved to the
-    // trash, then the deletion committed and logged. A failure before the commit (a catalogue
-    // that cannot be written, a folder that cannot be renamed or moved to the trash) leaves row
-    // and folder as they were and raises core::Error saying so; a failed commit keeps the row and
-    // names the folder in the trash. A row whose dbName is not a valid folder name touches no
+    // Deletes an area: its row and its folder Database/<dbName> together or neither. The row's
+    // deletion is committed first, then the folder goes to the trash of its disk under its own
+    // name (a link as the link), and the deletion is logged. A catalogue that cannot be written
+    // changes nothing; a folder the trash refuses gets its row back as it was (ID and every
+    // field). Either failure raises core::Error with the reason and "Záznam aj priečinok oblasti
+    // zostávajú."; only when the row cannot be put back does the message say that the row is
+    // gone and where the folder is. A row whose dbName is not a valid folder name touches no
     // folder. The caller lets the area go first (AreaSession::releaseArea) when it is open.
-    void DeleteDatabase(qint64 ID, const QString& dbName);
+    // Returns "" or, when the deleted area's log line could not be written, the message to show.
+    [[nodiscard]] QString DeleteDatabase(qint64 ID, const QString& dbName);
 
     // A new dbName for the organisation: its ICO followed by the time stamp
     // seconds, month, hour, day, month, year ("ssMMhhddMMyyyy", no minutes). A name that a

@@ -224,8 +224,10 @@ void TKatastralneUzemia::deleteRow()
             // Every holder of the open area's database lets it go before its files do.
             if (open)
                 mSession->releaseArea(dbName);
-            DMDefault->DeleteDatabase(id, dbName);
+            const QString notice = DMDefault->DeleteDatabase(id, dbName);
             mResult = result;
+            if (!notice.isEmpty())
+                dialogs::ui().warning(notice);
         }
     } catch (const std::exception& e) {
         dialogs::ui().error(core::errorMessage(e), QStringLiteral("???"));

@@ -1,3 +1,5 @@
+#include "support/LinkedFolder.h"
+#include "support/SmallDisk.h"
 #include "support/TempProgramFolder.h"
 #include "core/CKiszolgalo.h"
 #include "core/Error.h"
@@ -8,8 +10,24 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
+
+// The user's data folder (and with it the trash) set for a test's lifetime.
+struct DataHome
+{
+    explicit DataHome(const QString& path) : old(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", path.toLocal8Bit()); }
+    ~DataHome()
+    {
+        if (old.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", old);
+    }
+    QByteArray old;
+};
+
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
@@ -182,22 +200,70 @@ TEST(CKiszolgalo, VersionInformationListsPaddedSortedItems)
 TEST(CKiszolgalo, DelTreeTrashesOnlyInsideTheProgramFolder)
 {
     QTemporaryDir home;
-    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
-    {
-        TempProgramFolder folder(false);
-        folder.write("Database/12345678_1/a.add", "x");
-        EXPECT_TRUE(CKiszolgalo::DelTree("Database/12345678_1"));
-        EXPECT_FALSE(QFileInfo::exists(folder.file("Database/12345678_1")));
-        EXPECT_TRUE(QFileInfo::exists(home.filePath("data/Trash/files/12345678_1/a.add")));
+    DataHome data(home.filePath("data"));
+    TempProgramFolder folder(false);
+    folder.write("Database/12345678_1/a.add", "x");
+    EXPECT_TRUE(CKiszolgalo::DelTree("Database/12345678_1"));
+    EXPECT_FALSE(QFileInfo::exists(folder.file("Database/12345678_1")));
+    EXPECT_TRUE(QFileInfo::exists(home.filePath("data/Trash/files/12345678_1/a.add")));
 
-        QTemporaryDir outside;
-        EXPECT_FALSE(CKiszolgalo::DelTree(outside.path()));
-        EXPECT_TRUE(QFileInfo(outside.path()).isDir());
-        EXPECT_FALSE(CKiszolgalo::DelTree("Database/missing"));
-    }
-    if (oldData.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", oldData);
+    QTemporaryDir outside;
+    QString why;
+    EXPECT_FALSE(CKiszolgalo::DelTree(outside.path(), &why));
+    EXPECT_EQ(why, outside.path() + " nie je v priečinku programu");
+    EXPECT_TRUE(QFileInfo(outside.path()).isDir());
+    EXPECT_FALSE(CKiszolgalo::DelTree("Database/missing"));
+    EXPECT_EQ(CKiszolgalo::insideProgramFolder("Database/../.."), "");
+    EXPECT_EQ(CKiszolgalo::insideProgramFolder(folder.path()), "");
+
+    // No trash can be made: the reason, in the user's words; the folder stays.
+    folder.write("Database/12345678_2/a.add", "x");
+    DataHome blocked(folder.file("INI"));
+    folder.write("INI/Trash", "not a folder");
+    EXPECT_FALSE(CKiszolgalo::DelTree("Database/12345678_2", &why));
+    EXPECT_EQ(why, "kôš " + folder.file("INI/Trash") + " sa nedá pripraviť: v ceste je súbor namiesto priečinka");
+    EXPECT_TRUE(QFileInfo::exists(folder.file("Database/12345678_2/a.add")));
+}
+
+// Database kept on another disk, a link in the program folder: its folders count as the
+// program's, go to the trash of that disk under their own name (a folder that is a link goes as
+// the link, its target untouched), and a trash the full disk cannot take is told so.
+TEST(CKiszolgalo, DelTreeWorksThroughADatabaseFolderKeptElsewhere)
+{
+    QTemporaryDir home;
+    DataHome data(home.filePath("data"));
+    SmallDisk disk;
+    QTemporaryDir elsewhere;  // where mounting is refused: a folder of the same disk
+    TempProgramFolder folder(false);
+    folder.write("Database/12345678_1/a.add", "x");
+    folder.write("INI/Settings.ini", "x");
+    ASSERT_TRUE(moveAndLink(folder.file("Database"), (disk.mounted() ? disk.path() : elsewhere.path()) + "/Database"));
+    const QString trash = disk.mounted() ? disk.path() + "/.Trash-" + QString::number(getuid()) : home.filePath("data/Trash");
+
+    const QString area = folder.file("Database/12345678_1");
+    EXPECT_EQ(CKiszolgalo::insideProgramFolder("Database/12345678_1/"), area);
+    // A step up behind the link leads where the link's target is, not back into the program.
+    EXPECT_EQ(CKiszolgalo::insideProgramFolder("Database/../INI/Settings.ini"), "");
+    QString why;
+    ASSERT_TRUE(CKiszolgalo::DelTree("Database/12345678_1", &why)) << why.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(area));
+    EXPECT_TRUE(QFileInfo::exists(trash + "/files/12345678_1/a.add"));
+    // Restoring from the trash puts it back through the link.
+    EXPECT_TRUE(readAll(trash + "/info/12345678_1.trashinfo").contains("\nPath=" + QFile::encodeName(area) + "\n"));
+
+    QTemporaryDir target;
+    QFile::link(target.path(), folder.file("Database/12345678_2"));
+    writeFileWithFolders(target.filePath("b.add"), "y");
+    ASSERT_TRUE(CKiszolgalo::DelTree("Database/12345678_2", &why)) << why.toStdString();
+    EXPECT_TRUE(QFileInfo(trash + "/files/12345678_2").isSymLink());
+    EXPECT_EQ(readAll(target.filePath("b.add")), "y");
+
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small disk could be mounted here to fill";
+    folder.write("Database/12345678_3/c.add", "z");
+    ASSERT_TRUE(disk.fill());
+    EXPECT_FALSE(CKiszolgalo::DelTree("Database/12345678_3", &why));
+    EXPECT_TRUE(why.endsWith(": na disku nie je dosť miesta")) << why.toStdString();
+    EXPECT_EQ(readAll(folder.file("Database/12345678_3/c.add")), "z");
+    disk.release();
 }

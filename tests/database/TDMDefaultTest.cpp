@@ -7,12 +7,16 @@
 #include "core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Script.h"
+#include "support/LinkedFolder.h"
+#include "support/SmallDisk.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -181,7 +185,10 @@ TEST_F(Catalogue, DeletingAnAreaTakesItsRowAndFolderTogetherOrNeither)
     const QString area1 = "1234567801111711112025";
     folder.write("Database/" + area1 + "/" + area1 + ".add", "area");
     const QStringList entries = databaseEntries();
-    // A refused deletion: the message says why and that both stay; nothing changed, nothing logged.
+    const auto allRows = [&] { return lines(rowsOf(dm.getAdsConnection(), {"SELECT * FROM databases ORDER BY ID", {}})); };
+    const auto rowsBefore = allRows();
+    // A refused deletion: the message says why and that both stay; nothing changed (a row put
+    // back has its ID and every field), nothing logged.
     const auto refused = [&](const char* why) {
         try {
             dm.DeleteDatabase(1, area1);
@@ -190,15 +197,32 @@ TEST_F(Catalogue, DeletingAnAreaTakesItsRowAndFolderTogetherOrNeither)
             EXPECT_TRUE(e.message().contains(why)) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains("Záznam aj priečinok oblasti zostávajú.")) << e.message().toStdString();
         }
-        EXPECT_EQ(ids(), "1\n2\n3");
+        EXPECT_EQ(allRows(), rowsBefore);
         EXPECT_EQ(readText(area::databaseFile(area1)), "area");
         EXPECT_EQ(databaseEntries(), entries);  // no folder left under another name
         EXPECT_EQ(log(), "");
     };
 
-    // No trash to move the folder into.
+    // No trash to move the folder into: the row, deleted first, is put back.
     folder.write("home/share", "not a folder");
-    refused("sa nepodarilo presunúť do koša");
+    refused("sa nepodarilo presunúť do koša: kôš ");
+    // When even putting the row back fails, the message says what is where.
+    dm.getAdsConnection().exec("CREATE TRIGGER refuse BEFORE INSERT ON databases BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    try {
+        dm.DeleteDatabase(1, area1);
+        ADD_FAILURE() << "no error";
+    } catch (const core::Error& e) {
+        EXPECT_TRUE(e.message().contains("Záznam oblasti sa nedá vrátiť späť: refused. Záznam oblasti je vymazaný z katalógu, jej "
+                                         "priečinok zostáva: " + area::folder(area1) + "."))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(ids(), "2\n3");
+    EXPECT_EQ(readText(area::databaseFile(area1)), "area");
+    EXPECT_EQ(log(), "");
+    dm.getAdsConnection().exec("DROP TRIGGER refuse");
+    dm.getAdsConnection().exec(QStringLiteral("INSERT INTO databases SELECT * FROM (SELECT 1, 'KU123456', '2025', '11', "
+                                              "'KU123456-112025', 'Stará', 1, '%1', NULL, NULL)").arg(area1));
+    ASSERT_EQ(allRows(), rowsBefore);
     QFile::remove(folder.file("home/share"));
 
     // A catalogue that cannot be written: another program holds its write lock, or the file is
@@ -214,15 +238,61 @@ TEST_F(Catalogue, DeletingAnAreaTakesItsRowAndFolderTogetherOrNeither)
     refused("Záznam oblasti sa nedá vymazať");
     dm.getAdsConnection().exec("PRAGMA query_only = 0");
 
-    dm.DeleteDatabase(1, area1);
+    EXPECT_EQ(dm.DeleteDatabase(1, area1), "");
     EXPECT_EQ(ids(), "2\n3");
     EXPECT_FALSE(QFileInfo::exists(area::folder(area1)));
     EXPECT_EQ(databaseEntries(), QStringList{"Default"});
+    // In the trash under its own name, so that restoring it gives the area back.
+    EXPECT_EQ(readText(folder.file("home/share/Trash/files/" + area1 + "/" + area1 + ".add")), "area");
     EXPECT_EQ(log(), "DELETE FROM databases WHERE ID = 1\r\n");
     // A row without an area folder (or with a name that is no folder name) is deleted alone.
-    dm.DeleteDatabase(2, "");
+    EXPECT_EQ(dm.DeleteDatabase(2, ""), "");
     EXPECT_EQ(ids(), "3");
     EXPECT_TRUE(QFileInfo::exists(area::cataloguePath()));
+}
+
+// Database kept on another disk (a link in the program folder): a leftover folder is cleared
+// into that disk's trash and the new database made there; a trash that refuses it says why.
+TEST(CatalogueElsewhere, CreateDatabaseReplacesALeftoverThroughTheLink)
+{
+    SmallDisk disk;
+    QTemporaryDir elsewhere;  // where mounting is refused: a folder of the same disk
+    TempProgramFolder folder;
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", folder.file("home/share").toUtf8());
+    const QString leftover = "1234567801111711112025";
+    folder.write("Database/" + leftover + "/stray.txt", "old");
+    ASSERT_TRUE(moveAndLink(folder.file("Database"), (disk.mounted() ? disk.path() : elsewhere.path()) + "/Database"));
+    const QString trash = disk.mounted() ? disk.path() + "/.Trash-" + QString::number(getuid()) : folder.file("home/share/Trash");
+    TDMDefault dm;
+    ASSERT_TRUE(dm.setConnectToDefDB());
+    dm.CreateDatabase(leftover);
+    EXPECT_TRUE(QFileInfo::exists(area::databaseFile(leftover)));
+    EXPECT_FALSE(QFileInfo::exists(area::folder(leftover) + "/stray.txt"));
+    EXPECT_EQ(readText(trash + "/files/" + leftover + "/stray.txt"), "old");
+
+    const QString other = "1234567801031703032026";
+    folder.write("Database/" + other + "/stray.txt", "old");
+    if (disk.mounted())
+        ASSERT_TRUE(disk.fill());
+    else
+        folder.write("home/share", "not a folder");
+    try {
+        dm.CreateDatabase(other);
+        ADD_FAILURE() << "no error";
+    } catch (const core::Error& e) {
+        EXPECT_TRUE(e.message().startsWith("Priečinok " + area::folder(other) + " sa nepodarilo presunúť do koša: "
+                                           + (disk.mounted() ? QString("záznam v koši ") : QString("kôš "))))
+            << e.message().toStdString();
+        if (disk.mounted())
+            EXPECT_TRUE(e.message().contains("na disku nie je dosť miesta. - TDMDefault.CreateDatabase")) << e.message().toStdString();
+    }
+    EXPECT_EQ(readText(area::folder(other) + "/stray.txt"), "old");
+    disk.release();
+    if (oldDataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldDataHome);
 }
 
 TEST_F(Catalogue, MapLookupTakesTheNewestPeriodOfTheOrganisation)

@@ -9,6 +9,9 @@
 #include "platform/db/Rows.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
+#include "support/FileSizeLimit.h"
+#include "support/LinkedFolder.h"
+#include "support/SmallDisk.h"
 #include "support/TempProgramFolder.h"
 #include "windows/CatalogueGrid.h"
 #include "windows/TFAddEditKatastUzem.h"
@@ -23,8 +26,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
+#include <unistd.h>
 
 using namespace catalogueedit;
 
@@ -40,12 +46,35 @@ const QString kNoFolder = QStringLiteral("12345678030101011220");
 struct Catalogue : ::testing::Test
 {
     TempProgramFolder folder;
+    std::optional<SmallDisk> disk;  // unmounted after the catalogue closes
+    QTemporaryDir elsewhere;
     TDMDefault catalogueModule;
     dialogs::RecordingUi ui;
     dialogs::RecordingUi::Scope scope{ui};
+    QByteArray oldDataHome;
+
+    // Runs before the catalogue is opened and the areas are made.
+    virtual void placeFolders() {}
+    // Keeps a folder of the program (relative) on a small disk of its own, or where mounting is
+    // refused in another folder, the folder in the program a link to it.
+    void keepElsewhere(const QString& relative)
+    {
+        disk.emplace();
+        ASSERT_TRUE(moveAndLink(folder.file(relative), (disk->mounted() ? disk->path() : elsewhere.path()) + "/kept"));
+    }
+    // The trash that takes a folder of the program's Database kept elsewhere.
+    QString trash() const
+    {
+        return disk && disk->mounted() ? disk->path() + "/.Trash-" + QString::number(getuid()) : folder.file("home/share/Trash");
+    }
 
     void SetUp() override
     {
+        // The trash inside the test's folder.
+        oldDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", folder.file("home/share").toUtf8());
+        placeFolders();
+        ASSERT_FALSE(HasFatalFailure());
         DMDefault = &catalogueModule;
         CGlobalVar::instance().setTxtIco(kIco);
         ASSERT_TRUE(catalogueModule.setConnectToDefDB());
@@ -64,6 +93,21 @@ struct Catalogue : ::testing::Test
     {
         DMDefault = nullptr;
         CGlobalVar::instance().setTxtIco(QString());
+        if (oldDataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", oldDataHome);
+    }
+    void select(TKatastralneUzemia& window, const QString& dbName)
+    {
+        const int row = shown(window.DBGrid1, "dbName").indexOf(dbName);
+        ASSERT_GE(row, 0);
+        window.DBGrid1->setCurrentIndex(window.DBGrid1->rowsModel()->index(row, 0));
+    }
+    QString log() const
+    {
+        QFile f(folder.file("transactionText.txt"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     QStringList catalogueRows(const QString& columns = QStringLiteral("CKU"))
     {
@@ -394,6 +438,139 @@ TEST_F(Catalogue, ACatalogueThatCannotBeWrittenKeepsTheAreaWhole)
         EXPECT_TRUE(catalogueRows("dbName").contains(c.dbName));
         EXPECT_FALSE(QFileInfo::exists(folder.file("transactionText.txt")));
     }
+}
+
+// The catalogue on a small disk of its own.
+struct CatalogueOnASmallDisk : Catalogue
+{
+    void placeFolders() override { keepElsewhere("Database/Default"); }
+};
+
+// The disk fills: the deletion of the row cannot be committed. Nothing moves (the folder is not
+// in the trash), nothing is logged, and the same delete goes through once there is room again.
+TEST_F(CatalogueOnASmallDisk, ADeleteWhoseCommitFailsKeepsRowAndFolderTogether)
+{
+    TKatastralneUzemia window(kIco, nullptr);
+    window.show();
+    select(window, kOther);
+    const QStringList before = catalogueRows("*");
+    const QString homeTrash = folder.file("home/share/Trash");  // the areas are on the home's disk
+    std::optional<FileSizeLimit> limit;
+    if (disk->mounted())
+        ASSERT_TRUE(disk->fill());
+    else  // the catalogue's log of changes (-wal) cannot grow
+        limit.emplace(QFileInfo(area::cataloguePath() + "-wal").size());
+    ui.questionAnswers = {true};
+    QTest::mouseClick(window.BitBtn_Vymazat, Qt::LeftButton);
+    limit.reset();
+    ASSERT_EQ(ui.shown.size(), 2);
+    EXPECT_EQ(ui.shown[1].kind, "error");
+    EXPECT_TRUE(ui.shown[1].message.startsWith("Záznam oblasti sa nedá vymazať: Databázu "
+                                               + QDir::toNativeSeparators(area::cataloguePath())
+                                               + " sa nedá použiť: na disku nie je dosť miesta. Záznam aj priečinok "
+                                                 "oblasti zostávajú."))
+        << ui.shown[1].message.toStdString();
+    EXPECT_EQ(window.getWhatSelected(), 0);
+    EXPECT_EQ(catalogueRows("*"), before);
+    EXPECT_TRUE(shown(window.DBGrid1, "dbName").contains(kOther));
+    EXPECT_TRUE(QFileInfo::exists(area::databaseFile(kOther)));
+    EXPECT_FALSE(QFileInfo::exists(homeTrash + "/files/" + kOther));
+    EXPECT_EQ(log(), "");
+
+    disk->release();
+    ui.shown.clear();
+    ui.questionAnswers = {true};
+    select(window, kOther);
+    QTest::mouseClick(window.BitBtn_Vymazat, Qt::LeftButton);
+    EXPECT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(window.getWhatSelected(), 2);
+    EXPECT_FALSE(catalogueRows("dbName").contains(kOther));
+    EXPECT_FALSE(QFileInfo::exists(area::folder(kOther)));
+    EXPECT_TRUE(QFileInfo::exists(homeTrash + "/files/" + kOther + "/" + kOther + ".add"));
+    EXPECT_EQ(log(), "DELETE FROM databases WHERE ID = 2\r\n");
+}
+
+// The row's deletion is committed, then the trash refuses the folder: the row comes back with its
+// ID and every field and the message says why. Where even that fails, the message says that the
+// row is gone and where the folder is.
+TEST_F(Catalogue, AFolderTheTrashRefusesGetsItsRowBackOrIsToldWhereItIs)
+{
+    folder.write("home/share", "not a folder");  // no trash can be made
+    const QStringList before = catalogueRows("*");
+    const QString refused = "Priečinok oblasti " + QDir::toNativeSeparators(area::folder(kOther))
+        + " sa nepodarilo presunúť do koša: kôš " + QDir::toNativeSeparators(folder.file("home/share/Trash"))
+        + " sa nedá pripraviť: ";
+    const struct {
+        const char* name;
+        bool putBackFails;
+        QString tail;
+    } cases[] = {
+        {"the row is put back", false, "Záznam aj priečinok oblasti zostávajú. - TDMDefault.DeleteDatabase"},
+        {"the row cannot be put back", true,
+         "Záznam oblasti sa nedá vrátiť späť: refused. Záznam oblasti je vymazaný z katalógu, jej priečinok zostáva: "
+             + QDir::toNativeSeparators(area::folder(kOther)) + ". - TDMDefault.DeleteDatabase"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.putBackFails)
+            catalogueModule.getAdsConnection().exec(
+                "CREATE TRIGGER refuse BEFORE INSERT ON databases BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        TKatastralneUzemia window(kIco, nullptr);
+        window.show();
+        select(window, kOther);
+        ui.shown.clear();
+        ui.questionAnswers = {true};
+        QTest::mouseClick(window.BitBtn_Vymazat, Qt::LeftButton);
+        ASSERT_EQ(ui.shown.size(), 2);
+        EXPECT_TRUE(ui.shown[1].message.startsWith(refused)) << ui.shown[1].message.toStdString();
+        EXPECT_TRUE(ui.shown[1].message.endsWith(c.tail)) << ui.shown[1].message.toStdString();
+        EXPECT_EQ(window.getWhatSelected(), 0);
+        const QStringList left = c.putBackFails ? QStringList{before[0], before[2], before[3]} : before;
+        EXPECT_EQ(catalogueRows("*"), left);
+        EXPECT_EQ(shown(window.DBGrid1, "dbName").contains(kOther), !c.putBackFails);
+        EXPECT_TRUE(QFileInfo::exists(area::databaseFile(kOther)));
+        EXPECT_EQ(log(), "");
+    }
+}
+
+// Database kept on another disk: a link in the program folder.
+struct CatalogueKeptElsewhere : Catalogue
+{
+    QTemporaryDir linkedArea;
+    void placeFolders() override
+    {
+        keepElsewhere("Database");
+        // An area folder that is itself a link to a folder outside.
+        writeFileWithFolders(linkedArea.filePath(kNoFolder + ".add"), "area");
+        ASSERT_TRUE(QFile::link(linkedArea.path(), folder.file("Database/" + kNoFolder)));
+    }
+};
+
+// Areas are deleted there as anywhere: each folder goes to the trash of the disk it is on under
+// its own name, so that restoring it gives it back through the link; a folder that is a link goes
+// as the link, its target untouched.
+TEST_F(CatalogueKeptElsewhere, DeletingAnAreaWorks)
+{
+    TKatastralneUzemia window(kIco, nullptr);
+    window.show();
+    for (const QString& name : {kOther, kNoFolder}) {
+        SCOPED_TRACE(name.toStdString());
+        ui.shown.clear();
+        ui.questionAnswers = {true};
+        select(window, name);
+        QTest::mouseClick(window.BitBtn_Vymazat, Qt::LeftButton);
+        ASSERT_EQ(ui.shown.size(), 1) << ui.shown.last().message.toStdString();
+        EXPECT_EQ(window.getWhatSelected(), 2);
+        EXPECT_FALSE(catalogueRows("dbName").contains(name));
+        EXPECT_FALSE(QFileInfo::exists(area::folder(name)));
+        QFile info(trash() + "/info/" + name + ".trashinfo");
+        ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(info.readAll().contains("\nPath=" + QFile::encodeName(area::folder(name)) + "\n"));
+    }
+    EXPECT_TRUE(QFileInfo::exists(trash() + "/files/" + kOther + "/" + kOther + ".add"));
+    EXPECT_TRUE(QFileInfo(trash() + "/files/" + kNoFolder).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(linkedArea.filePath(kNoFolder + ".add")));
+    EXPECT_EQ(log(), "DELETE FROM databases WHERE ID = 2\r\nDELETE FROM databases WHERE ID = 3\r\n");
 }
 
 TEST_F(Catalogue, AreaChoiceSortsAndChooses)

@@ -1,5 +1,7 @@
 #include "platform/os/Trash.h"
 
+#include "platform/os/FileErrors.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -10,8 +12,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace os {
@@ -23,6 +27,37 @@ bool fail(QString* error, const QString& message)
     if (error)
         *error = message;
     return false;
+}
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Why the file system refused a call, in the user's words.
+QString reason(int err)
+{
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return faultText(FileFault::DiskFull, QString());
+    case EACCES:
+    case EPERM:
+        return faultText(FileFault::NoPermission, QString());
+    case EROFS:
+        return QStringLiteral("disk je len na čítanie");
+    case ENOENT:
+        return QStringLiteral("neexistuje");
+    case ENOTDIR:
+        return QStringLiteral("v ceste je súbor namiesto priečinka");
+    case EBUSY:
+        return QStringLiteral("používa ho iný program");
+    case EIO:
+        return QStringLiteral("chyba vstupu/výstupu disku");
+    default:
+        return QStringLiteral("systém ho odmietol (chyba %1)").arg(err);
+    }
 }
 
 // True when the path names anything, a dangling symbolic link included.
@@ -42,13 +77,59 @@ bool isRealDir(const QString& path)
 bool prepareTrash(const QString& trash, QString* error)
 {
     const bool existed = QFileInfo(trash).isDir();
-    if (!QDir().mkpath(trash + QStringLiteral("/files")) || !QDir().mkpath(trash + QStringLiteral("/info")))
-        return fail(error, QStringLiteral("The trash folder %1 cannot be made").arg(trash));
+    for (const char* sub : {"/files", "/info"}) {
+        std::error_code ec;
+        std::filesystem::create_directories(QFile::encodeName(trash + QLatin1String(sub)).toStdString(), ec);
+        if (ec)
+            return fail(error, QStringLiteral("kôš %1 sa nedá pripraviť: %2").arg(shown(trash), reason(ec.value())));
+    }
     if (!existed)
         ::chmod(QFile::encodeName(trash).constData(), 0700);
-    if (!QFileInfo(trash + QStringLiteral("/files")).isDir() || !QFileInfo(trash + QStringLiteral("/info")).isDir())
-        return fail(error, QStringLiteral("The trash folder %1 is not usable").arg(trash));
+    if (!isRealDir(trash + QStringLiteral("/files")) || !isRealDir(trash + QStringLiteral("/info")))
+        return fail(error, QStringLiteral("kôš %1 sa nedá použiť").arg(shown(trash)));
     return true;
+}
+
+// Writes the record exclusively (it reserves the name against other programs); 0 or the errno of
+// the failure. EEXIST: the name is taken.
+int writeRecord(const QString& path, const QByteArray& record)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    int err = 0;
+    qsizetype done = 0;
+    while (done < record.size()) {
+        const ssize_t n = ::write(fd, record.constData() + done, size_t(record.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : EIO;
+            break;
+        }
+        done += n;
+    }
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err != 0)
+        ::unlink(QFile::encodeName(path).constData());
+    return err;
+}
+
+// The device of the path's nearest existing folder, links followed (the disk it really lies on);
+// 0 when none can be told.
+dev_t deviceOf(const QString& path)
+{
+    QString p = QDir::cleanPath(path);
+    for (;;) {
+        struct stat st;
+        if (::stat(QFile::encodeName(p).constData(), &st) == 0)
+            return st.st_dev;
+        const QString up = QFileInfo(p).path();
+        if (up == p)
+            return 0;
+        p = up;
+    }
 }
 
 enum class Move { Done, OtherDevice, Failed };
@@ -64,33 +145,31 @@ Move moveInto(const QString& trash, const QString& source, QString* error)
     for (int n = 1; n < 10000; ++n) {
         const QString name = n == 1 ? base : base + u'.' + QString::number(n);
         const QString target = trash + QStringLiteral("/files/") + name;
-        QFile info(trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo"));
-        // The record is created exclusively first: it reserves the name against other programs.
-        if (present(target) || !info.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        const QString info = trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo");
+        if (present(target))
             continue;
-        if (info.write(record) != record.size() || !info.flush()) {
-            info.close();
-            info.remove();
-            fail(error, QStringLiteral("The trash record for %1 cannot be written").arg(source));
+        const int written = writeRecord(info, record);
+        if (written == EEXIST)
+            continue;
+        if (written != 0) {
+            fail(error, QStringLiteral("záznam v koši %1 sa nedá zapísať: %2").arg(shown(trash), reason(written)));
             return Move::Failed;
         }
-        info.close();
         if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
             const int err = errno;
-            info.remove();
+            QFile::remove(info);
             if (err == EXDEV)
                 return Move::OtherDevice;
-            fail(error, QStringLiteral("%1 cannot be moved to the trash: %2")
-                            .arg(source, QString::fromLocal8Bit(std::strerror(err))));
+            fail(error, reason(err));
             return Move::Failed;
         }
         if (present(source) || !present(target)) {
-            fail(error, QStringLiteral("%1 did not arrive in the trash").arg(source));
+            fail(error, QStringLiteral("%1 sa do koša nedostal").arg(shown(source)));
             return Move::Failed;
         }
         return Move::Done;
     }
-    fail(error, QStringLiteral("No free name for %1 in the trash").arg(source));
+    fail(error, QStringLiteral("v koši %1 nie je voľné meno").arg(shown(trash)));
     return Move::Failed;
 }
 
@@ -99,33 +178,42 @@ Move moveInto(const QString& trash, const QString& source, QString* error)
 bool tryMoveToTrash(const QString& path, QString* error)
 {
     if (path.isEmpty())
-        return fail(error, QStringLiteral("No file or folder named for the trash"));
+        return fail(error, QStringLiteral("nie je zadaný súbor ani priečinok"));
     const QString source = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     if (source == QLatin1String("/") || QFileInfo(source).fileName().isEmpty())
-        return fail(error, QStringLiteral("%1 cannot be moved to the trash").arg(path));
+        return fail(error, QStringLiteral("%1 sa do koša presunúť nedá").arg(shown(path)));
     if (!present(source))
-        return fail(error, QStringLiteral("%1 does not exist").arg(path));
+        return fail(error, QStringLiteral("%1 neexistuje").arg(shown(path)));
 
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataHome.isEmpty())
-        return fail(error, QStringLiteral("The user has no data folder for the trash"));
+        return fail(error, QStringLiteral("používateľ nemá priečinok pre kôš"));
     const QString homeTrash = QDir::cleanPath(dataHome + QStringLiteral("/Trash"));
     if (homeTrash == source || homeTrash.startsWith(source + u'/'))
-        return fail(error, QStringLiteral("%1 holds the trash itself").arg(path));
+        return fail(error, QStringLiteral("%1 obsahuje samotný kôš").arg(shown(path)));
 
-    const Move home = moveInto(homeTrash, source, error);
-    if (home != Move::OtherDevice)
-        return home == Move::Done;
+    // An entry on the home trash's disk goes there; one on another disk goes to that disk's own
+    // trash (a move into the home trash would fail, or copy). A rename across mounts of one disk
+    // is refused too (EXDEV): then the mount's trash takes it.
+    const QString parent = QFileInfo(source).absolutePath();
+    const dev_t homeDevice = deviceOf(homeTrash);
+    if (homeDevice == 0 || homeDevice == deviceOf(parent)) {
+        const Move home = moveInto(homeTrash, source, error);
+        if (home != Move::OtherDevice)
+            return home == Move::Done;
+    }
 
-    // Another mount: its own trash folder of this user at the mount's top.
-    const QStorageInfo storage(QFileInfo(source).absolutePath());
+    // Another disk: its own trash folder of this user at the top of its mount. The mount is the
+    // one the entry really lies on, also when it is reached through a linked folder (the storage
+    // of a path is looked up by its real place).
+    const QStorageInfo storage(parent);
     const QString top = storage.isValid() ? storage.rootPath() : QString();
     if (top.isEmpty() || !isRealDir(top))
-        return fail(error, QStringLiteral("%1 lies on a mount without a trash").arg(path));
+        return fail(error, QStringLiteral("disk, na ktorom je %1, nemá kôš").arg(shown(path)));
     const QString topTrash = QDir::cleanPath(top + QStringLiteral("/.Trash-") + QString::number(getuid()));
     const Move other = moveInto(topTrash, source, error);
     if (other == Move::OtherDevice)
-        return fail(error, QStringLiteral("%1 cannot be moved to the trash of its mount").arg(path));
+        return fail(error, QStringLiteral("%1 sa nedá presunúť do koša svojho disku %2").arg(shown(path), shown(topTrash)));
     return other == Move::Done;
 }
 
