@@ -130,7 +130,7 @@ QString queryText(const QString& path, const QString& sql)
 
 bool canBeginWriting(const QString& path)
 {
-    db::Connection conn(path);
+    db::Connection conn(path, db::Connection::OpenMode::ExistingKeepJournal);
     conn.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
     try {
         db::Transaction tx(conn);

@@ -54,6 +54,7 @@ QString dump(const QString& path);
 // One value of the database.
 QString queryText(const QString& path, const QString& sql);
 // Whether another connection could begin writing to the database right now (it does not wait).
+// The database's journal mode stays as it is.
 bool canBeginWriting(const QString& path);
 
 // Runs a job that must refuse before it changes anything: the reason names the path `named`, and

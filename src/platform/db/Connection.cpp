@@ -47,7 +47,8 @@ Connection::Connection(const QString& path, OpenMode mode)
     sqlite3_busy_timeout(mDb, kBusyTimeoutMs);
     try {
         registerFunctions(mDb);
-        if (mode != OpenMode::ReadOnly && mode != OpenMode::Inspect && path != QLatin1String(":memory:"))
+        if (mode != OpenMode::ReadOnly && mode != OpenMode::Inspect && mode != OpenMode::ExistingKeepJournal
+            && path != QLatin1String(":memory:"))
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     } catch (...) {

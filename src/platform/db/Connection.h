@@ -7,9 +7,10 @@ struct sqlite3;
 namespace db {
 
 // One SQLite connection. It is opened on the thread that uses it and dies there; interrupt()
-// is the only member another thread may call. Every connection runs in WAL mode with a busy
-// timeout and has the program's functions registered: Unicode upper/lower, a Unicode
-// case-insensitive LIKE (two and three arguments) and the Slovak collation "SK".
+// is the only member another thread may call. A connection that may write runs in WAL mode
+// (unless opened ExistingKeepJournal); every connection has a busy timeout and the program's
+// functions registered: Unicode upper/lower, a Unicode case-insensitive LIKE (two and three
+// arguments) and the Slovak collation "SK".
 // Movable, not copyable.
 class Connection
 {
@@ -17,6 +18,9 @@ public:
     enum class OpenMode {
         ExistingOnly,  // fails when the file does not exist
         Create,        // creates the file when missing
+        ExistingKeepJournal,  // as ExistingOnly, but the journal mode stays as the file has it, so
+                              // that opening changes nothing: switching a rollback-journal database
+                              // to WAL rewrites its header and leaves a -wal and a -shm beside it
         ReadOnly,      // existing file, no writes
         Inspect,       // existing file read as it stands, without locks or journal files beside
                        // it (SQLite's immutable file), so the file and its folder stay untouched;

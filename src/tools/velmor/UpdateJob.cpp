@@ -129,7 +129,8 @@ QString brokenLinkText(const tools::LinkedPath& path)
 // A database the run migrates, opened by the check before any change with its write lock taken
 // (BEGIN IMMEDIATE, under the busy timeout) and held until it is migrated, so that a database
 // another program holds refuses the run before anything changes and none can be locked between
-// the check and its migration.
+// the check and its migration. It is opened in the journal mode it has: an older rollback-journal
+// database goes to WAL, as the program keeps its databases, only once its migration has committed.
 struct HeldDatabase {
     QString path;  // where it stands (links followed)
     std::unique_ptr<db::Connection> conn;
@@ -161,7 +162,7 @@ std::unique_ptr<HeldDatabase> lockDatabase(const QString& what, const QString& f
     auto held = std::make_unique<HeldDatabase>();
     held->path = path;
     try {
-        held->conn = std::make_unique<db::Connection>(path);
+        held->conn = std::make_unique<db::Connection>(path, db::Connection::OpenMode::ExistingKeepJournal);
         held->tx.emplace(*held->conn, db::Transaction::Kind::Immediate);
     } catch (const db::Error& e) {
         if (os::classifySqlite(e.extendedCode()) == os::FileFault::Locked)
@@ -258,6 +259,20 @@ Plan checkInstallation(const tools::InstallFolder& folder)
     return plan;
 }
 
+// Puts a migrated database, its transaction committed, in WAL mode as the program keeps its
+// databases. The migration stands either way: when the switch fails (another program reading
+// it, no room for the header's write), it is noted and the program switches it when it opens it.
+void switchToWal(const HeldDatabase& held, UpdateSink& sink)
+{
+    try {
+        held.conn->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    } catch (const db::Error& e) {
+        sink.note(QStringLiteral("Databáza %1 je obnovená, no do režimu WAL sa neprepla. %2 "
+                                 "Program ju prepne, keď ju otvorí.")
+                      .arg(held.path, e.message()));
+    }
+}
+
 void updateExisting(Plan& plan, UpdateSink& sink)
 {
     HeldDatabase& catalogue = *plan.catalogue;
@@ -273,6 +288,7 @@ void updateExisting(Plan& plan, UpdateSink& sink)
         fillCatalogueColumns(conn, sink);
         catalogue.tx->commit();
     });
+    switchToWal(catalogue, sink);
 
     qint64 n = 0;
     onDatabase(kFailedCatalogue, catalogue.path, [&] { n = countRows(conn); });
@@ -289,6 +305,7 @@ void updateExisting(Plan& plan, UpdateSink& sink)
                 held.tx->commit();
             });
             held.tx.reset();
+            switchToWal(held, sink);
             held.conn.reset();  // its lock is no longer needed
         }
         sink.show(QStringLiteral("Updated db: ") + area.row.dbName + QStringLiteral(" - ( %1 / %2 )").arg(i).arg(n),
