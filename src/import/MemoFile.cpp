@@ -3,6 +3,8 @@
 #include "core/Error.h"
 #include "platform/os/FileErrors.h"
 
+#include <QByteArrayView>
+
 #include <limits>
 
 namespace importing {
@@ -54,6 +56,9 @@ quint32 memoBlock(const char* field, int width)
     if (!field || width <= 0)
         return 0;
     if (width == 4) {
+        // A record written without a memo may hold blanks here as in the text form.
+        if (QByteArrayView(field, 4) == QByteArrayView("    "))
+            return 0;
         return quint32(uchar(field[0])) | (quint32(uchar(field[1])) << 8)
              | (quint32(uchar(field[2])) << 16) | (quint32(uchar(field[3])) << 24);
     }

@@ -24,8 +24,8 @@ private:
 };
 
 // The block number of a memo pointer as stored in a DBF record: ASCII digits with blanks around
-// them (all blank for none) or, in four-byte fields, a little-endian integer. Throws core::Error
-// for a pointer that is not such a number.
+// them or, in four-byte fields, a little-endian integer; all blank is none (0) in both forms.
+// Throws core::Error for a pointer that is not such a number.
 quint32 memoBlock(const char* field, int width);
 
 } // namespace importing

@@ -298,6 +298,8 @@ TEST_F(DbfImportTest, DamagedMemoPointersFailTheImport)
         {"beyond 32 bits", char(0xF5), "9999999999", "Ukazovateľ \"9999999999\" nie je číslo bloku."},
         {"FoxPro block inside the header", char(0xF5), "         7", "Blok 7 leží v hlavičke súboru"},
         {"Visual FoxPro zero", char(0x30), le(0), "0"},
+        {"Visual FoxPro blanks", char(0x30), "    ", "0"},
+        {"Visual FoxPro blanks and a NUL", char(0x30), QByteArray("  \0 ", 4), "Blok 536879136 je mimo súboru"},
         {"Visual FoxPro block 8", char(0x30), le(8), "Ďalšie  vlastnícke  práva"},
         {"Visual FoxPro block 1, inside the header", char(0x30), le(1), "Blok 1 leží v hlavičke súboru"},
         {"Visual FoxPro block 7, inside the header", char(0x30), le(7), "Blok 7 leží v hlavičke súboru"},
@@ -456,4 +458,5 @@ TEST(DbfFolder, NamesAndMemoPointers)
     EXPECT_EQ(memoBlock("          ", 10), 0u);
     const char le[4] = {0x10, 0x02, 0, 0};
     EXPECT_EQ(memoBlock(le, 4), 0x210u);
+    EXPECT_EQ(memoBlock("    ", 4), 0u);
 }
