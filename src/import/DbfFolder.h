@@ -9,9 +9,6 @@
 // memos by MemoFile.
 namespace importing {
 
-// The seven table prefixes in reading order.
-inline constexpr const char* kDbfPrefixes[] = {"pa", "ep", "cs", "bp", "uz", "vl", "pv"};
-
 using area::isAreaCode;
 // The path of the entry of folder named name, compared without regard to case; empty when the
 // folder holds no such file. An exact match wins over others.

@@ -223,6 +223,14 @@ void readTable(db::Connection& conn, const DbfTable& table, const DbfImportInput
 
 } // namespace
 
+QStringList dbfTablePrefixes()
+{
+    QStringList prefixes;
+    for (const DbfTable& t : kTables)
+        prefixes << QLatin1String(t.prefix);
+    return prefixes;
+}
+
 ImportResult importDbf(db::Connection& conn, const DbfImportInput& input, ImportProgress& progress)
 {
     ImportResult failed;

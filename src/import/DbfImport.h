@@ -2,6 +2,8 @@
 
 #include "import/ImportCommon.h"
 
+#include <QStringList>
+
 namespace db {
 class Connection;
 }
@@ -28,5 +30,8 @@ struct DbfImportInput
 // names the table and the record) or a value that is not a number ends the import; any error or
 // a cancel rolls everything back.
 ImportResult importDbf(db::Connection& conn, const DbfImportInput& input, ImportProgress& progress);
+
+// The prefixes of the tables importDbf reads (pa, ep, cs, bp, uz, vl, pv), in its reading order.
+QStringList dbfTablePrefixes();
 
 } // namespace importing

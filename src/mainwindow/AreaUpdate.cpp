@@ -5,6 +5,7 @@
 #include "core/MessageTexts.h"
 #include "database/AreaPaths.h"
 #include "import/DbfFolder.h"
+#include "import/DbfImport.h"
 #include "import/FpuImport.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -107,9 +108,10 @@ QString dbfCode(const QString& cku)
 
 QString checkDbfTables(const QString& folder, const QString& code)
 {
-    for (const char* prefix : importing::kDbfPrefixes)
-        if (importing::findDbfTable(folder, QLatin1String(prefix), code).isEmpty())
-            return QLatin1String(prefix) + code;
+    const QStringList prefixes = importing::dbfTablePrefixes();
+    for (const QString& prefix : prefixes)
+        if (importing::findDbfTable(folder, prefix, code).isEmpty())
+            return prefix + code;
     return {};
 }
 

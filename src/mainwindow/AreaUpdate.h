@@ -52,8 +52,8 @@ std::optional<Refusal> checkFpuFileName(const QString& path, const SelectedRow& 
 bool isValidCku(const QString& cku);
 // The six digits of a valid CKU that name the DBF tables.
 QString dbfCode(const QString& cku);
-// The first of pa, ep, cs, bp, uz, vl, pv + code + ".DBF" missing in the folder (names matched
-// without regard to case), as prefix + code; empty when all seven are there.
+// The first table the DBF import reads (pa, ep, cs, bp, uz, vl, pv + code + ".DBF") missing in the
+// folder (names matched without regard to case), as prefix + code; empty when all are there.
 QString checkDbfTables(const QString& folder, const QString& code);
 // "Chyba!!! Tabulka " + name + " sa nenasla!!"
 QString missingTableMessage(const QString& name);

@@ -7,6 +7,7 @@
 #include "database/AreaPaths.h"
 #include "database/TDM.h"
 #include "database/TDMDefault.h"
+#include "import/DbfImport.h"
 #include "import/FpuImport.h"
 #include "mainwindow/AreaUpdate.h"
 #include "mainwindow/TFZavo.h"
@@ -125,6 +126,17 @@ TEST(AreaUpdateChecks, DbfTablesNewestDateAndLastFolder)
     EXPECT_EQ(checkDbfTables(dbf, "123456"), "");
     QFile::remove(dbf + "/ep123456.dbf");
     EXPECT_EQ(checkDbfTables(dbf, "123456"), "ep123456");
+    // Every table the import reads is checked: a folder that lacks only that one is refused.
+    const QString full = folder.file("full");
+    const QStringList read = importing::dbfTablePrefixes();
+    for (const QString& prefix : read)
+        folder.write("full/" + prefix + "123456.DBF", "x");
+    for (const QString& prefix : read) {
+        QFile::rename(full + '/' + prefix + "123456.DBF", full + "/aside");
+        EXPECT_EQ(checkDbfTables(full, "123456"), prefix + "123456");
+        QFile::rename(full + "/aside", full + '/' + prefix + "123456.DBF");
+    }
+    EXPECT_EQ(checkDbfTables(full, "123456"), "");
 
     // the newest file's day; an empty folder (its sub-folders do not count) gives the default
     QFileInfo info(dbf + "/PA123456.DBF");
