@@ -273,10 +273,12 @@ TEST(CatalogueElsewhere, CreateDatabaseReplacesALeftoverThroughTheLink)
 
     const QString other = "1234567801031703032026";
     folder.write("Database/" + other + "/stray.txt", "old");
-    if (disk.mounted())
+    if (disk.mounted()) {
         ASSERT_TRUE(disk.fill());
-    else
-        folder.write("home/share", "not a folder");
+    } else {  // no trash can be made
+        folder.write("blocked", "not a folder");
+        qputenv("XDG_DATA_HOME", folder.file("blocked").toUtf8());
+    }
     try {
         dm.CreateDatabase(other);
         ADD_FAILURE() << "no error";
