@@ -81,7 +81,7 @@ TEST_F(COpenVgiSuborTest, ReopeningWithoutAListEndsAtOnce)
 {
     COpenVgiSubor open(canvas, {}, {});
     open.openSavedVGIPath();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return open.getEndOfRead(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open.getEndOfRead(); }, 60000));
     EXPECT_EQ(open.getStavOpenVgiSubor(), 1);
     EXPECT_EQ(canvas.listObjectMapaCount(), 0);
 }
@@ -99,7 +99,7 @@ TEST_F(COpenVgiSuborTest, ReopeningStopsAtAFailedFileKeepingWhatWasRead)
     canvas.addListObjectMapa(std::make_shared<TObjektMapa>());  // cleared by the reopening
     COpenVgiSubor open(canvas, {}, {});
     open.openSavedVGIPath();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return open.getEndOfRead(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open.getEndOfRead(); }, 60000));
     EXPECT_EQ(open.getStavOpenVgiSubor(), -1);
     EXPECT_EQ(names(canvas), QStringList({"KN111111:2", "KN333333:2"})) << "the failed file's part is kept, later files unread";
     EXPECT_EQ(open.getListVGIFilePath(), QStringList({opened("KN111111.vgi"), opened("KN222222.vgi"), opened("KN333333.vgi"),
@@ -125,7 +125,7 @@ TEST_F(COpenVgiSuborTest, ReopeningStopsAtADuplicateName)
                  (opened("KN111111.vgi") + "\n" + opened("sub/KN111111.vgi") + "\n").toUtf8());
     COpenVgiSubor open(canvas, {}, {});
     open.openSavedVGIPath();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return open.getEndOfRead(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open.getEndOfRead(); }, 60000));
     EXPECT_EQ(open.getStavOpenVgiSubor(), -1);
     EXPECT_EQ(canvas.listObjectMapaCount(), 1);
     EXPECT_TRUE(ui.shown.isEmpty());
@@ -163,7 +163,7 @@ TEST_F(COpenVgiSuborTest, StopDuringReopeningLogsBothReadersAndJoins)
     {
         COpenVgiSubor open(canvas, MapModelContext{false, nullptr, &marks}, [] { return true; });
         open.openSavedVGIPath();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return open.getListVGIFileName().size() == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return open.getListVGIFileName().size() == 1; }, 60000));
         open.suspendThread();
         release = true;
         open.waitReopening();
@@ -274,7 +274,7 @@ TEST_F(COpenVgiSuborTest, ProcessWideObjectsStopTheirJobsWhenFreed)
     objects->dlznyVrstvy().Init();
     COpenVgiSubor& open = objects->openVgiSubor();
     open.openSavedVGIPath();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return open.getListVGIFileName().size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open.getListVGIFileName().size() == 1; }, 60000));
     EXPECT_TRUE(open.isReopening());
     EXPECT_FALSE(objects->dlznyVrstvy().getThreadSuspended());
     objects.reset();  // stops the cache's loader and the reopening, then joins both

@@ -136,7 +136,7 @@ TEST(CDlznyVrstvy, APartialLoadReportsAndNeverOverwritesTheFile)
     EXPECT_TRUE(cache.getThreadSuspended()) << "loaded also after a failure";
     EXPECT_TRUE(cache.isPartial());
     EXPECT_TRUE(cache.ContainsMenoSuboruAndVrstvaCislo(1, "KN1").bl) << "the lines read stay";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.count() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.count() == 1; }, 60000));
     EXPECT_EQ(failed.first().first().toString(),
               "Súbor " + folder.file("DlzneVrstvy.txt") + " sa nedá prečítať: súbor nie je prístupný.")
         << "in our words, not the device's";

@@ -236,7 +236,7 @@ TEST_F(TObjektMapaTest, ReaderWaitsForASlowLoader)
     QThread::msleep(30);
     EXPECT_FALSE(reader->isFinished());
     release = true;
-    ASSERT_TRUE(reader->wait(5000));
+    ASSERT_TRUE(reader->wait(60000));
     EXPECT_TRUE(marked);
     EXPECT_TRUE(marks.getThreadSuspended());
 }

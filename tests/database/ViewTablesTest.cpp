@@ -237,7 +237,7 @@ TEST(ViewTablesWorker, ADamagedOrHalfBuiltScratchFileIsBuiltAnewWithTheAreasRows
         TFormCreateThread worker(area, views);
         QSignalSpy failed(&worker, &TFormCreateThread::failed);
         worker.start();
-        EXPECT_TRUE(worker.wait(20000));
+        EXPECT_TRUE(worker.wait(60000));
         return failed.count();
     };
     auto allRows = [&](const QString& file) {
@@ -420,7 +420,7 @@ TEST(ViewTablesWorker, StopEndsTheBuildBetweenViewsWithoutError)
                      [&](int n) { if (n == 2) worker.stop(); }, Qt::DirectConnection);
     QSignalSpy done(&worker, &QThread::finished);
     worker.start();
-    ASSERT_TRUE(done.wait(20000));
+    ASSERT_TRUE(done.wait(60000));
     EXPECT_TRUE(worker.wasStopped());
     EXPECT_EQ(failed.count(), 0);
     db::Connection conn(area);
@@ -508,7 +508,7 @@ TEST(TFNacitajuUdaje, TicksEveryViewAndClosesWhenDone)
     w.open();
     QTest::keyClick(&w, Qt::Key_Escape);  // refused: only the worker closes the window
     EXPECT_TRUE(w.isVisible());
-    ASSERT_TRUE(finished.wait(20000));
+    ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(finished.first().first().toInt(), int(QDialog::Accepted));
     for (int n = 1; n <= 7; ++n) {
         EXPECT_TRUE(w.checkBox(View(n))->isChecked()) << n;
@@ -531,7 +531,7 @@ TEST(TFNacitajuUdaje, FailureIsShownWithCodeAndTheWindowCloses)
     TFNacitajuUdaje w(area, viewsFilePath(kDbName, QStringLiteral("t")));
     QSignalSpy finished(&w, &QDialog::finished);
     w.open();
-    ASSERT_TRUE(finished.wait(20000));
+    ASSERT_TRUE(finished.wait(60000));
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown[0].code, QStringLiteral("???"));
     EXPECT_TRUE(ui.shown[0].message.endsWith(

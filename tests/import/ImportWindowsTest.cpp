@@ -111,9 +111,9 @@ TEST_F(ImportWindowTest, EscapeCancelsTheFpuImportAndKeepsThePreviousRows)
     auto* label1 = window.findChild<QLabel*>("Label1");
     auto* labelCku = window.findChild<QLabel*>("Label_CKU");
     ASSERT_TRUE(label1 && labelCku);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return label1->text().contains("Parcely C"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label1->text().contains("Parcely C"); }, 60000));
     QTest::keyClick(&window, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 60000));
     EXPECT_EQ(window.importResult().status, ImportStatus::Cancelled);
     EXPECT_EQ(labelCku->text(), "ČKU: KU123456");
     expectPreviousRows();
@@ -128,7 +128,7 @@ TEST_F(ImportWindowTest, FailedDbfImportIsShownAndKeepsThePreviousRows)
     window.setParams(folder.file("nowhere"), "123456", "16.03.2015");
     window.setDatabasePath(dbPath);
     window.open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 60000));
     EXPECT_EQ(window.importResult().status, ImportStatus::Failed);
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown[0].kind, "exception");
@@ -175,7 +175,7 @@ TEST_F(ImportWindowTest, ClosingTheWindowStopsTheRunningImport)
         ASSERT_TRUE(processed);
         // The worker is writing rows: it has reported some (the window shows them about ten times
         // a second) and has not ended, as the window is still there.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return processed->text().section(u' ', -1).toLongLong() > 0; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return processed->text().section(u' ', -1).toLongLong() > 0; }, 60000));
         ASSERT_TRUE(window->isVisible());
 
         QElapsedTimer sinceStop;

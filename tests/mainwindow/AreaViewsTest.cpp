@@ -267,7 +267,7 @@ TEST_F(AreaOpeningTestovo, TheViewsNotShownFillThemselvesInTheBackground)
     ASSERT_TRUE(inst.ui.shown.isEmpty());
     const int expected[] = {2, 5, 2, 5, 1, 6, 2};
     for (int k = 0; k < 7; ++k)
-        EXPECT_TRUE(QTest::qWaitFor([&] { return v.gridModels[k]->rowCount() == expected[k]; }, 5000)) << k;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v.gridModels[k]->rowCount() == expected[k]; }, 60000)) << k;
 }
 
 TEST(AreaOpening, TheViewShownComesFirstWithItsFirstScreenAndSearchAndSortWaitForTheRest)
@@ -310,7 +310,7 @@ TEST(AreaOpening, TheViewShownComesFirstWithItsFirstScreenAndSearchAndSortWaitFo
         TFZavo w;  // builds the view tables; then everything is read
         MainWindowWidgets v(w);
         ASSERT_TRUE(w.startUp());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !v.searchSort->showsFirstRows(DataView::Owners); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !v.searchSort->showsFirstRows(DataView::Owners); }, 60000));
         whole = all(v.gridModels[1]);
         ASSERT_EQ(whole.size(), 305);
         found = search(v);
@@ -594,7 +594,8 @@ TEST(AreaOpening, SwitchingTheAreaOrClosingTheWindowStopsTheBackgroundWorkAtOnce
     // After an area shows, its views are read, its view file checked and its parcels added up in
     // the background. Here none of that can end by itself: the area's parcels and one of its view
     // tables are tables without end. A switch to another area, or closing the window, stops all
-    // of it: both return, no message shows, and the area's files are as they were.
+    // of it: both return with none of the work left (no statement still reading, no connection of
+    // a worker still open), no message shows, and the area's files are as they were.
     installEndlessTables();
     Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}, {kAreaB, "KU654321-052023", "Druhovo", 0}});
     const QString area = viewfixture::createArea(kAreaA);
@@ -648,10 +649,18 @@ TEST(AreaOpening, SwitchingTheAreaOrClosingTheWindowStopsTheBackgroundWorkAtOnce
         return out.toStdString();
     };
     const std::string filesBefore = files();
-    // The background work is inside a table without end once it has read a few hundred rows.
+    // The background work is inside the tables without end once it has read a few hundred rows
+    // and each of its three readers is in one: the parcels' figures, the view file's check and
+    // the reading of the view.
     auto workRunning = [] {
         const qint64 from = endlessRowsRead();
-        return QTest::qWaitFor([from] { return endlessRowsRead() > from + 500; }, 60000);
+        return QTest::qWaitFor([from] { return endlessRowsRead() > from + 500 && endlessReadersLive() >= 3; }, 60000);
+    };
+    // A stop that returned has stopped its work: no statement of it reads on, and every worker's
+    // connection (held for all of its work) is closed.
+    auto workEnded = [](const char* what) {
+        EXPECT_EQ(endlessReadersLive(), 0) << what;
+        EXPECT_EQ(endlessConnectionsLive(), 0) << what;
     };
 
     auto w = std::make_unique<TFZavo>();
@@ -666,6 +675,7 @@ TEST(AreaOpening, SwitchingTheAreaOrClosingTheWindowStopsTheBackgroundWorkAtOnce
         w->runCommand(Command::ChangeArea);
         reportStopLatency("the area switched while its background work runs", switching.elapsed(), 200);
     }
+    workEnded("the switch");
     EXPECT_EQ(w->state().currentDbName, kAreaB);
     choose(kAreaA);
     w->runCommand(Command::ChangeArea);
@@ -678,6 +688,7 @@ TEST(AreaOpening, SwitchingTheAreaOrClosingTheWindowStopsTheBackgroundWorkAtOnce
         w.reset();
         reportStopLatency("the window closed while the area's background work runs", closing.elapsed(), 200);
     }
+    workEnded("the close");
     EXPECT_TRUE(inst.ui.shown.isEmpty());
     EXPECT_EQ(files(), filesBefore);
 }

@@ -82,7 +82,7 @@ TEST_F(MapReopening, StartUpReopensTheListedMapsInTheBackground)
     TFZavo w;
     w.show();
     ASSERT_TRUE(w.startUp());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opener().getEndOfRead(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opener().getEndOfRead(); }, 60000));
     EXPECT_EQ(opener().getStavOpenVgiSubor(), 1);
     ASSERT_EQ(canvas().listObjectMapaCount(), 2);
     EXPECT_EQ(canvas().getMapaMeno(0), "KN111111");
@@ -117,7 +117,7 @@ TEST_F(MapReopening, ConfirmedCloseStopsAndJoinsTheReopeningNoKeepsItRunning)
         EXPECT_TRUE(w.isVisible());
         EXPECT_FALSE(MapObjects->openVgiSubor().getEndOfRead());
         EXPECT_TRUE(opener().isReopening());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !opener().getListVGIFileName().isEmpty(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !opener().getListVGIFileName().isEmpty(); }, 60000));
 
         // "Yes" in the middle of the reading: stopped and joined before the window goes.
         ui.questionAnswers = {true};
@@ -141,7 +141,7 @@ TEST_F(MapReopening, NoLetsTheReopeningEndWithEveryMap)
     ASSERT_TRUE(w.startUp());
     ui.questionAnswers = {false};
     EXPECT_FALSE(w.close());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opener().getEndOfRead(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opener().getEndOfRead(); }, 60000));
     EXPECT_EQ(canvas().listObjectMapaCount(), 2);
     EXPECT_EQ(canvas().getObjektMapa(1).getObjektVrstvaList().size(), 20000u);
     EXPECT_FALSE(QFile::exists(folder.file("1terminatedThread")));

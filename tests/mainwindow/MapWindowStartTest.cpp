@@ -25,14 +25,20 @@ TEST(MapWindowStart, ShowsTheMapWindowModallyAsAChildWindow)
         MainWindowWidgets v(w);
         ASSERT_TRUE(v.VGISbor1->isEnabled());
         bool shown = false, childOpen = false;
-        QTimer::singleShot(100, [&] {
+        // Looks until the map window is the modal one shown, then closes it.
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
             auto* map = qobject_cast<TFVGI*>(QApplication::activeModalWidget());
-            shown = map && map->isModal() && map->isVisible();
+            if (!map || !map->isVisible())
+                return;
+            look.stop();
+            shown = map->isModal();
             childOpen = w.session().childWindowOpen();
-            if (map)
-                map->close();
+            map->close();
         });
+        look.start(10);
         v.VGISbor1->trigger();
+        look.stop();
         EXPECT_TRUE(shown);
         EXPECT_TRUE(childOpen);
         EXPECT_FALSE(w.session().childWindowOpen());

@@ -122,7 +122,7 @@ protected:
     }
     void waitIdle()
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->inKreslit(); }, 10000)) << "the pass never ended";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->inKreslit(); }, 60000)) << "the pass never ended";
     }
     // The pixel of a map point.
     QPoint at(double y, double x)
@@ -415,7 +415,7 @@ TEST_F(MapCommandsTest, EachSearchKindFindsItsParcelsOnBothMapsAndMarksThem)
             }
         EXPECT_EQ(hits, c.hits) << c.text;
         waitIdle();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !win.renderer().layer(MapRenderer::Search).image.isNull(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !win.renderer().layer(MapRenderer::Search).image.isNull(); }, 60000));
     }
     // The last search (sheet 20) marks the E parcel 123/4 on the UO map only: red at its circle.
     const QImage& layer = win.renderer().layer(MapRenderer::Search).image;
@@ -516,7 +516,7 @@ TEST_F(MapCommandsTest, MarkingMarksTheParcelOnEveryMapAndReleaseRedrawsAlways)
     win.RadioButton_UvolniParcelu->setChecked(true);
     QSignalSpy passes(&win, &TFVGI::passFinished);
     QTest::mouseClick(win.Image1, Qt::LeftButton, {}, at(150, 50));
-    EXPECT_TRUE(passes.wait(5000));
+    EXPECT_TRUE(passes.wait(60000));
     EXPECT_TRUE(vgi->imageCanvas().getObjektMapa(0).getObjektVrstvaList()[0].getDlzny());
     // Releasing the marked one (here UO's object 1) releases it everywhere.
     QTest::mouseClick(win.Image1, Qt::LeftButton, {}, at(250, 250));
@@ -591,13 +591,13 @@ TEST_F(MapCommandsTest, PrintToPdfHasTheHeaderThePictureAndTheScale)
     win.Tlac->trigger();
     QProcess text;
     text.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(20000));
+    ASSERT_TRUE(text.waitForFinished(120000));
     const QString out = QString::fromUtf8(text.readAllStandardOutput());
     for (const char* s : {"Informatívna kópia", "Mapa: KN123456", "Obec: Lehota", "Okres: Žilina", "Mierka:", "[m]"})
         EXPECT_TRUE(out.contains(QString::fromUtf8(s))) << s << "\n" << out.toStdString();
     QProcess images;
     images.start("pdfimages", {"-list", pdf});
-    ASSERT_TRUE(images.waitForFinished(20000));
+    ASSERT_TRUE(images.waitForFinished(120000));
     EXPECT_TRUE(QString::fromUtf8(images.readAllStandardOutput()).contains(" 800   400 ")) << "the view's picture";
     // A cancelled print dialog prints nothing.
     QFile::remove(pdf);

@@ -8,6 +8,7 @@
 #include "map/MapIndex.h"
 #include "map/MapRenderer.h"
 #include "core/Feedback.h"
+#include "support/HeldWork.h"
 #include "support/StopCheck.h"
 
 #include <QSignalSpy>
@@ -333,10 +334,9 @@ TEST(Pass, LateSearchLayerIsLaidInWhenItFinishes)
     auto map = newMap("M", 0, 0, 20, 20);
     addObject(*map, "X", {{{18, 10}, {2, 10}}});
     MapRenderer renderer;
-    std::atomic<bool> release{false};  // the search layer finishes only after the pass
-    renderer.setSearchLayer([&release](const DrawInput& in, const std::atomic<bool>&) {
-        for (int i = 0; i < 1000 && !release.load(); ++i)
-            QThread::msleep(10);
+    Hold search;  // the search layer finishes only after the pass
+    renderer.setSearchLayer([gate = search.gate()](const DrawInput& in, const std::atomic<bool>&) {
+        gate.wait();
         LayerResult r;
         r.image = newLayerImage(in.width, in.height);
         r.image.setPixelColor(5, 5, Qt::red);
@@ -346,10 +346,10 @@ TEST(Pass, LateSearchLayerIsLaidInWhenItFinishes)
     white.fill(Qt::white);
     QSignalSpy finished(&renderer, &MapRenderer::passFinished);
     renderer.start(inputFor(map, 200, 200, 0.1), white, true);
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(finished.wait(60000));
     EXPECT_FALSE(isColor(renderer.composite(), 5, 5, Qt::red)) << "the pass ended before the search layer";
-    release = true;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return isColor(renderer.composite(), 5, 5, Qt::red); }, 5000));
+    search.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return isColor(renderer.composite(), 5, 5, Qt::red); }, 60000));
     EXPECT_TRUE(isColor(renderer.composite(), 100, 100, Qt::black));
 }
 

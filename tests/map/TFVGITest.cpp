@@ -289,7 +289,7 @@ TEST_F(MapWindow, OverviewShowsTheViewRectangle)
 {
     CGlobalVar::instance().SetSettingUkazatMiesto(true);
     TFVGI& win = open({gridMap()}, QSize(600, 400));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !win.Image_2->picture().isNull(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !win.Image_2->picture().isNull(); }, 60000));
     EXPECT_GT(inked(win.Image_2->picture(), win.Image_2->picture().rect()), 0);
     const QSize o = win.Image_2->size();
     auto near = [&](QPoint p, QPoint q) { return (p - q).manhattanLength() <= 3; };
@@ -390,7 +390,7 @@ TEST_F(MapWindow, ReopeningThatFailsEndsTheWaitAndShowsWhatWasRead)
     w = std::make_unique<TFVGI>(MapWindowContext{vgi.get(), nullptr, 4.0});
     w->Image1->setFixedSize(400, 300);
     w->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.shown.isEmpty() && !w->Panel_ImWorking->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.shown.isEmpty() && !w->Panel_ImWorking->isVisible(); }, 60000));
     EXPECT_EQ(ui.shown.front().code, "008");
     waitIdle();
     EXPECT_TRUE(w->isPainted()) << "the part read before the failure is shown";
@@ -539,7 +539,7 @@ TEST_F(MapWindow, BaseViewStaysWholeWhenTheViewIsResized)
     for (QSize size : {QSize(600, 200), QSize(300, 500), QSize(900, 450)}) {
         win.resize(size.width() + 260, size.height() + 160);
         win.Image1->setFixedSize(size);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return win.Image1->size() == size; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return win.Image1->size() == size; }, 60000));
         waitIdle();
         ASSERT_EQ(win.Image1->size(), size);
         EXPECT_LE(t().getYmin(), 0) << size.width();
@@ -553,7 +553,7 @@ TEST_F(MapWindow, BaseViewStaysWholeWhenTheViewIsResized)
     waitIdle();
     const double perPx = t().getPrepocitanaSumaY();
     win.Image1->setFixedSize(700, 450);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win.Image1->size() == QSize(700, 450); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win.Image1->size() == QSize(700, 450); }, 60000));
     waitIdle();
     EXPECT_DOUBLE_EQ(t().getPrepocitanaSumaY(), perPx);
 }

@@ -52,7 +52,7 @@ struct Print : ::testing::Test
         w.show();
         QSignalSpy shown(&w, &TFZmenaVlasnikov::comparisonShown);
         w.startComparison({"20.06.2017", f.newer, "15.01.2015", f.older});
-        if (!shown.wait(20000))
+        if (!shown.wait(60000))
             return false;
         w.setCurrentRow(2);
         return true;

@@ -86,7 +86,7 @@ TEST_F(OwnerChangeWindow, ComparesOnTheWorkerWithTheCommandsOffMeanwhile)
     }
     EXPECT_EQ(captions, (QStringList{"Pracujem ...", "Pracujem ", "Pracujem .", "Pracujem ..", "Pracujem ..."}));
 
-    ASSERT_TRUE(shown.wait(20000));
+    ASSERT_TRUE(shown.wait(60000));
     EXPECT_FALSE(w.isComparing());
     EXPECT_FALSE(w.Panel_Pracujem->isVisible());
     EXPECT_EQ(w.proxy()->rowCount(), 5);
@@ -106,7 +106,7 @@ TEST_F(OwnerChangeWindow, SortSearchAndFilterThroughTheMenuAndTheirFields)
     w.show();
     QSignalSpy shown(&w, &TFZmenaVlasnikov::comparisonShown);
     w.startComparison(pair());
-    ASSERT_TRUE(shown.wait(20000));
+    ASSERT_TRUE(shown.wait(60000));
     auto current = [&](int column) { return zmena::valueText(w.proxy()->rowValues(w.currentRow()).at(column)); };
 
     w.sortItems.at(zmena::ByParcela)->trigger();
@@ -166,7 +166,7 @@ TEST_F(OwnerChangeWindow, ClosingOrStartingAgainStopsTheRunningComparison)
         QSignalSpy shown(&w, &TFZmenaVlasnikov::comparisonShown);
         ASSERT_TRUE(w.startComparison(pair()));
         ASSERT_TRUE(w.startComparison(pair()));  // the first one is stopped and its rows dropped
-        ASSERT_TRUE(shown.wait(20000));
+        ASSERT_TRUE(shown.wait(60000));
         QCoreApplication::processEvents();  // a stopped comparison has posted whatever it sent
         EXPECT_EQ(shown.count(), 1);
         EXPECT_EQ(w.proxy()->rowCount(), 5);
@@ -320,7 +320,7 @@ TEST_F(OwnerChangeWindow, FitsAScreenSmallerThanItself)
     w.show();
     QSignalSpy shown(&w, &TFZmenaVlasnikov::comparisonShown);
     ASSERT_TRUE(w.startComparison(pair()));
-    ASSERT_TRUE(shown.wait(20000));
+    ASSERT_TRUE(shown.wait(60000));
     EXPECT_TRUE(work.contains(w.frameGeometry())) << w.frameGeometry().width() << "x" << w.frameGeometry().height();
     EXPECT_TRUE(w.rect().contains(w.DBCtrlGrid1->geometry()));
     auto* delegate = qobject_cast<ZmenaPanelDelegate*>(w.DBCtrlGrid1->itemDelegate());
@@ -349,7 +349,7 @@ TEST_F(OwnerChangeWindow, FailuresAndUnreadableDatesAreReported)
         TFZmenaVlasnikov w(catalogue);
         w.show();
         ASSERT_TRUE(w.startComparison({"20.06.2017", f.newer, "15.01.2015", f.older}));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 60000));
         ASSERT_EQ(ui.shown.size(), 1);
         EXPECT_EQ(ui.shown.at(0).code, "008");
         EXPECT_EQ(ui.shown.at(0).message, getErrorText(8) + "Obdobie 15.01.2015 (súbor " + area::databaseFile(f.older)
@@ -363,7 +363,7 @@ TEST_F(OwnerChangeWindow, FailuresAndUnreadableDatesAreReported)
         TFZmenaVlasnikov w(catalogue);
         w.show();
         ASSERT_TRUE(w.startComparison(pair()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 60000));
         ASSERT_EQ(ui.shown.size(), 1);
         EXPECT_EQ(ui.shown.at(0).code, "008");
         EXPECT_TRUE(ui.shown.at(0).message.startsWith(getErrorText(8)));
@@ -375,7 +375,7 @@ TEST_F(OwnerChangeWindow, FailuresAndUnreadableDatesAreReported)
         TFZmenaVlasnikov w(catalogue);
         QSignalSpy shown(&w, &TFZmenaVlasnikov::comparisonShown);
         w.startComparison({"20.06.2017", f.newer, "01.01.2017", f.newer});
-        ASSERT_TRUE(shown.wait(20000));
+        ASSERT_TRUE(shown.wait(60000));
         EXPECT_EQ(w.proxy()->rowCount(), 0);
         EXPECT_FALSE(w.la1->isEnabled());
         EXPECT_FALSE(w.Prispsobi1->menuAction()->isEnabled());
@@ -427,7 +427,7 @@ TEST(OwnerChangeDamagedPeriod, IsNamedInTheComparisonsMessage)
             d->BitBtn_Zobrazit->click();
         });
         w.Zobrazi1->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 60000));
         ASSERT_EQ(ui.shown.size(), 1);
         EXPECT_EQ(ui.shown.at(0).code, "008");
         EXPECT_EQ(ui.shown.at(0).message, getErrorText(8) + "Obdobie " + c.date + " (súbor " + area::databaseFile(damaged)

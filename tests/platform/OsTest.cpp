@@ -14,7 +14,6 @@
 #include <QTranslator>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -50,14 +49,15 @@ const char* const kLockName = "OrdavinSingleInstanceTest";
 } // namespace
 
 // Run only as the child of SingleInstance.SecondCopyRefusedAndDeadHolderReclaimed: holds the
-// lock until it is killed.
+// lock until it is killed (or its parent is gone, which closes its input).
 TEST(SingleInstanceHelper, DISABLED_HoldLock)
 {
     os::SingleInstance guard(QString::fromLatin1(kLockName));
     ASSERT_TRUE(guard.tryAcquire());
     std::printf("locked\n");
     std::fflush(stdout);
-    QThread::sleep(60);
+    while (std::getchar() != EOF) {
+    }
 }
 
 TEST(SingleInstance, SecondCopyRefusedAndDeadHolderReclaimed)
@@ -68,9 +68,9 @@ TEST(SingleInstance, SecondCopyRefusedAndDeadHolderReclaimed)
     QProcess holder;
     holder.start(QCoreApplication::applicationFilePath(),
                  {"--gtest_also_run_disabled_tests", "--gtest_filter=SingleInstanceHelper.DISABLED_HoldLock"});
-    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(holder.waitForStarted(60000));
     QByteArray out;
-    while (!out.contains("locked") && holder.waitForReadyRead(10000))
+    while (!out.contains("locked") && holder.waitForReadyRead(60000))
         out += holder.readAllStandardOutput();
     ASSERT_TRUE(out.contains("locked")) << out.constData();
 

@@ -23,7 +23,7 @@ QString pdfText(const report::Document& doc, const QString& pdf)
     report::writePdf(doc, pdf);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(120000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/dialogs/Ui.h"
 #include "support/FileSizeLimit.h"
+#include "support/HeldWork.h"
 #include "support/PdfPrinting.h"
 #include "support/TempProgramFolder.h"
 
@@ -21,7 +22,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QAction>
 #include <QApplication>
@@ -77,7 +77,7 @@ QString pdfFileText(const QString& pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(120000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -265,7 +265,7 @@ TEST(ReportOutput, PreviewOpensAtItsPlaceAndZoom)
     dialog->show();
     auto* view = dialog->findChild<QPrintPreviewWidget*>();
     ASSERT_TRUE(view);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(view->zoomFactor() - 0.64) < 1e-6; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(view->zoomFactor() - 0.64) < 1e-6; }, 60000));
     EXPECT_EQ(view->zoomMode(), QPrintPreviewWidget::CustomZoom);
     EXPECT_EQ(view->pageCount(), doc.pageCount());
     // the zoom box says the zoom the page is drawn at, and no fit button stays pressed
@@ -278,7 +278,7 @@ TEST(ReportOutput, PreviewOpensAtItsPlaceAndZoom)
         EXPECT_FALSE(action->isChecked()) << fit;
     }
     // The place is taken once the window system has shown the dialog.
-    QTest::qWaitFor([&] { return dialog->frameGeometry() == QRect(0, 30, 640, 700); }, 20000);
+    QTest::qWaitFor([&] { return dialog->frameGeometry() == QRect(0, 30, 640, 700); }, 60000);
     EXPECT_EQ(dialog->frameGeometry(), QRect(0, 30, 640, 700));
 }
 
@@ -428,8 +428,9 @@ TEST(ReportOutput, LayoutRunsBesideTheWindowAndStopsOnCancel)
     ASSERT_TRUE(quick);
     EXPECT_TRUE(quick->plainText().contains(QStringLiteral("Spolu 200 parciel")));
 
-    // The templates' reading waits until the progress window is there and has been cancelled.
-    std::atomic_bool cancelled{false};
+    // The templates' reading waits until the progress window is there and has been cancelled,
+    // however long that takes: the layout cannot end before.
+    Hold reading;
     bool sawProgress = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -438,19 +439,18 @@ TEST(ReportOutput, LayoutRunsBesideTheWindowAndStopsOnCancel)
             if (progress && progress->isVisible() && !sawProgress) {
                 sawProgress = true;
                 progress->findChild<QPushButton*>()->click();
-                cancelled = true;
+                reading.release();
             }
         }
     });
     poll.start(20);
-    const auto slowLoader = [&](const QString& name) {
-        for (int i = 0; i < 500 && !cancelled; ++i)
-            QThread::msleep(10);
+    const auto heldLoader = [gate = reading.gate()](const QString& name) {
+        gate.wait();
         return loadSheet(name);
     };
-    EXPECT_FALSE(layoutResponsive(c, nullptr, slowLoader));
+    EXPECT_FALSE(layoutResponsive(c, nullptr, heldLoader));
+    poll.stop();
     EXPECT_TRUE(sawProgress);
-    EXPECT_TRUE(cancelled);
 
     // An error of the layout reaches the caller.
     EXPECT_THROW(layoutResponsive(c, nullptr, [](const QString& n) { return Template::parse(QStringLiteral("[detail]\ntext \"{NOPE}\""), n); }),

@@ -18,12 +18,29 @@
 // makes a table (a table to every check that looks for one) whose row i holds i in each of the
 // named columns, for ever. Rows come at a steady pace, so a read that is never stopped fills no
 // disk before the test gives up on it. endlessRowsRead() counts the rows read from all of them:
-// a test waits until the work is inside one.
+// a test waits until the work is inside one. endlessReadersLive() counts the statements inside one
+// now (a cursor lives from the statement's first step until SQLite resets or finalizes it), and
+// endlessConnectionsLive() the connections that have used one and are not yet closed: a stop that
+// returns with both at 0 has left no reading statement and no open connection of its work behind.
 namespace endlesstable {
 
 inline std::atomic<qint64>& rowsRead()
 {
     static std::atomic<qint64> count{0};
+    return count;
+}
+
+inline std::atomic<int>& liveCursors()
+{
+    static std::atomic<int> count{0};
+    return count;
+}
+
+// One per connection that has used an endless table (SQLite connects a virtual table to a
+// connection at its first use and disconnects it as the connection closes).
+inline std::atomic<int>& liveTables()
+{
+    static std::atomic<int> count{0};
     return count;
 }
 
@@ -47,12 +64,14 @@ inline int connect(sqlite3* db, void*, int argc, const char* const* argv, sqlite
     if (const int rc = sqlite3_declare_vtab(db, sql.c_str()); rc != SQLITE_OK)
         return rc;
     *out = &(new Table)->base;
+    liveTables().fetch_add(1);
     return SQLITE_OK;
 }
 
 inline int disconnect(sqlite3_vtab* table)
 {
     delete reinterpret_cast<Table*>(table);
+    liveTables().fetch_sub(1);
     return SQLITE_OK;
 }
 
@@ -66,12 +85,14 @@ inline int bestIndex(sqlite3_vtab*, sqlite3_index_info* info)
 inline int open(sqlite3_vtab*, sqlite3_vtab_cursor** out)
 {
     *out = &(new Cursor)->base;
+    liveCursors().fetch_add(1);
     return SQLITE_OK;
 }
 
 inline int close(sqlite3_vtab_cursor* cursor)
 {
     delete reinterpret_cast<Cursor*>(cursor);
+    liveCursors().fetch_sub(1);
     return SQLITE_OK;
 }
 
@@ -145,6 +166,16 @@ inline void installEndlessTables()
 inline qint64 endlessRowsRead()
 {
     return endlesstable::rowsRead().load();
+}
+
+inline int endlessReadersLive()
+{
+    return endlesstable::liveCursors().load();
+}
+
+inline int endlessConnectionsLive()
+{
+    return endlesstable::liveTables().load();
 }
 
 // Puts a table without end in the place of table (of schema), with the same column names.

@@ -8,11 +8,39 @@
 #include <QTest>
 #include <QWindow>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+void Hold::release()
+{
+    {
+        const std::lock_guard lock(mState->mutex);
+        mState->released = true;
+    }
+    mState->changed.notify_all();
+}
+
+void Hold::Gate::wait() const
+{
+    std::unique_lock lock(mState->mutex);
+    if (mState->changed.wait_for(lock, std::chrono::minutes(2), [this] { return mState->released; }))
+        return;
+    mState->released = true;
+    lock.unlock();
+    mState->changed.notify_all();
+    ADD_FAILURE() << "held work was never let go: the test lost its release";
+}
+
+bool Hold::Gate::released() const
+{
+    const std::lock_guard lock(mState->mutex);
+    return mState->released;
+}
 
 HeldFile::HeldFile(const QString& path) : mPath(path)
 {

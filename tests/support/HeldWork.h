@@ -9,7 +9,10 @@
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 class QAction;
@@ -42,6 +45,47 @@ private:
     std::atomic_bool mGiveUp{false};
     std::atomic_bool mRead{false};
     bool mRestored = false;
+};
+
+// Work that waits until the test lets it go, never for a fixed time. The work holds a Gate
+// (gate(), copied into it) and calls wait() where it must stop; release() lets every wait go on,
+// and so does the end of the Hold's scope, whatever ended the test (a failed ASSERT too): declare
+// the Hold after whatever waits for the held work, so that it is released first. A wait that no
+// release ends for two minutes fails the test and goes on, so that a lost release fails instead of
+// hanging. A Gate stays usable after its Hold is gone.
+class Hold
+{
+    struct State
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+    };
+
+public:
+    class Gate
+    {
+    public:
+        void wait() const;
+        bool released() const;
+
+    private:
+        friend class Hold;
+        explicit Gate(std::shared_ptr<State> state) : mState(std::move(state)) {}
+        std::shared_ptr<State> mState;
+    };
+
+    Hold() = default;
+    ~Hold() { release(); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+    Gate gate() const { return Gate(mState); }
+    void release();
+    bool released() const { return gate().released(); }
+
+private:
+    std::shared_ptr<State> mState = std::make_shared<State>();
 };
 
 // Waits (polling) for a progress window to show, presses its "Zrušiť" with the mouse through the

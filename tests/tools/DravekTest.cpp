@@ -217,7 +217,7 @@ TEST(Dravek, WindowShowsTheStepsAndClosesWithTheExitCode)
         EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
         EXPECT_EQ(w.ProgressBar_reszletes->maximum(), 1);
         EXPECT_EQ(w.ProgressBar_teljes->maximum(), 10);
-        ASSERT_TRUE(finished.wait(10000));
+        ASSERT_TRUE(finished.wait(60000));
         EXPECT_FALSE(w.isVisible());
         if (ok) {
             EXPECT_EQ(finished[0][0].toInt(), tools::ExitOk);

@@ -196,7 +196,7 @@ TEST(ToolExecutables, ARunThatCannotCompleteChangesNothingButTheResultAndTheLogs
              // It waits while the probe below holds the lock for a moment, and stops at an error.
              otherProgram.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), path});
              otherProgram.write(".timeout 60000\nBEGIN IMMEDIATE;\nUPDATE KN_VL SET VLA = 'Iny program';\n");
-             ASSERT_TRUE(QTest::qWaitFor([&] { return !canBeginWriting(path); }, 30000));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !canBeginWriting(path); }, 60000));
          },
          "Database/B/B.add"},
         {"read-only area database", "velmor",

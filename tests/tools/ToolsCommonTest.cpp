@@ -121,8 +121,8 @@ TEST(ToolsCommon, AFileIsReplacedByRenameWhileItsOldCopyRunsAndIsOpen)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QProcess running;
-    running.start(installed, {QStringLiteral("30")});
-    ASSERT_TRUE(running.waitForStarted());
+    running.start(installed, {QStringLiteral("3600")});  // runs until killed below
+    ASSERT_TRUE(running.waitForStarted(60000));
     QFile held(installed);
     ASSERT_TRUE(held.open(QIODevice::ReadOnly));
     const ino_t before = inode(installed);

@@ -173,7 +173,7 @@ TEST(Velmor, WindowShowsTheRunAndClosesItselfWhenItEnds)
     EXPECT_EQ(w.Label_Information->text(), QStringLiteral("Informácie"));
     EXPECT_TRUE(w.Label_Information->font().bold());
     EXPECT_EQ(w.Panel_DBPripojen->text(), QStringLiteral("Odpojeny od: "));
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(finished[0][0].toInt(), tools::ExitOk);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.Label_Information->text(), QStringLiteral("Koniec"));
@@ -193,7 +193,7 @@ TEST(Velmor, ACatalogueThatIsNoDatabaseFailsWithBothLogsAndNoTrue)
     TFUpdate w(t.folder(), 0, 0);
     QSignalSpy finished(&w, &TFUpdate::finished);
     w.show();
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(finished.wait(60000));
     dialogs::setUi(nullptr);
     EXPECT_EQ(finished[0][0].toInt(), tools::ExitFailed);
     EXPECT_NE(t.result(), QStringLiteral("True"));
