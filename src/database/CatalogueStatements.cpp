@@ -97,4 +97,11 @@ SqlCommand getAreaPeriods(const QString& areaCode, const QString& ico)
     return c;
 }
 
+SqlCommand getAreaPeriod(const QString& dbName)
+{
+    SqlCommand c{QStringLiteral("SELECT Mesiac, Rok FROM databases WHERE dbName = :name ORDER BY ID LIMIT 1"), {}};
+    c.bind(QStringLiteral(":name"), dbName);
+    return c;
+}
+
 } // namespace catalogue

@@ -34,5 +34,8 @@ SqlCommand getAreaRow(const QString& dbName);
 // The periods of one area of one organisation: dbName, Mesiac, Rok of the rows whose CKU begins
 // with the 8-character area code and whose dbName begins with the ICO; by ID.
 SqlCommand getAreaPeriods(const QString& areaCode, const QString& ico);
+// The month and year of an area database's catalogue row: Mesiac, Rok of the first row (by ID)
+// whose dbName is dbName.
+SqlCommand getAreaPeriod(const QString& dbName);
 
 } // namespace catalogue

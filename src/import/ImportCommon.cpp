@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <exception>
 
 namespace importing {
@@ -191,12 +192,14 @@ sqlite3_stmt* RowWriter::prepare(size_t rows)
     }
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
+    errno = 0;
     const int rc = sqlite3_prepare_v3(mConn.handle(), utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
                                       &statement, nullptr);
     if (rc != SQLITE_OK) {
+        const int systemErrno = db::failedCallErrno(mConn.handle(), errno);
         const QString message = QString::fromUtf8(sqlite3_errmsg(mConn.handle()));
         sqlite3_finalize(statement);
-        throw db::Error(message, rc & 0xff, sqlite3_extended_errcode(mConn.handle()), mSql);
+        throw db::failure(message, rc & 0xff, sqlite3_extended_errcode(mConn.handle()), mSql, mConn.path(), systemErrno);
     }
     return statement;
 }
@@ -204,8 +207,8 @@ sqlite3_stmt* RowWriter::prepare(size_t rows)
 void RowWriter::check(int rc) const
 {
     if (rc != SQLITE_OK)
-        throw db::Error(QString::fromUtf8(sqlite3_errmsg(mConn.handle())), rc & 0xff,
-                        sqlite3_extended_errcode(mConn.handle()), mSql);
+        throw db::failure(QString::fromUtf8(sqlite3_errmsg(mConn.handle())), rc & 0xff,
+                          sqlite3_extended_errcode(mConn.handle()), mSql, mConn.path());
 }
 
 void RowWriter::setText(size_t column, const QString& value)
@@ -299,12 +302,14 @@ void RowWriter::setColumn(size_t column, QStringView raw)
 
 void RowWriter::run(sqlite3_stmt* statement)
 {
+    errno = 0;
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        const int systemErrno = db::failedCallErrno(mConn.handle(), errno);
         const QString message = QString::fromUtf8(sqlite3_errmsg(mConn.handle()));
         const int extended = sqlite3_extended_errcode(mConn.handle());
         sqlite3_reset(statement);
-        throw db::Error(message, rc & 0xff, extended, mSql);
+        throw db::failure(message, rc & 0xff, extended, mSql, mConn.path(), systemErrno);
     }
     sqlite3_reset(statement);
 }

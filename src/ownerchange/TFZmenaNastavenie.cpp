@@ -80,9 +80,10 @@ void TFZmenaNastavenie::setCombobox()
     const zmenanastavenie::AreaPeriods periods =
         zmenanastavenie::dataDates(mCatalogue, g.getkufileName().left(8), g.getTxtIco());
     mDates = periods.dates;
-    // A period whose database cannot be read is named; the others stay choosable.
+    // A period whose database cannot be read is named; the others stay choosable. The text ends
+    // with a blank, as the window's own texts do before the code is joined on.
     if (!periods.damaged.isEmpty())
-        dialogs::ui().error(periods.damaged.join(u'\n'), QStringLiteral("???"));
+        dialogs::ui().error(periods.damaged.join(u'\n') + u' ', QStringLiteral("???"));
     for (const TDBudaje& d : mDates)
         ComboBox_Rok1->addItem(d.headerMeno);
     // A list box selects its first item when filled; nothing is chosen until the remembered

@@ -7,6 +7,7 @@
 #include "ownerchange/TMyThread.h"
 #include "ownerchange/ZmenaPanelDelegate.h"
 #include "ownerchange/ZmenaProxyModel.h"
+#include "ownerchange/ZmenaNastavenieData.h"
 #include "platform/db/RowsModel.h"
 #include "platform/dialogs/Ui.h"
 
@@ -278,6 +279,19 @@ void TFZmenaVlasnikov::showComparison(db::Rows rows)
     emit comparisonShown();
 }
 
+QString TFZmenaVlasnikov::periodName(const QString& date, const QString& dbName)
+{
+    // The catalogue's month and year, as the year choice names a period: the damaged period's
+    // own date may not be readable. The data date only when the catalogue cannot tell.
+    try {
+        const QString period = zmenanastavenie::cataloguePeriod(mCatalogue, dbName);
+        if (!period.isEmpty())
+            return period;
+    } catch (const std::exception&) {
+    }
+    return date;
+}
+
 void TFZmenaVlasnikov::DoHandleException(const QString& message, ZmenaVlastnikov::Period period)
 {
     if (mThread) {
@@ -296,7 +310,7 @@ void TFZmenaVlasnikov::DoHandleException(const QString& message, ZmenaVlastnikov
             continue;
         const QString problem = period == which ? message : zmenanastavenie::periodProblem(dbName);
         if (!problem.isEmpty()) {
-            text = zmenanastavenie::periodText(date, dbName) + QStringLiteral(": ") + problem;
+            text = zmenanastavenie::periodText(periodName(date, dbName), dbName) + QStringLiteral(": ") + problem;
             break;
         }
     }

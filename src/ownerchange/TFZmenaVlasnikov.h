@@ -112,6 +112,8 @@ private:
     // The worker's failure: error text 8 naming the period whose database could not be read
     // (period, or the one found missing a file or a table), else the message alone.
     void DoHandleException(const QString& message, ZmenaVlastnikov::Period period);
+    // How the messages name a period: its catalogue row's month and year, else its data date.
+    QString periodName(const QString& date, const QString& dbName);
     void stopWorker();
     void setRunning(bool running);
     void enableForRows();

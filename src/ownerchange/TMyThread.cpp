@@ -9,6 +9,7 @@
 #include "platform/os/FileErrors.h"
 
 #include <QFileInfo>
+#include <sqlite3.h>
 
 namespace ZmenaVlastnikov {
 
@@ -73,16 +74,19 @@ int eachDistinctRow(db::Statement& st, const std::function<bool()>& cancelled,
     return count;
 }
 
-// Runs f, which reads the period's database alone; a fault of that file is raised as the period's.
-// A full disk is the temporary folder's, already named so.
+// Runs f, which reads the period's database (dbName) alone; a fault of that file is raised as the
+// period's, judged by the file too (on a read-only disk SQLite's last try tells a missing file). A
+// full disk is the temporary folder's, already named so.
 template <class F>
-auto readingPeriod(Period period, F&& f)
+auto readingPeriod(Period period, const QString& dbName, F&& f)
 {
     try {
         return f();
     } catch (const db::Error& e) {
-        const os::FileFault fault = os::classifySqlite(e.extendedCode());
-        if (fault == os::FileFault::Other || fault == os::FileFault::DiskFull)
+        const os::FileFault fault =
+            db::databaseFault(e.extendedCode(), e.systemErrno(), area::databaseFile(dbName), os::FileAction::Open);
+        const bool unopened = (e.extendedCode() & 0xff) == SQLITE_CANTOPEN;
+        if ((fault == os::FileFault::Other && !unopened) || fault == os::FileFault::DiskFull)
             throw;
         throw PeriodError(period, os::faultText(fault, QString()));
     }
@@ -110,7 +114,7 @@ db::Rows TMyThread::compare(db::Connection& conn, const QString& dbNameNewer, co
     for (const QString& name : {dbNameNewer, dbNameOlder})
         if (area::isValidDbName(name) && !QFileInfo::exists(area::databaseFile(name)))
             throw core::Error(QStringLiteral("Databáza neexistuje: %1").arg(area::databaseFile(name)));
-    readingPeriod(Period::Newer, [&] { CSQLCommand::attachAreaDatabaseByName(dbNameNewer, kNewer).exec(conn); });
+    readingPeriod(Period::Newer, dbNameNewer, [&] { CSQLCommand::attachAreaDatabaseByName(dbNameNewer, kNewer).exec(conn); });
     struct Detach {
         db::Connection& conn;
         QString schema;
@@ -122,7 +126,7 @@ db::Rows TMyThread::compare(db::Connection& conn, const QString& dbNameNewer, co
             }
         }
     } detachNewer{conn, kNewer};
-    readingPeriod(Period::Older, [&] { CSQLCommand::attachAreaDatabaseByName(dbNameOlder, kOlder).exec(conn); });
+    readingPeriod(Period::Older, dbNameOlder, [&] { CSQLCommand::attachAreaDatabaseByName(dbNameOlder, kOlder).exec(conn); });
     Detach detachOlder{conn, kOlder};
 
     // The older shares first, kept as the comparison needs them; then the newer ones compared
@@ -131,19 +135,19 @@ db::Rows TMyThread::compare(db::Connection& conn, const QString& dbNameNewer, co
     // come sorted instead, and a repeat is skipped as it follows its equal.
     using Rows = CSQLCommand::Rows;
     db::Statement olderSt = readingPeriod(
-        Period::Older, [&] { return CSQLCommand::getZmenaToVlastnikov(kOlder, Rows::Repeated).prepare(conn); });
-    db::Statement newerSt = readingPeriod(Period::Newer, [&] {
+        Period::Older, dbNameOlder, [&] { return CSQLCommand::getZmenaToVlastnikov(kOlder, Rows::Repeated).prepare(conn); });
+    db::Statement newerSt = readingPeriod(Period::Newer, dbNameNewer, [&] {
         return CSQLCommand::getZmenaFromVlastnikov(kNewer, years.yearFrom, years.yearTo, Rows::Repeated).prepare(conn);
     });
     zmena::OwnerComparer comparer(newerSt.columnNames(), olderSt.columnNames());
-    const int older = readingPeriod(Period::Older, [&] {
+    const int older = readingPeriod(Period::Older, dbNameOlder, [&] {
         return eachDistinctRow(olderSt, cancelled, [&comparer](const QVariantList& row) { comparer.addOlder(row); });
     });
     if (cancelled && cancelled())
         return {};
     db::Rows result;
     result.columns = zmena::columnNames();
-    const int newer = readingPeriod(Period::Newer, [&] {
+    const int newer = readingPeriod(Period::Newer, dbNameNewer, [&] {
         return eachDistinctRow(newerSt, cancelled, [&](const QVariantList& row) { comparer.compareNewer(row, result); });
     });
     if (cancelled && cancelled())

@@ -47,8 +47,7 @@ QStringList missingTables(db::Connection& db, const QStringList& names)
 // Why a period's database cannot be read, by the kind of the failure.
 QString databaseProblem(const db::Error& e, const QString& path)
 {
-    const os::FileFault fault = os::classifySqlite(e.extendedCode());
-    return fault == os::FileFault::Other ? e.message() : os::faultText(fault, path);
+    return e.fault() == os::FileFault::Other ? e.message() : os::faultText(e.fault(), path);
 }
 
 QString missingTablesText(const QStringList& missing)
@@ -97,6 +96,12 @@ AreaPeriods dataDates(db::Connection& catalogue, const QString& areaCode, const 
 QString periodText(const QString& date, const QString& dbName)
 {
     return QStringLiteral("Obdobie %1 (súbor %2)").arg(date, area::databaseFile(dbName));
+}
+
+QString cataloguePeriod(db::Connection& catalogue, const QString& dbName)
+{
+    db::Statement st = catalogue::getAreaPeriod(dbName).prepare(catalogue);
+    return st.step() ? st.text(0).trimmed() + u'.' + st.text(1).trimmed() : QString();
 }
 
 QString periodProblem(const QString& dbName)

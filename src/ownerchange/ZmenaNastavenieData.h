@@ -53,6 +53,9 @@ AreaPeriods dataDates(db::Connection& catalogue, const QString& areaCode, const 
 
 // A period as the messages name it: "Obdobie <date> (súbor <database file>)".
 QString periodText(const QString& date, const QString& dbName);
+// The month and year of a period's catalogue row, "mm.yyyy" as a data date ends: the name of a
+// period whose own data date may not be readable; "" without the row.
+QString cataloguePeriod(db::Connection& catalogue, const QString& dbName);
 // Why the comparison cannot read a period's database, in words the user reads: the file is
 // missing, it is no database, or tables the comparison reads are missing; "" when none of these.
 QString periodProblem(const QString& dbName);

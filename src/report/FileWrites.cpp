@@ -4,6 +4,8 @@
 
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace report {
 
 void openForWriting(QSaveFile& file)
@@ -15,14 +17,15 @@ void openForWriting(QSaveFile& file)
 void writeAll(QSaveFile& file, const QByteArray& bytes)
 {
     if (file.write(bytes) != bytes.size())
-        throwShortWrite(file);
+        throwShortWrite(file, errno);
 }
 
-void throwShortWrite(const QSaveFile& file)
+void throwShortWrite(const QSaveFile& file, int systemErrno)
 {
-    const os::FileFault fault = os::classifyFile(file, os::FileAction::Write);
+    // A write that fell short is a fault of the disk, whatever else cannot be told.
+    const os::FileFault fault = os::classifyFile(file, os::FileAction::Write, systemErrno);
     throw os::FileError(os::FileAction::Write, file.fileName(),
-                        fault == os::FileFault::Other ? os::FileFault::DiskFull : fault);
+                        fault == os::FileFault::Other ? os::FileFault::DiskError : fault);
 }
 
 } // namespace report

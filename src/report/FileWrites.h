@@ -12,9 +12,10 @@ namespace report {
 
 // Opens the file for writing.
 void openForWriting(QSaveFile& file);
-// Writes all bytes. A file that takes fewer without an error has run out of room on its disk.
+// Writes all bytes.
 void writeAll(QSaveFile& file, const QByteArray& bytes);
-// Tells a write that fell short, in the same way.
-[[noreturn]] void throwShortWrite(const QSaveFile& file);
+// Tells a write that fell short by its kind, with errno as the failed write left it (a write cut
+// short by a full disk or the file-size limit leaves the reason there only).
+[[noreturn]] void throwShortWrite(const QSaveFile& file, int systemErrno);
 
 } // namespace report

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cerrno>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -48,12 +49,17 @@ class CountedWrites : public QIODevice
 public:
     explicit CountedWrites(QIODevice& target) : mTarget(target) { open(QIODevice::WriteOnly); }
     bool failed() const { return mFailed; }
+    // errno as the failed write left it.
+    int failedErrno() const { return mErrno; }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 len) override
     {
-        if (mFailed || mTarget.write(data, len) != len) {
+        if (mFailed)
+            return -1;
+        if (mTarget.write(data, len) != len) {
+            mErrno = errno;
             mFailed = true;
             return -1;
         }
@@ -63,6 +69,7 @@ protected:
 private:
     QIODevice& mTarget;
     bool mFailed = false;
+    int mErrno = 0;
 };
 
 // Keeps a window's outer frame (title bar and borders included) on a rectangle: the frame is known
@@ -210,7 +217,7 @@ void writePdf(const Document& doc, const QString& path)
         render(doc, writer);
     }
     if (counted.failed())
-        throwShortWrite(file);
+        throwShortWrite(file, counted.failedErrno());
     os::commitSaveFile(file);
 }
 

@@ -1,6 +1,9 @@
 #include "AreaFixture.h"
 
 #include "import/FpuImport.h"
+#include "platform/os/FileErrors.h"
+#include "support/SmallDisk.h"
+#include "support/SqliteTemporaryFolder.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -551,4 +554,36 @@ TEST_F(FpuImportTest, OnlyAnImportThatSucceedsChangesTheAreasStamp)
     Recorder progress;
     EXPECT_EQ(importFpu(*conn, {writeFile("data/KU123456.FPU", ""), true}, progress).status, ImportStatus::Failed);
     EXPECT_EQ(stamp(), before);
+}
+
+// A full temporary files' folder on a disk of its own, while the area's disk has room: the import
+// fails when it sorts the rows of its indexes there, the message names that folder, not the area's
+// database, and the area keeps the rows of the previous import.
+TEST_F(FpuImportTest, AFullTemporaryFolderIsNamedAndThePreviousRowsStay)
+{
+    SmallDisk temporary;
+    if (!temporary.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here (not root, or mounting is refused)";
+    // More parcels than an index's sort keeps in memory.
+    constexpr int kParcels = 150000;
+    QByteArray content = ".DATUM 15.01.2015\r\n.KATASTRALNE_UZEMIE 123456 Test\r\n.ZACIATOK Katastralne uzemie Hronec\r\n"
+                         "..SKUPINA KN-PA\r\n..POCET " + QByteArray::number(kParcels)
+                         + "\r\n..POLOZKY KN-CPA;KN-VYM;KN-PVZ;KN-CLV\r\n";
+    for (int i = 0; i < kParcels; ++i)
+        content += QByteArray::number(100000000 + i * 10) + ';' + QByteArray::number(i % 5000) + ";00115;"
+                   + QByteArray::number(i % 3000 + 1) + "\r\n";
+    content += "..KONTROLA " + QByteArray::number(kParcels) + "\r\n";
+    const QString path = writeFile("data/KU123456.FPU", content);
+    putPreviousRows();
+
+    const SqliteTemporaryFolder scratch(temporary.path());
+    ASSERT_TRUE(temporary.fill(0));
+    Recorder progress;
+    const ImportResult r = importFpu(*conn, {path, true}, progress);
+    temporary.release();
+    EXPECT_EQ(r.status, ImportStatus::Failed);
+    EXPECT_TRUE(r.message.contains(os::temporaryFolderErrorText(temporary.path(), os::FileFault::DiskFull)))
+        << r.message.toStdString();
+    EXPECT_FALSE(r.message.contains(dbPath)) << r.message.toStdString();
+    expectPreviousRows();
 }

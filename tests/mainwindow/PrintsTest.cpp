@@ -13,7 +13,9 @@
 #include "report/Output.h"
 #include "support/FileSizeLimit.h"
 #include "support/HeldWork.h"
+#include "support/ImmutableFile.h"
 #include "support/PdfPrinting.h"
+#include "support/SmallDisk.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAction>
@@ -26,6 +28,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -258,6 +262,73 @@ TEST_F(Prints, OwnerExportsOnAFullDiskFailAndKeepTheEarlierFile)
             }
             QFile::remove(path);
         }
+    }
+}
+
+// The owners' export into a folder on a real disk that refuses it: a full disk (ENOSPC), a disk
+// mounted read-only (EROFS) and an earlier file no one may replace (EPERM). Each failure is told
+// by its kind inside the export's message, and the file exported before stays as it was, alone.
+TEST_F(Prints, AnOwnerExportRefusedByARealDiskIsToldByItsKind)
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here (not root, or mounting is refused)";
+    const QString path = disk.path() + QStringLiteral("/vlastnici.csv");
+    const QByteArray earlier = "the export written before\r\n";
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<void>()> refuse;  // null when it cannot be made here
+        const char* verb;  // "vytvoriť" when the file cannot even be opened for writing
+        const char* reason;
+    };
+    struct Undo {
+        std::function<void()> undo;
+        ~Undo()
+        {
+            if (undo)
+                undo();
+        }
+    };
+    const auto undoing = [](std::function<void()> undo) -> std::shared_ptr<void> {
+        auto made = std::make_shared<Undo>();
+        made->undo = std::move(undo);
+        return made;
+    };
+    const Case cases[] = {
+        {"a full disk", [&] { return disk.fill(0) ? undoing([&] { disk.release(); }) : nullptr; },
+         "zapísať", "na disku nie je dosť miesta"},
+        {"a read-only disk", [&] { return disk.setReadOnly(true) ? undoing([&] { disk.setReadOnly(false); }) : nullptr; },
+         "vytvoriť", "disk je prístupný len na čítanie"},
+        {"an immutable earlier file",
+         [&]() -> std::shared_ptr<void> {
+             auto file = std::make_shared<ImmutableFile>(path);
+             return file->holds() ? file : nullptr;
+         },
+         "vytvoriť", "chýba oprávnenie na prístup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile before(path);
+            ASSERT_TRUE(before.open(QIODevice::WriteOnly) && before.write(earlier) == earlier.size());
+        }
+        const qsizetype shown = ui.shown.size();
+        {
+            const std::shared_ptr<void> refused = c.refuse();
+            ASSERT_TRUE(refused) << "the condition cannot be made here";
+            ui.fileAnswers = {path};
+            ui.filterAnswers = {QString::fromUtf8(prints::kCsvFilter)};
+            w->registry().command(Command::ExportVlastnikov)();
+        }
+        ASSERT_EQ(ui.shown.size(), shown + 2);  // the file choice, then the failure
+        EXPECT_EQ(ui.shown.last().kind, "exception");
+        EXPECT_EQ(ui.shown.last().message.toStdString(),
+                  QStringLiteral("CCSV.createCSV FileError - Súbor %1 sa nedá %2: %3. - Error >>TFZavo.exportVlastnikov")
+                      .arg(path, QString::fromUtf8(c.verb), QString::fromUtf8(c.reason))
+                      .toStdString());
+        EXPECT_TRUE(fileBytes(path) == earlier) << "the earlier file is now " << fileBytes(path).size() << " bytes";
+        EXPECT_EQ(folderEntries(disk.path()), QStringList{"vlastnici.csv"});
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }
 

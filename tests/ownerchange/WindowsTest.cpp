@@ -18,6 +18,7 @@
 
 #include "report/Output.h"
 #include "support/EndlessTable.h"
+#include "support/SmallDisk.h"
 #include "support/StopCheck.h"
 
 #include <QAction>
@@ -352,7 +353,8 @@ TEST_F(OwnerChangeWindow, FailuresAndUnreadableDatesAreReported)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 60000));
         ASSERT_EQ(ui.shown.size(), 1);
         EXPECT_EQ(ui.shown.at(0).code, "008");
-        EXPECT_EQ(ui.shown.at(0).message, getErrorText(8) + "Obdobie 15.01.2015 (súbor " + area::databaseFile(f.older)
+        // Named by its catalogue row's month and year, as the year choice names a period.
+        EXPECT_EQ(ui.shown.at(0).message, getErrorText(8) + "Obdobie 01.2015 (súbor " + area::databaseFile(f.older)
                                               + "): v databáze chýba tabuľka KN_EP ");
     }
     {
@@ -382,8 +384,33 @@ TEST_F(OwnerChangeWindow, FailuresAndUnreadableDatesAreReported)
     }
 }
 
+// The older period's database on a disk mounted read-only (its folder a link to that disk): the
+// comparison cannot read it and names it with the reason in Slovak, never SQLite's English.
+TEST_F(OwnerChangeWindow, APeriodOnAReadOnlyDiskIsNamedWithTheReason)
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here (not root, or mounting is refused)";
+    const QString dbName = QStringLiteral("1234567805051001012016");
+    ASSERT_TRUE(QFile::link(disk.path(), area::folder(dbName)));
+    f.addArea(dbName, "10.01.2016", "KU123456-012016", "");
+    ASSERT_TRUE(disk.setReadOnly(true));
+    {
+        TFZmenaVlasnikov w(catalogue);
+        w.show();
+        ASSERT_TRUE(w.startComparison({"20.06.2017", f.newer, "10.01.2016", dbName}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 60000));
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown.at(0).code, "008");
+        EXPECT_EQ(ui.shown.at(0).message, getErrorText(8) + "Obdobie 01.2016 (súbor " + area::databaseFile(dbName)
+                                              + "): disk je prístupný len na čítanie ");
+    }
+    disk.setReadOnly(false);
+}
+
 // A period whose date table is whole but a page of its owners damaged is offered in the year
-// choice; the comparison then names that period, its date and file, whichever of the two it is.
+// choice; the comparison then names that period, by its catalogue row's month and year as the
+// year choice does, and its file, whichever of the two it is.
 TEST(OwnerChangeDamagedPeriod, IsNamedInTheComparisonsMessage)
 {
     // The page of KN_VL overwritten in the file, once the database is whole on the disk.
@@ -405,7 +432,7 @@ TEST(OwnerChangeDamagedPeriod, IsNamedInTheComparisonsMessage)
         file.write(QByteArray(64, '\xff'));
     };
     struct Case { const char* name; bool newer; const char* date; };
-    for (const Case c : {Case{"older", false, "15.01.2015"}, Case{"newer", true, "20.06.2017"}}) {
+    for (const Case c : {Case{"older", false, "01.2015"}, Case{"newer", true, "06.2017"}}) {
         SCOPED_TRACE(c.name);
         ZmenaFixture periods;
         dialogs::RecordingUi ui;
@@ -517,18 +544,41 @@ TEST_F(YearChoice, DamagedPeriodsAreNamedAndTheOthersStayChoosable)
     TFZmenaNastavenie d(catalogue);
     ASSERT_EQ(ui.shown.size(), 1);
     const QString message = ui.shown.at(0).message;
-    // One line a period, each ending with a full stop.
-    EXPECT_EQ(message.split(u'\n'),
-              (QStringList{"Obdobie 01.2016 (súbor " + area::databaseFile(noDatabase)
-                               + ") sa nedá ponúknuť: súbor nie je databáza alebo je poškodený.",
+    // One line a period, each ending with a full stop; the text ends with a blank, so that the
+    // error window's "Kód riešenia:" does not stick to it.
+    EXPECT_EQ(message, "Obdobie 01.2016 (súbor " + area::databaseFile(noDatabase)
+                           + ") sa nedá ponúknuť: súbor nie je databáza alebo je poškodený.\n"
                            "Obdobie 01.2018 (súbor " + area::databaseFile(noTable)
-                               + ") sa nedá ponúknuť: v databáze chýba tabuľka KN_KatUdaje."}))
+                           + ") sa nedá ponúknuť: v databáze chýba tabuľka KN_KatUdaje. ")
         << message.toStdString();
+    EXPECT_EQ(ui.shown.at(0).code, "???");
     EXPECT_EQ(items(d.ComboBox_Rok1), (QStringList{"20.06.2017", "15.01.2015"}));
     choose(d, 0, 0);
     d.BitBtn_Zobrazit->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(TFZmenaNastavenie::getDBGridudaje().dbName2, f.older);
+}
+
+// A period whose database lies on a disk mounted read-only (its folder a link to that disk) cannot
+// be read (SQLite cannot make the index of its write-ahead log beside it): the year choice names it
+// with the reason in Slovak, never SQLite's "unable to open database file".
+TEST_F(YearChoice, APeriodOnAReadOnlyDiskIsNamedWithTheReason)
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here (not root, or mounting is refused)";
+    const QString dbName = QStringLiteral("1234567805051001012016");
+    ASSERT_TRUE(QFile::link(disk.path(), area::folder(dbName)));
+    f.addArea(dbName, "10.01.2016", "KU123456-012016", "");
+    ASSERT_TRUE(disk.setReadOnly(true));
+    {
+        TFZmenaNastavenie d(catalogue);
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown.at(0).message, "Obdobie 01.2016 (súbor " + area::databaseFile(dbName)
+                                              + ") sa nedá ponúknuť: disk je prístupný len na čítanie. ");
+        EXPECT_EQ(items(d.ComboBox_Rok1), (QStringList{"20.06.2017", "15.01.2015"}));
+    }
+    disk.setReadOnly(false);
 }
 
 // A period whose data date is no date is offered, but choosing it is refused in the window with

@@ -2,16 +2,26 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
+#include "support/FileSizeLimit.h"
+#include "support/ImmutableFile.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/SmallDisk.h"
+#include "support/SqliteTemporaryFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -21,6 +31,43 @@ void expectUserText(const QString& text, const QString& path)
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path))) << text.toStdString();
     for (const char* foreign : {"::", "directory", "Permission", "space", "No such", "Unknown", "error"})
         EXPECT_FALSE(text.contains(QLatin1String(foreign), Qt::CaseInsensitive)) << text.toStdString();
+}
+
+// Undoes a condition a case set up when the case ends.
+struct Undo
+{
+    std::function<void()> undo;
+    ~Undo()
+    {
+        if (undo)
+            undo();
+    }
+};
+using Condition = std::shared_ptr<void>;
+
+Condition undoing(std::function<void()> undo)
+{
+    auto made = std::make_shared<Undo>();
+    made->undo = std::move(undo);
+    return made;
+}
+
+// The message of the call's db::Error, or "" when it did not fail.
+QString databaseFailure(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const db::Error& e) {
+        return e.message();
+    }
+    return {};
+}
+
+// A database of one table t at path.
+void createDatabase(const QString& path)
+{
+    db::Connection conn(path, db::Connection::OpenMode::Create);
+    conn.exec("CREATE TABLE t(x); INSERT INTO t VALUES (1)");
 }
 
 } // namespace
@@ -81,6 +128,9 @@ TEST(FileErrors, EveryKindHasItsOwnSlovakText)
         {os::FileFault::Missing, QStringLiteral("súbor neexistuje")},
         {os::FileFault::Locked, QStringLiteral("súbor je uzamknutý iným programom")},
         {os::FileFault::NotDatabase, QStringLiteral("súbor nie je databáza alebo je poškodený")},
+        {os::FileFault::ReadOnlyDisk, QStringLiteral("disk je prístupný len na čítanie")},
+        {os::FileFault::TooManyFiles, QStringLiteral("je otvorených príliš veľa súborov")},
+        {os::FileFault::DiskError, QStringLiteral("disk hlási chybu pri čítaní alebo zápise")},
         {os::FileFault::Other, QStringLiteral("súbor nie je prístupný")},
     };
     for (const auto& [fault, reason] : reasons) {
@@ -99,22 +149,59 @@ TEST(FileErrors, EveryKindHasItsOwnSlovakText)
               QStringLiteral("Súbor %1 sa nedá odstrániť: je to priečinok, nie súbor.").arg(path));
 }
 
-TEST(FileErrors, SqliteResultsAreSortedIntoTheKinds)
+// A failure is told by the errno behind it: a full disk for ENOSPC, EDQUOT and EFBIG, a missing
+// permission for EACCES and EPERM, a read-only file system for EROFS, too many open files for
+// EMFILE and ENFILE, and a disk error for any other (EIO). SQLite keeps an errno for its I/O errors
+// and for files it could not open; its other codes tell their kind themselves.
+TEST(FileErrors, FailuresAreSortedIntoTheKindsByTheirErrno)
 {
-    const QList<std::pair<int, os::FileFault>> codes = {
-        {SQLITE_BUSY, os::FileFault::Locked},
-        {SQLITE_LOCKED_SHAREDCACHE, os::FileFault::Locked},
-        {SQLITE_NOTADB, os::FileFault::NotDatabase},
-        {SQLITE_CORRUPT, os::FileFault::NotDatabase},
-        {SQLITE_FULL, os::FileFault::DiskFull},
-        {SQLITE_IOERR_WRITE, os::FileFault::DiskFull},
-        {SQLITE_IOERR_READ, os::FileFault::Other},
-        {SQLITE_READONLY_DBMOVED, os::FileFault::NoPermission},
-        {SQLITE_ERROR, os::FileFault::Other},
-        {SQLITE_CONSTRAINT_UNIQUE, os::FileFault::Other},
+    const QList<std::pair<int, os::FileFault>> errnos = {
+        {ENOSPC, os::FileFault::DiskFull},     {EDQUOT, os::FileFault::DiskFull},
+        {EFBIG, os::FileFault::DiskFull},      {EACCES, os::FileFault::NoPermission},
+        {EPERM, os::FileFault::NoPermission},  {EROFS, os::FileFault::ReadOnlyDisk},
+        {EMFILE, os::FileFault::TooManyFiles}, {ENFILE, os::FileFault::TooManyFiles},
+        {ENOENT, os::FileFault::Missing},      {EIO, os::FileFault::DiskError},
+        {ENXIO, os::FileFault::DiskError},     {0, os::FileFault::Other},
     };
-    for (const auto& [code, fault] : codes)
-        EXPECT_EQ(os::classifySqlite(code), fault) << code;
+    for (const auto& [error, fault] : errnos)
+        EXPECT_EQ(os::classifyErrno(error), fault) << error;
+
+    struct Case {
+        int code;
+        int error;
+        os::FileFault fault;
+    };
+    const Case codes[] = {
+        {SQLITE_BUSY, 0, os::FileFault::Locked},
+        {SQLITE_LOCKED_SHAREDCACHE, 0, os::FileFault::Locked},
+        {SQLITE_NOTADB, 0, os::FileFault::NotDatabase},
+        {SQLITE_CORRUPT, 0, os::FileFault::NotDatabase},
+        {SQLITE_FULL, 0, os::FileFault::DiskFull},
+        {SQLITE_FULL, EIO, os::FileFault::DiskFull},  // SQLite keeps no errno for it: an earlier one
+        {SQLITE_IOERR_WRITE, ENOSPC, os::FileFault::DiskFull},
+        {SQLITE_IOERR_WRITE, EFBIG, os::FileFault::DiskFull},
+        {SQLITE_IOERR_WRITE, EDQUOT, os::FileFault::DiskFull},
+        {SQLITE_IOERR_SHMSIZE, ENOSPC, os::FileFault::DiskFull},
+        {SQLITE_IOERR_WRITE, EPERM, os::FileFault::NoPermission},
+        {SQLITE_IOERR_WRITE, EACCES, os::FileFault::NoPermission},
+        {SQLITE_IOERR_WRITE, EROFS, os::FileFault::ReadOnlyDisk},
+        {SQLITE_IOERR_WRITE, EIO, os::FileFault::DiskError},
+        {SQLITE_IOERR_FSYNC, EIO, os::FileFault::DiskError},
+        {SQLITE_IOERR_READ, EIO, os::FileFault::DiskError},
+        {SQLITE_IOERR_WRITE, 0, os::FileFault::DiskError},
+        {SQLITE_IOERR_NOMEM, 0, os::FileFault::Other},
+        {SQLITE_CANTOPEN, EROFS, os::FileFault::ReadOnlyDisk},
+        {SQLITE_CANTOPEN, EMFILE, os::FileFault::TooManyFiles},
+        {SQLITE_CANTOPEN, ENFILE, os::FileFault::TooManyFiles},
+        {SQLITE_CANTOPEN, EACCES, os::FileFault::NoPermission},
+        {SQLITE_CANTOPEN, ENOENT, os::FileFault::Missing},
+        {SQLITE_CANTOPEN, 0, os::FileFault::Other},  // the file itself tells
+        {SQLITE_READONLY_DBMOVED, 0, os::FileFault::NoPermission},
+        {SQLITE_ERROR, EIO, os::FileFault::Other},
+        {SQLITE_CONSTRAINT_UNIQUE, 0, os::FileFault::Other},
+    };
+    for (const Case& c : codes)
+        EXPECT_EQ(os::classifySqlite(c.code, c.error), c.fault) << c.code << " errno " << c.error;
 }
 
 TEST(FileErrors, ReadsOfMissingFilesAndFoldersAreToldApart)
@@ -202,4 +289,213 @@ TEST(FileErrors, AConnectionInMemoryNamesTheTemporaryFolderOrTheAttachedDatabase
     } catch (const db::Error& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Pripojenú databázu sa nedá použiť: súbor nie je databáza alebo je poškodený."));
     }
+}
+
+// A file written as the program writes it (a QSaveFile, committed) where a real disk refuses it:
+// each failure is told by its kind, naming the file, and the file written before stays.
+TEST(FileErrors, FileWritesRefusedByRealDisksAreToldByTheirKind)
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here (not root, or mounting is refused)";
+    QTemporaryDir dir;
+    QTemporaryDir folder;
+    const QByteArray earlier = "written before\r\n";
+    const QByteArray bytes(256 * 1024, 'x');
+    const auto write = [&bytes](const QString& path) -> std::optional<os::FileError> {
+        QSaveFile file(path);
+        try {
+            if (!file.open(QIODevice::WriteOnly))
+                throw os::FileError(os::FileAction::Write, file);
+            if (file.write(bytes) != bytes.size())
+                throw os::FileError(os::FileAction::Write, file);
+            os::commitSaveFile(file);
+        } catch (const os::FileError& e) {
+            return e;
+        }
+        return std::nullopt;
+    };
+
+    struct Case {
+        const char* name;
+        QString path;
+        std::function<Condition()> refuse;  // null when the condition cannot be made here
+        os::FileFault fault;
+    };
+    const QList<Case> cases = {
+        {"a full disk (ENOSPC)", disk.path() + "/full.csv",
+         [&]() -> Condition { return disk.fill(0) ? undoing([&] { disk.release(); }) : nullptr; }, os::FileFault::DiskFull},
+        {"the file-size limit (EFBIG)", dir.filePath("limit.csv"), [] { return std::make_shared<FileSizeLimit>(4096); },
+         os::FileFault::DiskFull},
+        {"an immutable file (EPERM)", dir.filePath("immutable.csv"),
+         [&]() -> Condition {
+             auto file = std::make_shared<ImmutableFile>(dir.filePath("immutable.csv"));
+             return file->holds() ? file : nullptr;
+         },
+         os::FileFault::NoPermission},
+        {"a folder without the right to write (EACCES)", folder.filePath("folder.csv"),
+         [&]() -> Condition {
+             auto only = std::make_shared<ReadOnlyFolder>(folder.path());
+             return only->holds() ? only : nullptr;
+         },
+         os::FileFault::NoPermission},
+        {"a read-only disk (EROFS)", disk.path() + "/readonly.csv",
+         [&]() -> Condition { return disk.setReadOnly(true) ? undoing([&] { disk.setReadOnly(false); }) : nullptr; },
+         os::FileFault::ReadOnlyDisk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile before(c.path);
+            ASSERT_TRUE(before.open(QIODevice::WriteOnly) && before.write(earlier) == earlier.size());
+        }
+        std::optional<os::FileError> failure;
+        {
+            const Condition refused = c.refuse();
+            if (!refused) {
+                ADD_FAILURE() << "the condition cannot be made here";
+                continue;
+            }
+            failure = write(c.path);
+        }
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->fault(), c.fault);
+        EXPECT_EQ(failure->message(), os::fileErrorText(os::FileAction::Write, c.path, c.fault));
+        EXPECT_EQ(fileBytes(c.path), earlier);
+        EXPECT_EQ(folderEntries(QFileInfo(c.path).absolutePath()).filter(QFileInfo(c.path).fileName()),
+                  QStringList{QFileInfo(c.path).fileName()});
+    }
+}
+
+// A database that a real disk refuses is told by the kind of the refusal, naming the file, never
+// in SQLite's English ("disk I/O error", "unable to open database file").
+TEST(FileErrors, DatabasesRefusedByRealDisksAreToldByTheirKind)
+{
+    SmallDisk disk;
+    SmallDisk readOnly;
+    if (!disk.mounted() || !readOnly.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here (not root, or mounting is refused)";
+    QTemporaryDir dir;
+    const auto text = [](const QString& path, os::FileFault fault) { return os::databaseErrorText(path, fault); };
+    const QString big = QStringLiteral("INSERT INTO t SELECT randomblob(300000)");
+
+    {
+        SCOPED_TRACE("a full disk (ENOSPC, SQLITE_FULL)");
+        const QString path = disk.path() + "/A.add";
+        db::Connection conn(path, db::Connection::OpenMode::Create);
+        conn.exec("CREATE TABLE t(x)");
+        ASSERT_TRUE(disk.fill(0));
+        EXPECT_EQ(databaseFailure([&] { conn.exec(big); }), text(path, os::FileFault::DiskFull));
+        disk.release();
+    }
+    {
+        SCOPED_TRACE("the file-size limit (EFBIG, errno of the commit)");
+        const QString path = dir.filePath("Limit.add");
+        db::Connection conn(path, db::Connection::OpenMode::Create);
+        conn.exec("CREATE TABLE t(x)");
+        const FileSizeLimit limit(64 * 1024);
+        EXPECT_EQ(databaseFailure([&] { conn.exec(big); }), text(path, os::FileFault::DiskFull));
+    }
+    {
+        SCOPED_TRACE("an immutable write-ahead log (EPERM), with room on the disk");
+        const QString path = dir.filePath("Immutable.add");
+        db::Connection conn(path, db::Connection::OpenMode::Create);
+        conn.exec("CREATE TABLE t(x); INSERT INTO t VALUES (1)");
+        const ImmutableFile log(path + "-wal");
+        if (log.holds())
+            EXPECT_EQ(databaseFailure([&] { conn.exec("INSERT INTO t VALUES (2)"); }),
+                      text(path, os::FileFault::NoPermission));
+        else
+            ADD_FAILURE() << "the write-ahead log cannot be made immutable here";
+    }
+    {
+        SCOPED_TRACE("a read-only disk (EROFS; SQLite's last try leaves ENOENT)");
+        const QString path = readOnly.path() + "/A.add";
+        createDatabase(path);
+        ASSERT_TRUE(readOnly.setReadOnly(true));
+        EXPECT_EQ(databaseFailure([&] {
+                      db::Connection conn(path, db::Connection::OpenMode::ReadOnly);
+                      db::Statement(conn, "SELECT x FROM t").step();
+                  }),
+                  text(path, os::FileFault::ReadOnlyDisk));
+        EXPECT_EQ(databaseFailure([&] {
+                      db::Connection conn(path);
+                      conn.exec("INSERT INTO t VALUES (2)");
+                  }),
+                  text(path, os::FileFault::ReadOnlyDisk));
+        const QString made = readOnly.path() + "/Nova.add";
+        EXPECT_EQ(databaseFailure([&] { db::Connection conn(made, db::Connection::OpenMode::Create); }),
+                  text(made, os::FileFault::ReadOnlyDisk));
+        ASSERT_TRUE(readOnly.setReadOnly(false));
+    }
+    {
+        SCOPED_TRACE("too many open files (EMFILE)");
+        const QString path = dir.filePath("Many.add");
+        createDatabase(path);
+        // Room for six more descriptors: a new one takes the lowest free number below the limit.
+        QSet<int> used;
+        for (const QString& fd : QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
+            used.insert(fd.toInt());
+        int limit = 0;
+        for (int free = 0; free < 6; ++limit)
+            free += used.contains(limit) ? 0 : 1;
+        rlimit before{};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+        rlimit low = before;
+        low.rlim_cur = rlim_t(limit);
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+        QString failure;
+        {
+            std::vector<db::Connection> open;
+            for (int i = 0; i < 16 && failure.isEmpty(); ++i) {
+                failure = databaseFailure([&] {
+                    db::Connection conn(path);
+                    db::Statement(conn, "SELECT x FROM t").step();
+                    open.push_back(std::move(conn));
+                });
+            }
+        }
+        setrlimit(RLIMIT_NOFILE, &before);
+        EXPECT_EQ(failure, text(path, os::FileFault::TooManyFiles));
+    }
+}
+
+// A full disk is the one that has no room: the temporary files' folder on a disk of its own when
+// the database's disk has room, both when neither has.
+TEST(FileErrors, AFullDiskIsNamedWhereTheRoomRanOut)
+{
+    SmallDisk temporary;
+    SmallDisk areaDisk(16 * 1024 * 1024);
+    if (!temporary.mounted() || !areaDisk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here (not root, or mounting is refused)";
+    QTemporaryDir dir;
+    // A sort larger than SQLite keeps in memory: it goes to temporary files.
+    const auto makeLarge = [](db::Connection& conn) {
+        conn.exec("CREATE TABLE t(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                  " INSERT INTO t SELECT randomblob(1000) FROM n");
+    };
+    const auto sort = [](db::Connection& conn) {
+        db::Statement st(conn, "SELECT x FROM t ORDER BY x");
+        while (st.step()) {
+        }
+    };
+    const SqliteTemporaryFolder scratch(temporary.path());
+    ASSERT_EQ(db::temporaryFolder(), temporary.path());
+    ASSERT_TRUE(temporary.fill(0));
+
+    const QString roomy = dir.filePath("A.add");
+    db::Connection conn(roomy, db::Connection::OpenMode::Create);
+    makeLarge(conn);
+    EXPECT_EQ(databaseFailure([&] { sort(conn); }),
+              os::temporaryFolderErrorText(temporary.path(), os::FileFault::DiskFull));
+
+    const QString full = areaDisk.path() + "/B.add";
+    db::Connection onFull(full, db::Connection::OpenMode::Create);
+    makeLarge(onFull);
+    ASSERT_TRUE(areaDisk.fill(0));
+    EXPECT_EQ(databaseFailure([&] { sort(onFull); }),
+              QStringLiteral("Databázu %1 sa nedá použiť: na jej disku ani v dočasnom priečinku %2 nie je dosť miesta.")
+                  .arg(full, temporary.path()));
+    temporary.release();
+    areaDisk.release();
 }

@@ -62,6 +62,14 @@ public:
     }
     void release() { QFile::remove(fillerPath()); }
 
+    // Mounts the disk again read-only (every write then fails with EROFS), or writable again.
+    bool setReadOnly(bool readOnly)
+    {
+        return mMounted
+               && ::mount(nullptr, QFile::encodeName(mDir.path()).constData(), nullptr,
+                          MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr) == 0;
+    }
+
 private:
     QString fillerPath() const { return mDir.path() + QStringLiteral("/.filler"); }
 

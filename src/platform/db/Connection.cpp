@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <sqlite3.h>
+
+#include <cerrno>
 #include <utility>
 
 namespace db {
@@ -34,14 +36,15 @@ Connection::Connection(const QString& path, OpenMode mode)
     if (mode == OpenMode::Inspect && !QFileInfo::exists(path + QStringLiteral("-wal"))
         && !QFileInfo::exists(path + QStringLiteral("-journal")))
         name = "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?immutable=1";
+    errno = 0;
     const int rc = sqlite3_open_v2(name.constData(), &mDb, flags, nullptr);
     if (rc != SQLITE_OK) {
+        const int systemErrno = failedCallErrno(mDb, errno);
         const int ext = mDb ? sqlite3_extended_errcode(mDb) : rc;
         close();
-        os::FileFault fault = os::classifySqlite(ext);
-        if (fault == os::FileFault::Other)
-            fault = os::classifyPath(path, mode == OpenMode::Create ? os::FileAction::Create : os::FileAction::Open);
-        throw Error(os::databaseErrorText(path, fault), rc, ext);
+        const os::FileFault fault = databaseFault(
+            ext, systemErrno, path, mode == OpenMode::Create ? os::FileAction::Create : os::FileAction::Open);
+        throw Error(os::databaseErrorText(path, fault), rc, ext, {}, systemErrno, fault);
     }
     sqlite3_extended_result_codes(mDb, 1);
     sqlite3_busy_timeout(mDb, kBusyTimeoutMs);
@@ -89,11 +92,14 @@ void Connection::close() noexcept
 void Connection::exec(const QString& sql)
 {
     char* err = nullptr;
-    const int rc = sqlite3_exec(mDb, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    const QByteArray text = sql.toUtf8();
+    errno = 0;
+    const int rc = sqlite3_exec(mDb, text.constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
+        const int systemErrno = failedCallErrno(mDb, errno);
         const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
-        throw failure(msg, rc & 0xff, sqlite3_extended_errcode(mDb), sql, mPath);
+        throw failure(msg, rc & 0xff, sqlite3_extended_errcode(mDb), sql, mPath, systemErrno);
     }
 }
 

@@ -2,33 +2,128 @@
 #include "platform/os/FileErrors.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace db {
 
-Error::Error(const QString& message, int code, int extendedCode, const QString& sql)
+namespace {
+
+bool inMemory(const QString& path)
+{
+    return path.isEmpty() || path == QLatin1String(":memory:");
+}
+
+// A disk with less room than this is full: what a failed write needed is not known, and a
+// failed transaction gives back little of what it took.
+constexpr qint64 kNoRoom = 1024 * 1024;
+
+// The disk a folder is on and the room left on it.
+struct Room
+{
+    bool known = false;
+    dev_t device = 0;
+    qint64 free = 0;
+};
+
+Room roomOf(const QString& folder)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat st {};
+    struct statvfs vfs {};
+    if (::stat(name.constData(), &st) != 0 || ::statvfs(name.constData(), &vfs) != 0)
+        return {};
+    return {true, st.st_dev, qint64(vfs.f_bavail) * qint64(vfs.f_frsize)};
+}
+
+// The text of a database that found no room: the disk that has none named, the database's, the
+// temporary files' folder's or both. On one disk, or when a disk cannot be looked at, the
+// database's.
+QString noRoomText(const QString& path)
+{
+    const QString folder = temporaryFolder();
+    const Room database = roomOf(QFileInfo(path).absolutePath());
+    const Room temporary = roomOf(folder);
+    if (!database.known || !temporary.known || database.device == temporary.device)
+        return os::databaseErrorText(path, os::FileFault::DiskFull);
+    const bool databaseFull = database.free < kNoRoom;
+    const bool temporaryFull = temporary.free < kNoRoom;
+    if (databaseFull && temporaryFull)
+        return os::databaseAndTemporaryFolderFullText(path, folder);
+    // Neither full now (a failed sort gives its temporary files back): the one with less room.
+    if (temporaryFull || (!databaseFull && temporary.free < database.free))
+        return os::temporaryFolderErrorText(folder, os::FileFault::DiskFull);
+    return os::databaseErrorText(path, os::FileFault::DiskFull);
+}
+
+} // namespace
+
+Error::Error(const QString& message, int code, int extendedCode, const QString& sql, int systemErrno)
+    : Error(message, code, extendedCode, sql, systemErrno, os::classifySqlite(extendedCode, systemErrno))
+{
+}
+
+Error::Error(const QString& message, int code, int extendedCode, const QString& sql, int systemErrno,
+             os::FileFault fault)
     : std::runtime_error(message.toStdString())
     , mMessage(message)
     , mCode(code)
     , mExtendedCode(extendedCode)
+    , mSystemErrno(systemErrno)
     , mSql(sql)
+    , mFault(fault)
 {
 }
 
-Error failure(const QString& sqliteMessage, int code, int extendedCode, const QString& sql, const QString& path)
+os::FileFault databaseFault(int extendedCode, int systemErrno, const QString& path, os::FileAction action)
 {
-    const os::FileFault fault = os::classifySqlite(extendedCode);
-    if (fault == os::FileFault::Other)
-        return Error(sqliteMessage, code, extendedCode, sql);
-    if (path.isEmpty() || path == QLatin1String(":memory:")) {
-        return Error(fault == os::FileFault::DiskFull ? os::temporaryFolderErrorText(temporaryFolder(), fault)
-                                                      : os::attachedDatabaseErrorText(fault),
-                     code, extendedCode, sql);
+    os::FileFault fault = os::classifySqlite(extendedCode, systemErrno);
+    if (inMemory(path))
+        return fault;
+    const int primary = extendedCode & 0xff;
+    if (primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY)
+        return fault;
+    // A file beside the database (its write-ahead log, its index) that cannot be made, the
+    // database not written or not created, on a disk mounted read-only: whatever errno SQLite's
+    // last try left (opening the missing file read-only, ENOENT).
+    const bool creates = action == os::FileAction::Create || action == os::FileAction::Write;
+    if (fault != os::FileFault::TooManyFiles && (creates || QFileInfo::exists(path)) && os::onReadOnlyDisk(path))
+        return os::FileFault::ReadOnlyDisk;
+    // Nothing told, or a missing file where one was to be made: the file itself tells.
+    if (primary == SQLITE_CANTOPEN && (fault == os::FileFault::Other || (creates && fault == os::FileFault::Missing)))
+        fault = os::classifyPath(path, action);
+    return fault;
+}
+
+Error failure(const QString& sqliteMessage, int code, int extendedCode, const QString& sql, const QString& path,
+              int systemErrno)
+{
+    const os::FileFault fault = databaseFault(extendedCode, systemErrno, path, os::FileAction::Open);
+    const auto made = [&](const QString& message) { return Error(message, code, extendedCode, sql, systemErrno, fault); };
+    // A file that cannot be opened is named even when nothing more can be told of it.
+    if (fault == os::FileFault::Other && (extendedCode & 0xff) != SQLITE_CANTOPEN)
+        return made(sqliteMessage);
+    if (inMemory(path)) {
+        return made(fault == os::FileFault::DiskFull ? os::temporaryFolderErrorText(temporaryFolder(), fault)
+                                                     : os::attachedDatabaseErrorText(fault));
     }
-    return Error(os::databaseErrorText(path, fault), code, extendedCode, sql);
+    // Beyond the file-size limit the file that grew is the full one; SQLite keeps the errno of a
+    // refused write only (SQLITE_FULL has none).
+    const bool sizeLimit = (extendedCode & 0xff) == SQLITE_IOERR && systemErrno == EFBIG;
+    if (fault == os::FileFault::DiskFull && !sizeLimit)
+        return made(noRoomText(path));
+    return made(os::databaseErrorText(path, fault));
+}
+
+int failedCallErrno(sqlite3* db, int callErrno)
+{
+    return callErrno != 0 ? callErrno : (db ? sqlite3_system_errno(db) : 0);
 }
 
 QString temporaryFolder()

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace db {
 
 void runScript(Connection& conn, const QString& script)
@@ -14,23 +16,27 @@ void runScript(Connection& conn, const QString& script)
     while (tail && *tail) {
         sqlite3_stmt* stmt = nullptr;
         const char* start = tail;
+        errno = 0;
         int rc = sqlite3_prepare_v2(conn.handle(), start, -1, &stmt, &tail);
         if (rc == SQLITE_OK && !stmt)  // only blanks or comments left
             break;
         ++number;
         const QString text = QString::fromUtf8(start, int(tail - start)).trimmed();
         if (rc == SQLITE_OK) {
+            errno = 0;
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             }
             if (rc == SQLITE_DONE)
                 rc = SQLITE_OK;
         }
         if (rc != SQLITE_OK) {
+            const int systemErrno = failedCallErrno(conn.handle(), errno);
             const QString msg = QString::fromUtf8(sqlite3_errmsg(conn.handle()));
             const int ext = sqlite3_extended_errcode(conn.handle());
             sqlite3_finalize(stmt);
-            const QString why = failure(msg, rc & 0xff, ext, text, conn.path()).message();
-            throw Error(QStringLiteral("Príkaz %1 zlyhal: %2\n%3").arg(number).arg(why, text), rc & 0xff, ext, text);
+            const Error why = failure(msg, rc & 0xff, ext, text, conn.path(), systemErrno);
+            throw Error(QStringLiteral("Príkaz %1 zlyhal: %2\n%3").arg(number).arg(why.message(), text), rc & 0xff, ext,
+                        text, systemErrno, why.fault());
         }
         sqlite3_finalize(stmt);
     }

@@ -3,6 +3,8 @@
 #include "platform/db/Error.h"
 
 #include <sqlite3.h>
+
+#include <cerrno>
 #include <utility>
 
 namespace db {
@@ -12,12 +14,14 @@ Statement::Statement(Connection& conn, const QString& sql)
     , mSql(sql)
 {
     const QByteArray u = sql.toUtf8();
+    errno = 0;
     const int rc = sqlite3_prepare_v2(conn.handle(), u.constData(), int(u.size()), &mStmt, nullptr);
     if (rc != SQLITE_OK) {
+        const int systemErrno = failedCallErrno(conn.handle(), errno);
         const QString msg = QString::fromUtf8(sqlite3_errmsg(conn.handle()));
         sqlite3_finalize(mStmt);
         mStmt = nullptr;
-        throw failure(msg, rc & 0xff, sqlite3_extended_errcode(conn.handle()), sql, conn.path());
+        throw failure(msg, rc & 0xff, sqlite3_extended_errcode(conn.handle()), sql, conn.path(), systemErrno);
     }
     if (!mStmt)
         throw Error(QStringLiteral("Prázdny príkaz"), SQLITE_MISUSE, SQLITE_MISUSE, sql);
@@ -118,15 +122,17 @@ Statement& Statement::bindAll(const QVariantList& values)
 
 bool Statement::step()
 {
+    errno = 0;
     const int rc = sqlite3_step(mStmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
+    const int systemErrno = failedCallErrno(mConn->handle(), errno);
     const QString msg = QString::fromUtf8(sqlite3_errmsg(mConn->handle()));
     const int ext = sqlite3_extended_errcode(mConn->handle());
     sqlite3_reset(mStmt);
-    throw failure(msg, rc & 0xff, ext, mSql, mConn->path());
+    throw failure(msg, rc & 0xff, ext, mSql, mConn->path(), systemErrno);
 }
 
 void Statement::exec()

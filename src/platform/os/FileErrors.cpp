@@ -6,7 +6,10 @@
 #include <QSaveFile>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <csignal>
+#include <initializer_list>
+#include <sys/statvfs.h>
 
 namespace os {
 
@@ -39,6 +42,32 @@ bool reads(FileAction action)
     return action == FileAction::Read || action == FileAction::Open;
 }
 
+// The errnos whose kind the user is told.
+constexpr std::initializer_list<int> kToldErrnos = {ENOSPC, EDQUOT, EFBIG,  EACCES, EPERM, EROFS,
+                                                    EMFILE, ENFILE, ENOENT, EISDIR, EIO};
+
+// The errno behind a device's failure, as Qt recorded it: its error text is the system's text of
+// that errno; 0 when the text is none of the errnos told.
+int recordedErrno(const QFileDevice& file)
+{
+    if (file.error() == QFileDevice::NoError)
+        return 0;
+    const QString text = file.errorString();
+    for (int error : kToldErrnos)
+        if (text == qt_error_string(error))
+            return error;
+    return 0;
+}
+
+// An errno that a write cut short can leave: the reason the write stopped.
+bool stopsWrites(int error)
+{
+    for (int e : {ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS, EIO})
+        if (error == e)
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString faultText(FileFault fault, const QString& path)
@@ -58,6 +87,12 @@ QString faultText(FileFault fault, const QString& path)
         return QStringLiteral("súbor je uzamknutý iným programom");
     case FileFault::NotDatabase:
         return QStringLiteral("súbor nie je databáza alebo je poškodený");
+    case FileFault::ReadOnlyDisk:
+        return QStringLiteral("disk je prístupný len na čítanie");
+    case FileFault::TooManyFiles:
+        return QStringLiteral("je otvorených príliš veľa súborov");
+    case FileFault::DiskError:
+        return QStringLiteral("disk hlási chybu pri čítaní alebo zápise");
     case FileFault::Other:
         break;
     }
@@ -84,6 +119,47 @@ QString temporaryFolderErrorText(const QString& folder, FileFault fault)
     return QStringLiteral("Do dočasného priečinka %1 sa nedá zapísať: %2.").arg(shown(folder), faultText(fault, folder));
 }
 
+QString databaseAndTemporaryFolderFullText(const QString& path, const QString& folder)
+{
+    return QStringLiteral("Databázu %1 sa nedá použiť: na jej disku ani v dočasnom priečinku %2 nie je dosť miesta.")
+        .arg(shown(path), shown(folder));
+}
+
+FileFault classifyErrno(int error)
+{
+    switch (error) {
+    case 0:
+        return FileFault::Other;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: // beyond the file-size limit: no room for the file either
+        return FileFault::DiskFull;
+    case EACCES:
+    case EPERM: // an immutable or append-only file
+        return FileFault::NoPermission;
+    case EROFS:
+        return FileFault::ReadOnlyDisk;
+    case EMFILE:
+    case ENFILE:
+        return FileFault::TooManyFiles;
+    case ENOENT:
+        return FileFault::Missing;
+    case EISDIR:
+        return FileFault::IsDirectory;
+    default:
+        return FileFault::DiskError;
+    }
+}
+
+bool onReadOnlyDisk(const QString& path)
+{
+    QFileInfo at(path);
+    while (!at.exists() && !at.isRoot() && at.absoluteFilePath() != at.absolutePath())
+        at = QFileInfo(at.absolutePath());
+    struct statvfs s {};
+    return ::statvfs(QFile::encodeName(at.absoluteFilePath()).constData(), &s) == 0 && (s.f_flag & ST_RDONLY) != 0;
+}
+
 FileFault classifyPath(const QString& path, FileAction action)
 {
     const QFileInfo info(path);
@@ -92,42 +168,70 @@ FileFault classifyPath(const QString& path, FileAction action)
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir())
         return FileFault::MissingFolder;
+    // What cannot be written for lack of rights on a file system mounted read-only is the disk's.
+    const auto refused = [&path] { return onReadOnlyDisk(path) ? FileFault::ReadOnlyDisk : FileFault::NoPermission; };
     // A name is removed from its folder, whatever the rights to the file itself.
     if (action == FileAction::Remove)
-        return folder.isWritable() ? FileFault::Other : FileFault::NoPermission;
+        return folder.isWritable() ? FileFault::Other : refused();
     if (!info.exists())
-        return reads(action) ? FileFault::Missing
-                             : (folder.isWritable() ? FileFault::Other : FileFault::NoPermission);
+        return reads(action) ? FileFault::Missing : (folder.isWritable() ? FileFault::Other : refused());
     if (reads(action))
         return info.isReadable() ? FileFault::Other : FileFault::NoPermission;
     // A file is replaced through a new file beside it: the folder must be writable too.
-    return info.isWritable() && folder.isWritable() ? FileFault::Other : FileFault::NoPermission;
+    return info.isWritable() && folder.isWritable() ? FileFault::Other : refused();
 }
 
 FileFault classifyFile(const QFileDevice& file, FileAction action)
 {
+    return classifyFile(file, action, errno);
+}
+
+FileFault classifyFile(const QFileDevice& file, FileAction action, int systemErrno)
+{
     const FileFault byPath = classifyPath(file.fileName(), action);
     if (byPath != FileFault::Other)
         return byPath;
+    if (const int recorded = recordedErrno(file))
+        return classifyErrno(recorded);
+    const bool writes = action == FileAction::Write || action == FileAction::Create;
     switch (file.error()) {
     case QFileDevice::ResourceError: // a write that found no space left
         return FileFault::DiskFull;
     case QFileDevice::PermissionsError:
         return FileFault::NoPermission;
-    case QFileDevice::WriteError: // a write refused once the file was open: beyond the file-size
-                                  // limit (EFBIG) or the user's quota, no room in either case
-        return action == FileAction::Write ? FileFault::DiskFull : FileFault::Other;
+    case QFileDevice::NoError:
+    case QFileDevice::WriteError:
+        // A write cut short records no errno, often no error at all: the call that refused the
+        // rest left it.
+        if (writes && stopsWrites(systemErrno))
+            return classifyErrno(systemErrno);
+        return action == FileAction::Write ? FileFault::DiskError : FileFault::Other;
     default:
         return FileFault::Other;
     }
 }
 
-FileFault classifySqlite(int code)
+FileFault classifySqlite(int code, int systemErrno)
 {
-    // A write the file system refused: SQLite tells no room (ENOSPC) as SQLITE_FULL, and a write
-    // beyond the file-size limit (EFBIG) or the quota as this, no room in either case.
-    if (code == SQLITE_IOERR_WRITE)
-        return FileFault::DiskFull;
+    if (code == SQLITE_IOERR_NOMEM)
+        return FileFault::Other; // out of memory, no fault of the file
+    switch (code & 0xff) {
+    case SQLITE_IOERR: {
+        // SQLite tells no room (ENOSPC) as SQLITE_FULL; a write beyond the file-size limit (EFBIG)
+        // or the quota, a read-only or failing disk as an I/O error, told apart by its errno.
+        const FileFault fault = classifyErrno(systemErrno);
+        return fault == FileFault::Other || fault == FileFault::Missing || fault == FileFault::IsDirectory
+                   ? FileFault::DiskError
+                   : fault;
+    }
+    case SQLITE_CANTOPEN: {
+        // Unknown or anything but these: the caller looks at the file itself.
+        const FileFault fault = classifyErrno(systemErrno);
+        return fault == FileFault::DiskError ? FileFault::Other : fault;
+    }
+    default:
+        break;
+    }
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

@@ -18,6 +18,9 @@ enum class FileFault {
     Missing,       // the file itself does not exist
     Locked,        // another program (or connection) holds it
     NotDatabase,   // the file is not a database, or is damaged
+    ReadOnlyDisk,  // the file system is mounted read-only (EROFS)
+    TooManyFiles,  // no more files can be opened (EMFILE, ENFILE)
+    DiskError,     // the disk failed to read or write (EIO and any other system error)
     Other,         // none of the above can be told
 };
 
@@ -41,17 +44,34 @@ QString attachedDatabaseErrorText(FileFault fault);
 // The message of a failed write of temporary files into their folder: "Do dočasného priečinka /tmp
 // sa nedá zapísať: na disku nie je dosť miesta."
 QString temporaryFolderErrorText(const QString& folder, FileFault fault);
+// The message of a database whose disk and the temporary files' folder both have no room left.
+QString databaseAndTemporaryFolderFullText(const QString& path, const QString& folder);
 
-// The fault of a failed QFile/QSaveFile open, read, write or commit: from the file system
-// (a folder of that name, a missing folder or file, no right to the file or its folder) and from
-// the device's error (disk full; a write refused beyond the file-size limit or the quota is told
-// so too). Call it right after the failed call, with the device as it is.
-FileFault classifyFile(const QFileDevice& file, FileAction action);
+// The fault behind a failed system call's errno: no room for ENOSPC, EDQUOT and EFBIG (the disk,
+// the quota or the file-size limit is full), no permission for EACCES and EPERM, a read-only file
+// system for EROFS, too many open files for EMFILE and ENFILE, a missing file for ENOENT, a folder
+// for EISDIR, Other for 0 (nothing known) and a disk error for any other.
+FileFault classifyErrno(int error);
+// The fault of a failed QFile/QSaveFile open, read, write, flush or commit: from the file system
+// (a folder of that name, a missing folder or file, no right to the file or its folder, a
+// read-only file system), then from the system's errno behind the failure, as the device recorded
+// it or, where it recorded none (a write cut short by a full disk or the file-size limit), as
+// systemErrno gives it, then from the device's error. Call it right after the failed call, with
+// the device as it is and errno as that call left it.
+FileFault classifyFile(const QFileDevice& file, FileAction action, int systemErrno);
+FileFault classifyFile(const QFileDevice& file, FileAction action); // with errno as it is now
 // The same from a path alone (a check made before opening, a device gone).
 FileFault classifyPath(const QString& path, FileAction action);
-// The fault of a failed SQLite call from its result code (primary or extended), Other when the
-// code is not a fault of the file (a wrong statement, a constraint, ...).
-FileFault classifySqlite(int code);
+// The fault of a failed SQLite call from its result code (primary or extended) and the errno
+// behind it (read right after the failed call, see db::failedCallErrno; looked at for
+// SQLITE_IOERR and SQLITE_CANTOPEN only): a full disk for SQLITE_FULL, an I/O error or a file that
+// could not be opened by its errno (an I/O error is a disk error when its errno tells nothing
+// more); Other when the code is not a fault of the file (a wrong statement, a constraint, ...) or
+// a file that could not be opened tells nothing.
+FileFault classifySqlite(int code, int systemErrno = 0);
+// True when path, or the nearest folder above it that exists, is on a file system mounted
+// read-only.
+bool onReadOnlyDisk(const QString& path);
 
 // A file the program could not read or write. message() is the whole Slovak text; the messages
 // that name the kind of a failure call it "FileError".
@@ -59,7 +79,8 @@ class FileError : public std::runtime_error
 {
 public:
     FileError(FileAction action, const QString& path, FileFault fault);
-    // Classifies the failed device and names its file.
+    // Classifies the failed device and names its file; errno is read first thing, so construct it
+    // right after the failed call.
     FileError(FileAction action, const QFileDevice& file);
 
     QString message() const { return mMessage; }
