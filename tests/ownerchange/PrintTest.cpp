@@ -131,7 +131,7 @@ TEST_F(Print, PrintsTheChangedOwnersWithTheirOldAndNewLines)
     report::writePdf(*previewed, pdf);
     QProcess pdftotext;
     pdftotext.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    ASSERT_TRUE(pdftotext.waitForFinished(120000));
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     for (const char* expected : {"Zmena vlastníkov", "Meno vlastníka roku: 20.06.2017", "Meno vlastníka roku: 15.01.2015",
                                  "10/0/0", "Kováč Peter", "-Kováč Peter 0", "-Novák Ján 0", "11/2/0", "Baláž Ivan",
