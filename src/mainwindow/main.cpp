@@ -1,3 +1,4 @@
+#include "core/Application.h"
 #include "core/WidgetUi.h"
 #include "mainwindow/Ordvin.h"
 #include "platform/os/FileErrors.h"
@@ -5,13 +6,11 @@
 #include "platform/os/QtTranslation.h"
 #include "platform/os/SingleInstance.h"
 
-#include <QApplication>
-
 // ordvin: one running copy per user. It takes no arguments.
 int main(int argc, char** argv)
 {
     os::ignoreFileSizeSignal();  // a write beyond the file-size limit fails and is told, not fatal
-    QApplication app(argc, argv);
+    core::Application app(argc, argv);  // a failure no window caught is shown, and the program goes on
     os::SingleInstance singleCopy;
     if (!singleCopy.tryAcquire())
         return 0;  // another copy runs: end silently, no window, no message

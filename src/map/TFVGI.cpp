@@ -14,6 +14,7 @@
 #include "platform/dialogs/Ui.h"
 #include "platform/ini/IniFile.h"
 #include "platform/math/Rounding.h"
+#include "platform/os/FileErrors.h"
 #include "platform/os/ProgramFolder.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSaveFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -509,12 +512,14 @@ void TFVGI::closeEvent(QCloseEvent* e)
 {
     FormClose();
     QDialog::closeEvent(e);
+    showCloseFailures();
 }
 
 void TFVGI::done(int r)
 {
     FormClose();
     QDialog::done(r);
+    showCloseFailures();
 }
 
 void TFVGI::FormClose()
@@ -528,23 +533,54 @@ void TFVGI::FormClose()
     stopJobs();
     if (mCommands)
         mCommands->closing(*this);
-    mVgi->vrstvaVrstve().saveListToTxt();
-    mVgi->dlznyVrstvy().saveListToTxt();
+    // Each of the three files is saved on its own: a failed one (a full disk, a refused folder)
+    // keeps its earlier file, skips none of the others and is told once the window has gone.
+    auto save = [this](auto&& write) {
+        try {
+            write();
+        } catch (const std::exception& e) {
+            mCloseFailures << core::errorMessage(e);
+        }
+    };
+    save([this] { mVgi->vrstvaVrstve().saveListToTxt(); });
+    save([this] { mVgi->dlznyVrstvy().saveListToTxt(); });
+    save([this] {
+        core::withErrorContext(core::Context::MessageFirst, QStringLiteral("TFVGI.FormClose"),
+                               [this] { saveOpenedFiles(); });
+    });
+    mIsPainted = false;
+    mVgi->imageCanvas().clearYminXminYmaxXmax();
+}
+
+void TFVGI::saveOpenedFiles()
+{
     // The maps open now are the ones the next start reopens: their paths go to the opened-maps
-    // list, one a line; with none open the list goes.
+    // list, one a line, written whole or not at all; with none open the list goes.
     const QString opened = os::ProgramFolder::file(files::OpenedFileTxt);
     const QStringList paths = mVgi->openVgiSubor().getListVGIFilePath();
     if (paths.isEmpty()) {
-        QFile::remove(opened);
-    } else {
-        QFile f(opened);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            for (const QString& p : paths)
-                f.write(p.toUtf8() + "\r\n");
-        }
+        if (QFileInfo::exists(opened) && !QFile::remove(opened))
+            throw os::FileError(os::FileAction::Remove, opened, os::classifyPath(opened, os::FileAction::Remove));
+        return;
     }
-    mIsPainted = false;
-    mVgi->imageCanvas().clearYminXminYmaxXmax();
+    QSaveFile f(opened);
+    if (!f.open(QIODevice::WriteOnly))
+        throw os::FileError(os::FileAction::Create, f);
+    for (const QString& p : paths) {
+        const QByteArray line = p.toUtf8() + "\r\n";
+        if (f.write(line) != line.size())
+            throw os::FileError(os::FileAction::Write, f);
+    }
+    os::commitSaveFile(f);
+}
+
+void TFVGI::showCloseFailures()
+{
+    if (mCloseFailures.isEmpty())
+        return;
+    const QString message = mCloseFailures.join(QLatin1Char('\n'));
+    mCloseFailures.clear();
+    dialogs::ui().exceptionBox(message);
 }
 
 // ---------------------------------------------------------------- loading maps

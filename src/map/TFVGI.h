@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QImage>
+#include <QStringList>
 #include <QTimer>
 #include <memory>
 #include <unordered_map>
@@ -176,6 +177,10 @@ private:
     void WMMouseWheel(QWheelEvent* e);
     void FormResize();
     void FormClose();
+    // Writes the opened-maps list (or removes it when no map is open); throws FileError.
+    void saveOpenedFiles();
+    // Shows what FormClose could not save, in one exception box, once.
+    void showCloseFailures();
     void CheckBox_RegionSelectionClick();
     void Button_SetScaleClick();
     void Label5DblClick();
@@ -209,6 +214,7 @@ private:
     QImage mBitmap;             // the composite shown
     bool mIsPainted = false;
     bool mClosed = false;
+    QStringList mCloseFailures;  // what FormClose could not save, shown once the window has gone
     bool mActivated = false;
     bool CheckBox_RegionSelectionChecked = false;
     bool mBaseView = false;      // the view is the base view (kept whole through resizes)
