@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -280,6 +281,7 @@ TEST_F(Prints, AnOwnerExportRefusedByARealDiskIsToldByItsKind)
         std::function<std::shared_ptr<void>()> refuse;  // null when it cannot be made here
         const char* verb;  // "vytvoriť" when the file cannot even be opened for writing
         const char* reason;
+        bool needsFileFlags = false;  // a file system without them (or no root) skips the case
     };
     struct Undo {
         std::function<void()> undo;
@@ -304,7 +306,7 @@ TEST_F(Prints, AnOwnerExportRefusedByARealDiskIsToldByItsKind)
              auto file = std::make_shared<ImmutableFile>(path);
              return file->holds() ? file : nullptr;
          },
-         "vytvoriť", "chýba oprávnenie na prístup"},
+         "vytvoriť", "chýba oprávnenie na prístup", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,6 +317,10 @@ TEST_F(Prints, AnOwnerExportRefusedByARealDiskIsToldByItsKind)
         const qsizetype shown = ui.shown.size();
         {
             const std::shared_ptr<void> refused = c.refuse();
+            if (!refused && c.needsFileFlags) {
+                std::cerr << "skipped: " << c.name << ", no immutable files here (not root, or not kept)\n";
+                continue;
+            }
             ASSERT_TRUE(refused) << "the condition cannot be made here";
             ui.fileAnswers = {path};
             ui.filterAnswers = {QString::fromUtf8(prints::kCsvFilter)};

@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
@@ -321,6 +322,7 @@ TEST(FileErrors, FileWritesRefusedByRealDisksAreToldByTheirKind)
         QString path;
         std::function<Condition()> refuse;  // null when the condition cannot be made here
         os::FileFault fault;
+        bool needsFileFlags = false;  // a file system without them (or no root) skips the case
     };
     const QList<Case> cases = {
         {"a full disk (ENOSPC)", disk.path() + "/full.csv",
@@ -332,7 +334,7 @@ TEST(FileErrors, FileWritesRefusedByRealDisksAreToldByTheirKind)
              auto file = std::make_shared<ImmutableFile>(dir.filePath("immutable.csv"));
              return file->holds() ? file : nullptr;
          },
-         os::FileFault::NoPermission},
+         os::FileFault::NoPermission, true},
         {"a folder without the right to write (EACCES)", folder.filePath("folder.csv"),
          [&]() -> Condition {
              auto only = std::make_shared<ReadOnlyFolder>(folder.path());
@@ -353,7 +355,10 @@ TEST(FileErrors, FileWritesRefusedByRealDisksAreToldByTheirKind)
         {
             const Condition refused = c.refuse();
             if (!refused) {
-                ADD_FAILURE() << "the condition cannot be made here";
+                if (c.needsFileFlags)
+                    std::cerr << "skipped: " << c.name << ", no immutable files here (not root, or not kept)\n";
+                else
+                    ADD_FAILURE() << "the condition cannot be made here";
                 continue;
             }
             failure = write(c.path);
@@ -406,7 +411,7 @@ TEST(FileErrors, DatabasesRefusedByRealDisksAreToldByTheirKind)
             EXPECT_EQ(databaseFailure([&] { conn.exec("INSERT INTO t VALUES (2)"); }),
                       text(path, os::FileFault::NoPermission));
         else
-            ADD_FAILURE() << "the write-ahead log cannot be made immutable here";
+            std::cerr << "skipped: an immutable write-ahead log, no immutable files here (not root, or not kept)\n";
     }
     {
         SCOPED_TRACE("a read-only disk (EROFS; SQLite's last try leaves ENOENT)");
