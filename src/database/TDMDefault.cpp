@@ -107,13 +107,13 @@ const db::Query& TDMDefault::getDataSet(const SqlCommand& command)
     return mSelectQuery;
 }
 
-void TDMDefault::CreateDatabase(const QString& dbName)
+bool TDMDefault::CreateDatabase(const QString& dbName)
 {
     if (!area::isValidDbName(dbName))
         throw core::Error(QStringLiteral("Neplatný názov databázy: '%1' - TDMDefault.CreateDatabase").arg(dbName));
     const QString file = area::databaseFile(dbName);
     if (QFileInfo::exists(file))
-        return;
+        return false;
     const QString folder = area::folder(dbName);
     if (present(folder)) {
         // A leftover of a damaged area: it must be gone, or the new database could meet its files.
@@ -124,7 +124,28 @@ void TDMDefault::CreateDatabase(const QString& dbName)
                                        why.isEmpty() ? QStringLiteral("zostal na svojom mieste") : why));
     }
     CKiszolgalo::MakeDir(folder);
-    db::Connection created(file, db::Connection::OpenMode::Create);
+    try {
+        db::Connection created(file, db::Connection::OpenMode::Create);
+    } catch (...) {
+        // No half-made area stays behind: the folder is as new as the file was to be.
+        QDir(folder).removeRecursively();
+        throw;
+    }
+    return true;
+}
+
+void TDMDefault::RemoveCreatedDatabase(const QString& dbName)
+{
+    if (!area::isValidDbName(dbName))
+        return;
+    const QString folder = area::folder(dbName);
+    const QFileInfo info(folder);
+    // Only the real folder that was made here: never what a link points to.
+    if (info.isSymLink() || !info.isDir())
+        return;
+    if (!QDir(folder).removeRecursively() || QFileInfo::exists(folder))
+        throw core::Error(QStringLiteral("Priečinok '%1' sa nepodarilo odstrániť. - TDMDefault.RemoveCreatedDatabase")
+                              .arg(folder));
 }
 
 void TDMDefault::SetStatusSelected(const QString& dbName, bool selected)

@@ -63,8 +63,15 @@ public:
     // Makes the file of the area database dbName exist. An existing file is left alone;
     // otherwise a leftover folder Database/<dbName> is moved to the trash first and a new empty
     // database file is created. An invalid dbName, or a leftover folder that cannot be moved
-    // away (the message says why), raises core::Error before anything is changed.
-    void CreateDatabase(const QString& dbName);
+    // away (the message says why), raises core::Error before anything is changed. True when
+    // this call made the folder and the database file (the file did not exist); a failure after
+    // the folder was made takes that folder away again before it raises.
+    bool CreateDatabase(const QString& dbName);
+    // Takes away for good (not to the trash) the folder Database/<dbName> with its database file
+    // that CreateDatabase made for a first update which then failed or was cancelled; nothing
+    // for an invalid name, a missing folder or a link. A folder that cannot be removed raises
+    // core::Error naming it.
+    void RemoveCreatedDatabase(const QString& dbName);
     // Clears the selected flag of the organisation's rows and sets it on the row dbName, in one
     // transaction.
     void SetStatusSelected(const QString& dbName, bool selected = true);

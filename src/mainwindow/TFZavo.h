@@ -127,7 +127,9 @@ public:
     // selected; after the checks the views are hidden and the import window runs. Only a
     // successful import rebuilds the views and shows the area ("Informácie" included), also when
     // none was shown before; after a failed or cancelled one (the area kept its rows) the window
-    // comes back as it was and a failure is shown.
+    // comes back as it was and a failure is shown. A first update, which made the area's folder
+    // and database, takes both away again when it fails or is cancelled, and the window stays
+    // without data.
     void updateFromFpu();
     void updateFromDbf();
     // What the updates call outside this window: the import window (modal; its result says
@@ -213,6 +215,10 @@ private:
     bool connectSelectedArea();
     bool connectArea(const QString& dbName);
     void showAreaError(const QString& report);
+    // The window without data: viewing off, the caption without an area, the area panel cleared
+    // (a late figure of the closed area never fills it), every grid hidden, no page, no view
+    // title, the search panel closed and every view button with the closed book.
+    void showWithoutArea();
     void showCaption(bool withArea);
     void fillAreaPanel(bool filled);
     // The area's description now and its parcels' figures from a worker (a load).
@@ -314,12 +320,14 @@ private:
         QStringList areaPanel;
         bool bookToggleLock = false;
         bool viewing = false;  // an area was shown
+        bool figuresPending = false;  // the area panel's counts were still being read
+        bool madeDatabase = false;    // the update made the area's folder and database file
     };
     std::optional<areaupdate::SelectedRow> selectedRowForUpdate();
     ViewsSnapshot hideViewsForUpdate();
     void restoreViews(const ViewsSnapshot& snapshot);
-    bool prepareUpdate();
-    bool prepareUpdateOrRestore(const ViewsSnapshot& snapshot);
+    bool prepareUpdate(ViewsSnapshot& snapshot);
+    bool prepareUpdateOrRestore(ViewsSnapshot& snapshot);
     void runUpdate(areaupdate::ImportJob job, const ViewsSnapshot& snapshot);
 
     // Components. Their object names are their member names; tests find them by those.

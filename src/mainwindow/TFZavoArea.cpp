@@ -81,16 +81,7 @@ void TFZavo::connectSession()
     // the other holders.
     source.closeArea = [this] {
         closeArea(true);
-        setViewing(false);
-        showCaption(false);
-        fillAreaPanel(false);
-        setBookToggleLock(true);
-        setViewButtonGlyphs(std::nullopt);
-        for (ControlGrid* grid : grids)
-            grid->hide();
-        setBookImage();
-        setViewTitle(QString(), false);
-        hideAllTabs();
+        showWithoutArea();
     };
     mSession->setSource(std::move(source));
     // The map's background jobs read the area's files: they stop before any area is deleted.
@@ -133,10 +124,26 @@ bool TFZavo::connectArea(const QString& dbName)
 
 void TFZavo::showAreaError(const QString& report)
 {
-    dialogs::ui().error(report.size() <= 50 ? report + QStringLiteral("!! ") : getErrorText(3), QStringLiteral("003"));
+    // The window shows no area behind the message already.
     closeArea();
+    showWithoutArea();
+    dialogs::ui().error(report.size() <= 50 ? report + QStringLiteral("!! ") : getErrorText(3), QStringLiteral("003"));
+}
+
+void TFZavo::showWithoutArea()
+{
     setViewing(false);
     showCaption(false);
+    fillAreaPanel(false);
+    setBookToggleLock(true);
+    setViewButtonGlyphs(std::nullopt);
+    for (ControlGrid* grid : grids)
+        if (grid)
+            grid->hide();
+    BitBtn1Click();
+    setBookImage();
+    setViewTitle(QString(), false);
+    hideAllTabs();
 }
 
 void TFZavo::openSelectedArea()
@@ -145,9 +152,7 @@ void TFZavo::openSelectedArea()
     QDir().mkpath(os::ProgramFolder::file(files::IniFolder));
     CGlobalVar::instance().setTxtOrganizacia(Organizacia::read().Nazov);
     closeArea();
-    setViewing(false);
-    showCaption(false);
-    fillAreaPanel(false);
+    showWithoutArea();
     CGlobalVar::instance().setTxtIco(QString());
     readSelectedArea();
     connectSelectedArea();
@@ -513,12 +518,12 @@ void TFZavo::changeArea()
     CGlobalVar::instance().setTxtIco(dbName.left(8));
     DMDefault->SetStatusSelected(dbName);
     if (!connectArea(dbName)) {
+        // The area that was open is closed: the window shows none behind the message.
+        showWithoutArea();
         const auto row = areainfo::rowByDbName(cat, dbName);
         dialogs::ui().error(getErrorText(2) + (row ? row->CKU : QString()) + QStringLiteral(" - ") + dbName
                                 + QStringLiteral("'!! "),
                             QStringLiteral("002"));
-        setViewing(false);
-        showCaption(false);
         return;
     }
     const QString report = TDM::tableExixts(dbName);

@@ -105,7 +105,7 @@ void TFZavo::updateFromFpu()
         dialogs::ui().error(refusal->message, refusal->code);
         return;
     }
-    const ViewsSnapshot snapshot = hideViewsForUpdate();
+    ViewsSnapshot snapshot = hideViewsForUpdate();
     if (!prepareUpdateOrRestore(snapshot))
         return;
     ImportJob job;
@@ -130,7 +130,7 @@ void TFZavo::updateFromDbf()
             dialogs::ui().information(QString(), missingTableMessage(missing));
             return;
         }
-        const ViewsSnapshot snapshot = hideViewsForUpdate();
+        ViewsSnapshot snapshot = hideViewsForUpdate();
         if (!prepareUpdateOrRestore(snapshot))
             return;
         ImportJob job;
@@ -156,6 +156,10 @@ TFZavo::ViewsSnapshot TFZavo::hideViewsForUpdate()
         s.areaPanel.append(ListBox_Inform->item(i)->text());
     s.bookToggleLock = mState.bookToggleLock;
     s.viewing = mState.prezernieUdajov;
+    // The counts still being read are of the rows the import replaces: they are read again when
+    // the area comes back as it was.
+    s.figuresPending = mAreaFiguresStop != nullptr;
+    stopAreaFigures();
 
     for (QWidget* grid : grids)
         if (grid)
@@ -168,9 +172,20 @@ TFZavo::ViewsSnapshot TFZavo::hideViewsForUpdate()
 void TFZavo::restoreViews(const ViewsSnapshot& s)
 {
     // A window that showed no area before the update shows none after it either: the area the
-    // update connected to is let go again.
-    if (!s.viewing)
+    // update connected to is let go again, and a database the update made goes with it, so that
+    // the area is as before the update (it cannot be opened).
+    if (!s.viewing || s.madeDatabase) {
         closeArea();
+        if (s.madeDatabase) {
+            try {
+                DMDefault->RemoveCreatedDatabase(mState.currentDbName);
+            } catch (const std::exception& e) {
+                dialogs::ui().exceptionBox(core::errorMessage(e));
+            }
+        }
+        showWithoutArea();
+        return;
+    }
     for (const viewtables::DataViewIdentity& v : viewtables::dataViewIdentities())
         if (grids[v.view])
             grids[v.view]->setVisible(s.gridShown[v.view]);
@@ -185,15 +200,17 @@ void TFZavo::restoreViews(const ViewsSnapshot& s)
     setBookImage();
     setBookToggleLock(s.bookToggleLock);
     reattachViewTables();  // the update reconnected TDM
+    if (s.figuresPending)
+        fillAreaPanelLater();
 }
 
-bool TFZavo::prepareUpdate()
+bool TFZavo::prepareUpdate(ViewsSnapshot& snapshot)
 {
     const QString dbName = mState.currentDbName;
     // The area's database file, the connection to it and its fifteen tables. The tables
     // are not emptied here: the import empties and fills them in one transaction, so a failed
-    // import leaves the area as it was.
-    DMDefault->CreateDatabase(dbName);
+    // import leaves the area as it was. A database made here is taken away again then.
+    snapshot.madeDatabase = DMDefault->CreateDatabase(dbName);
     DM->Disconnect();
     if (!DM->CreateConnectionWithPath(dbName))
         throw core::Error(getErrorText(2) + dbName);
@@ -221,11 +238,11 @@ bool TFZavo::prepareUpdate()
     return true;
 }
 
-bool TFZavo::prepareUpdateOrRestore(const ViewsSnapshot& snapshot)
+bool TFZavo::prepareUpdateOrRestore(ViewsSnapshot& snapshot)
 {
     // Nothing of the area has changed yet when the preparation fails: the views come back.
     try {
-        if (prepareUpdate())
+        if (prepareUpdate(snapshot))
             return true;
     } catch (...) {
         restoreViews(snapshot);
@@ -247,12 +264,16 @@ void TFZavo::runUpdate(ImportJob job, const ViewsSnapshot& snapshot)
             dialogs::ui().exceptionBox(job.kind == ImportJob::Kind::Dbf
                                            ? core::withContext(core::Context::MessageFirst, e, kDbfContext)
                                            : core::errorMessage(e));
+        } catch (...) {
+            restoreViews(snapshot);
+            throw;
         }
     }
 
     if (result.status != importing::ImportStatus::Ok) {
-        // The import rolled back: the area and its view tables are as they were. The import
-        // window has shown its failure; a cancel the user asked for is not reported.
+        // The import rolled back: the area and its view tables are as they were (a first
+        // update's new database is taken away). The import window has shown its failure; a
+        // cancel the user asked for is not reported.
         restoreViews(snapshot);
         return;
     }

@@ -7,7 +7,9 @@
 #include "core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Script.h"
+#include "support/FileSizeLimit.h"
 #include "support/LinkedFolder.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/SmallDisk.h"
 #include "support/TempProgramFolder.h"
 
@@ -172,6 +174,49 @@ TEST_F(Catalogue, CreateDatabaseRefusesBadNamesAndAFolderThatStays)
     EXPECT_THROW(dm.CreateDatabase("1234567801111711112025"), core::Error);
     EXPECT_TRUE(QFileInfo::exists(folder.file("Database/1234567801111711112025/stray.txt")));
     EXPECT_FALSE(QFileInfo::exists(area::databaseFile("1234567801111711112025")));
+}
+
+// What a first update made for an area is taken away for good when the update fails: the folder
+// with everything in it, never a link's target; a database that cannot be made leaves no folder.
+TEST_F(Catalogue, AnAreaDatabaseMadeForAnUpdateIsTakenAwayForGood)
+{
+    const QString name = "1234567801031703032026";
+    EXPECT_TRUE(dm.CreateDatabase(name));
+    EXPECT_FALSE(dm.CreateDatabase(name));  // there already: nothing made
+    folder.write("Database/" + name + "/views.add", "scratch");
+    dm.RemoveCreatedDatabase(name);
+    EXPECT_FALSE(QFileInfo::exists(area::folder(name)));
+    EXPECT_FALSE(QFileInfo::exists(folder.file("home/share/Trash/files/" + name)));
+
+    // A folder that cannot be removed is named.
+    ASSERT_TRUE(dm.CreateDatabase(name));
+    {
+        const ReadOnlyFolder locked(folder.file("Database"));
+        ASSERT_TRUE(locked.holds());
+        try {
+            dm.RemoveCreatedDatabase(name);
+            ADD_FAILURE() << "removed from a read-only folder";
+        } catch (const core::Error& e) {
+            EXPECT_TRUE(e.message().contains(area::folder(name))) << e.message().toStdString();
+        }
+    }
+    dm.RemoveCreatedDatabase(name);
+    EXPECT_FALSE(QFileInfo::exists(area::folder(name)));
+
+    // A link in the area's place stays, and so does what it points to.
+    folder.write("elsewhere/keep.txt", "keep");
+    ASSERT_TRUE(QFile::link(folder.file("elsewhere"), area::folder(name)));
+    dm.RemoveCreatedDatabase(name);
+    EXPECT_TRUE(QFileInfo(area::folder(name)).isSymLink());
+    EXPECT_EQ(readText(folder.file("elsewhere/keep.txt")), "keep");
+    ASSERT_TRUE(QFile::remove(area::folder(name)));
+
+    // A database file that cannot be written: no half-made folder stays.
+    {
+        const FileSizeLimit full(100);
+        EXPECT_THROW(dm.CreateDatabase(name), std::exception);
+    }
+    EXPECT_FALSE(QFileInfo::exists(area::folder(name)));
 }
 
 // An area's row and folder go together or not at all; the log holds only the deletions that

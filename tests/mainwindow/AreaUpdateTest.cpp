@@ -9,6 +9,7 @@
 #include "database/TDMDefault.h"
 #include "import/DbfImport.h"
 #include "import/FpuImport.h"
+#include "import/TProgress.h"
 #include "mainwindow/AreaUpdate.h"
 #include "mainwindow/TFZavo.h"
 #include "platform/db/Connection.h"
@@ -16,6 +17,7 @@
 #include "platform/db/Script.h"
 #include "platform/dialogs/Ui.h"
 #include "platform/ini/IniFile.h"
+#include "support/EndlessTable.h"
 #include "support/TempProgramFolder.h"
 #include "windows/CatalogueGrid.h"
 #include "windows/TFInformacie.h"
@@ -485,9 +487,14 @@ protected:
         ASSERT_EQ(w.state().currentDbName, kNewArea);
         ASSERT_EQ(ui.shown.size(), 1);
         EXPECT_EQ(ui.shown[0].code, "002");
-        EXPECT_FALSE(w.state().prezernieUdajov);
         EXPECT_FALSE(QFileInfo::exists(area::databaseFile(kNewArea)));
+        expectWindowWithoutArea(w);
         ui.shown.clear();
+    }
+    // The first update's database and its folder are gone.
+    void expectNoNewDatabase()
+    {
+        EXPECT_FALSE(QFileInfo::exists(area::folder(kNewArea)));
     }
     // Runs the update command; the real "Informácie" opens over the loaded window and its labels
     // are read before it is closed.
@@ -572,12 +579,79 @@ TEST_F(NewAreaUpdate, TheFirstDbfUpdateShowsTheAreaWhenNoneWasOpen)
     EXPECT_EQ(ui.shown[1].kind, "exception");
     EXPECT_EQ(ui.shown[1].message, QStringLiteral("TFProcessReadDBF.readVlDBF Error - V tabuľke vl654321.dbf chýba "
                                                   "povinné pole PCS. - Error >>TFZavo.updateFromDbf"));
-    EXPECT_FALSE(w.state().prezernieUdajov);
-    EXPECT_FALSE(w.windowTitle().contains(QStringLiteral("Kataster")));
+    expectWindowWithoutArea(w);
+    expectNoNewDatabase();
     ui.shown.clear();
 
     writeEmptyDbfTables(dbf, "654321");
     ui.fileAnswers = {dbf};
     const QStringList information = runUpdate(w, Command::UpdateFromDbf);
     expectNewAreaShown(w, information, newestFileDate(dbf));
+}
+
+// A first update that fails or is cancelled takes its new database and folder away again: the
+// window stays without data, and the next start shows "002" for the area as before the update.
+TEST_F(NewAreaUpdate, AFailedOrCancelledFirstUpdateLeavesNoDatabaseAndNoAreaShown)
+{
+    const QByteArray header = ".DATUM 20.01.2015\r\n.CAS 10:00\r\n.KATASTRALNE_UZEMIE 654321 Nova\r\n"
+                              ".ZACIATOK Katastralne uzemie Nova\r\n";
+    const QByteArray parcels = "..SKUPINA KN-PA\r\n..POCET 2\r\n..POLOZKY KN-CPA;KN-VYM;KN-PVZ;KN-CLV\r\n"
+                               "100010;25;00215;8\r\n100020;30;00215;9\r\n..KONTROLA 2\r\n";
+    {
+        TFZavo w;
+        ASSERT_TRUE(w.startUp());
+        ASSERT_NO_FATAL_FAILURE(chooseNewArea(w));
+
+        // A damaged file: the import window shows its failure.
+        folder.write("data/bad/KU654321.FPU", header + parcels + "..SKUPINA KN-EP\r\n..POLOZKY KN-CPA;KN-VYM\r\n1;2;3;4;5\r\n");
+        ui.fileAnswers = {folder.file("data/bad/KU654321.FPU")};
+        w.runCommand(Command::UpdateFromFpu);
+        ASSERT_EQ(ui.shown.size(), 2);
+        EXPECT_EQ(ui.shown[1].kind, "exception");
+        expectWindowWithoutArea(w);
+        expectNoNewDatabase();
+        ui.shown.clear();
+
+        // Cancelled with Escape while the import writes its rows: the last parcel's row waits on
+        // a table without end, so the import cannot end before the cancel.
+        installEndlessTables();
+        TFZavo::UpdateHooks hooks = w.updateHooks();
+        hooks.runImport = [real = hooks.runImport](const ImportJob& job) {
+            db::Connection(area::databaseFile(job.dbName))
+                .exec("CREATE VIRTUAL TABLE NeverEnds USING endless(i); "
+                      "CREATE TRIGGER LastParcelWaits AFTER INSERT ON KN_PA WHEN NEW.VYM = 30 "
+                      "BEGIN SELECT count(*) FROM NeverEnds; END");
+            return real(job);
+        };
+        w.setUpdateHooks(hooks);
+        const qint64 before = endlessRowsRead();
+        QTimer escape;
+        escape.setInterval(10);
+        QObject::connect(&escape, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<TProgress*>(QApplication::activeModalWidget());
+            if (window && endlessRowsRead() > before) {
+                escape.stop();
+                QTest::keyClick(window, Qt::Key_Escape);
+            }
+        });
+        escape.start();
+        folder.write("data/KU654321.FPU", header + parcels);
+        ui.fileAnswers = {folder.file("data/KU654321.FPU")};
+        w.runCommand(Command::UpdateFromFpu);
+        EXPECT_FALSE(escape.isActive()) << "the import ended before its cancel";
+        escape.stop();
+        ASSERT_EQ(ui.shown.size(), 1);  // the file dialog: a cancel is not reported
+        expectWindowWithoutArea(w);
+        expectNoNewDatabase();
+        ui.shown.clear();
+    }
+
+    // The next start: the area is still the selected one, and still cannot be opened.
+    TFZavo w;
+    ASSERT_TRUE(w.startUp());
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].code, "002");
+    EXPECT_EQ(w.state().currentDbName, kNewArea);
+    expectWindowWithoutArea(w);
+    expectNoNewDatabase();
 }

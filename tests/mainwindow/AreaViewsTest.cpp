@@ -21,6 +21,7 @@
 #include "windows/TFInformacie.h"
 #include "mainwindow/TFZavo.h"
 #include "windows/TVyberKU.h"
+#include "windows/CatalogueGrid.h"
 #include "windows/CodeListGrid.h"
 #include "windows/TKatastralneUzemia.h"
 #include "platform/db/RowsModel.h"
@@ -407,6 +408,63 @@ TEST(AreaOpening, BrokenAreaShows003AndAnEmptyWindow)
         EXPECT_EQ(w.activePageIndex(), -1);
         emit MainWindowWidgets(w).hotkey(6)->activated();
         EXPECT_EQ(w.activePageIndex(), -1);
+    }
+}
+
+// Choosing an area that cannot be opened ("002": no database, or a file that is none) or that
+// lacks a table ("003") closes the area that was open: once the message is answered the window
+// shows nothing of it, neither in the area panel (not even figures read late) nor its view. The
+// area chosen again afterwards shows as before.
+TEST(AreaOpening, ChoosingAnAreaThatCannotBeOpenedLeavesTheWindowWithoutData)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> breakArea;
+        const char* code;
+    } cases[] = {
+        {"no database", [] {}, "002"},
+        {"no database file", [] { writeFileWithFolders(area::databaseFile(kAreaB), "no database"); }, "002"},
+        {"a table missing", [] { db::Connection(viewfixture::createArea(kAreaB)).exec("DROP TABLE KN_PV"); }, "003"},
+    };
+    const auto choose = [](const char* name) {
+        QTimer::singleShot(0, [name] {
+            auto* choice = qobject_cast<TVyberKU*>(QApplication::activeModalWidget());
+            ASSERT_NE(choice, nullptr);
+            choice->sortByColumn(1);  // by name: Druhovo, Testovo
+            choice->DBGrid1->setCurrentIndex(
+                choice->DBGrid1->model()->index(QLatin1String(name) == QLatin1String("Druhovo") ? 0 : 1, 0));
+            choice->BitBtn_Vybrat->click();
+        });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation inst({{kAreaA, "KU123456-012015", "Testovo", 1}, {kAreaB, "KU654321-052023", "Druhovo", 0}});
+        viewfixture::createArea(kAreaA);
+        c.breakArea();
+        TFZavo w;
+        MainWindowWidgets v(w);
+        ASSERT_TRUE(w.startUp());
+        v.viewButtons[3]->click();
+        ASSERT_EQ(v.Label_WhatSelected->text(), "Parcely 'C'");
+        ASSERT_EQ(v.ListBox_Inform->item(1)->text(), "  123456-012015 Testovo");
+
+        choose("Druhovo");
+        w.runCommand(Command::ChangeArea);
+        ASSERT_EQ(inst.ui.shown.size(), 1);
+        EXPECT_EQ(inst.ui.shown[0].code, c.code);
+        EXPECT_EQ(w.state().currentDbName, kAreaB);
+        expectWindowWithoutArea(w);
+        inst.ui.shown.clear();
+
+        choose("Testovo");
+        w.runCommand(Command::ChangeArea);
+        EXPECT_TRUE(inst.ui.shown.isEmpty());
+        EXPECT_TRUE(w.state().prezernieUdajov);
+        w.waitForViews();
+        EXPECT_EQ(v.ListBox_Inform->item(1)->text(), "  123456-012015 Testovo");
+        EXPECT_EQ(v.ListBox_Inform->item(3)->text(), "   4");
+        EXPECT_EQ(v.Label_WhatSelected->text(), "Parcely 'C'");
+        EXPECT_FALSE(v.grids[3]->isHidden());
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CKiszolgalo.h"
 #include "mainwindow/ControlGrid.h"
 #include "mainwindow/DataViews.h"
 #include "mainwindow/TFZavo.h"
@@ -92,3 +93,30 @@ struct MainWindowWidgets
     std::array<CodeListGrid*, 7> codeListGrids{};
     std::array<QFrame*, 7> pageButtonPanels{};
 };
+
+// The window without data: viewing off, the caption without an area, the area panel cleared
+// (also once the background figures would have come), no page, no view title, every grid and
+// view button panel hidden, the closed book, "Kataster" disabled.
+inline void expectWindowWithoutArea(TFZavo& w)
+{
+    w.waitForViews();
+    const MainWindowWidgets v(w);
+    EXPECT_FALSE(w.state().prezernieUdajov);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Zavo-Ordavin_Verzia:") + CKiszolgalo::GetAppVersion());
+    QStringList panel;
+    for (int i = 0; i < v.ListBox_Inform->count(); ++i)
+        panel << v.ListBox_Inform->item(i)->text();
+    const QStringList cleared{"Aktuálne katastrálne územie", "  ", "Parcely Registra C", "   ", "Celková výmera",
+                              "   0  [m2]", "Parcely Registra E", "   ", "Celková výmera", "   0  [m2]",
+                              "Načítane do Zavo dňa", "  ", "Stav ku dňu", "  "};
+    EXPECT_EQ(panel.join(u'|').toStdString(), cleared.join(u'|').toStdString());
+    EXPECT_TRUE(v.Label_WhatSelected->isHidden());
+    EXPECT_TRUE(v.Label_WhatSelected->text().isEmpty()) << v.Label_WhatSelected->text().toStdString();
+    EXPECT_EQ(w.activePageIndex(), -1);
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_TRUE(v.grids[k]->isHidden()) << k;
+        EXPECT_FALSE(v.pageButtonPanels[k]->isVisibleTo(&w)) << k;
+    }
+    EXPECT_FALSE(v.Image_BookImage->property("openBook").toBool());
+    EXPECT_FALSE(v.Kataster1->isEnabled());
+}
