@@ -39,7 +39,7 @@ TEST(FileDialog, ListsFoldersAndFilesInSlovakWords)
             typeAndDateFit = view->header()->sectionSize(3)
                            > view->fontMetrics().horizontalAdvance(QStringLiteral("17.12.2026 15:04"))
                        && view->header()->sectionSize(2) > view->fontMetrics().horizontalAdvance(QStringLiteral("Priečinok"));
-            QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 2; }, 60000);
+            (void)QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 2; }, 60000);
             for (int c = 0; c < 4; ++c)
                 titles << model->headerData(c, Qt::Horizontal).toString();
             for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {

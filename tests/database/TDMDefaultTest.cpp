@@ -236,7 +236,7 @@ TEST_F(Catalogue, DeletingAnAreaTakesItsRowAndFolderTogetherOrNeither)
     // back has its ID and every field), nothing logged.
     const auto refused = [&](const char* why) {
         try {
-            dm.DeleteDatabase(1, area1);
+            (void)dm.DeleteDatabase(1, area1);
             ADD_FAILURE() << "no error";
         } catch (const core::Error& e) {
             EXPECT_TRUE(e.message().contains(why)) << e.message().toStdString();
@@ -254,7 +254,7 @@ TEST_F(Catalogue, DeletingAnAreaTakesItsRowAndFolderTogetherOrNeither)
     // When even putting the row back fails, the message says what is where.
     dm.getAdsConnection().exec("CREATE TRIGGER refuse BEFORE INSERT ON databases BEGIN SELECT RAISE(ABORT, 'refused'); END");
     try {
-        dm.DeleteDatabase(1, area1);
+        (void)dm.DeleteDatabase(1, area1);
         ADD_FAILURE() << "no error";
     } catch (const core::Error& e) {
         EXPECT_TRUE(e.message().contains("Záznam oblasti sa nedá vrátiť späť: refused. Záznam oblasti je vymazaný z katalógu, jej "

@@ -38,6 +38,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
@@ -582,7 +583,8 @@ TEST(MapPrintLayoutTest, PictureFitsThePageAndTheScaleFollowsThePrintedWidth)
 TEST_F(MapCommandsTest, PrintToPdfHasTheHeaderThePictureAndTheScale)
 {
     TFVGI& win = open();
-    const QString pdf = "/tmp/mapcmd-mapa.pdf";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("mapa.pdf");
     commands->choosePrinter = [&](QPrinter& p) {
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(pdf);

@@ -278,7 +278,7 @@ TEST(ReportOutput, PreviewOpensAtItsPlaceAndZoom)
         EXPECT_FALSE(action->isChecked()) << fit;
     }
     // The place is taken once the window system has shown the dialog.
-    QTest::qWaitFor([&] { return dialog->frameGeometry() == QRect(0, 30, 640, 700); }, 60000);
+    (void)QTest::qWaitFor([&] { return dialog->frameGeometry() == QRect(0, 30, 640, 700); }, 60000);
     EXPECT_EQ(dialog->frameGeometry(), QRect(0, 30, 640, 700));
 }
 

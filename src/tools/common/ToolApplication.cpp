@@ -16,7 +16,7 @@ int& withDisplayPlatform(int& argc)
 } // namespace
 
 ToolApplication::ToolApplication(int& argc, char** argv, const QString& name)
-    : QApplication(withDisplayPlatform(argc), argv)
+    : core::Application(withDisplayPlatform(argc), argv)
 {
     os::ignoreFileSizeSignal();  // a write beyond the file-size limit fails and is told, not fatal
     setApplicationName(name);
