@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 
 MapCacheFile::MapCacheFile(const QString& filePath, QObject* parent)
@@ -107,15 +106,7 @@ bool MapCacheFile::writeLines(const QStringList& lines, const char* operation)
             throw core::Error(QStringLiteral("Súbor %1 sa nedá zmazať. >>%2").arg(mFilePath, QLatin1String(operation)));
         return true;
     }
-    QSaveFile file(mFilePath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw os::FileError(os::FileAction::Create, file);
-    for (const QString& line : lines) {
-        const QByteArray bytes = line.toUtf8() + "\r\n";
-        if (file.write(bytes) != bytes.size())
-            throw os::FileError(os::FileAction::Write, file);
-    }
-    os::commitSaveFile(file);
+    os::saveLines(mFilePath, lines);
     return true;
 }
 

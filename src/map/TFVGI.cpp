@@ -34,7 +34,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -563,15 +562,7 @@ void TFVGI::saveOpenedFiles()
             throw os::FileError(os::FileAction::Remove, opened, os::classifyPath(opened, os::FileAction::Remove));
         return;
     }
-    QSaveFile f(opened);
-    if (!f.open(QIODevice::WriteOnly))
-        throw os::FileError(os::FileAction::Create, f);
-    for (const QString& p : paths) {
-        const QByteArray line = p.toUtf8() + "\r\n";
-        if (f.write(line) != line.size())
-            throw os::FileError(os::FileAction::Write, f);
-    }
-    os::commitSaveFile(f);
+    os::saveLines(opened, paths);
 }
 
 void TFVGI::showCloseFailures()

@@ -263,6 +263,19 @@ void commitSaveFile(QSaveFile& file)
         throw FileError(FileAction::Write, file);
 }
 
+void saveLines(const QString& path, const QStringList& lines)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileError(FileAction::Create, file);
+    for (const QString& line : lines) {
+        const QByteArray bytes = line.toUtf8() + "\r\n";
+        if (file.write(bytes) != bytes.size())
+            throw FileError(FileAction::Write, file);
+    }
+    commitSaveFile(file);
+}
+
 void ignoreFileSizeSignal()
 {
     std::signal(SIGXFSZ, SIG_IGN);

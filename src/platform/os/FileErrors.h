@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -100,6 +101,10 @@ private:
 // fails, which would put a cut file in the target's place. Any failure throws FileError (Write)
 // naming the file, with the target as it was and the temporary file removed.
 void commitSaveFile(QSaveFile& file);
+
+// Writes the lines to the file (UTF-8, each ended by CR LF) whole or not at all, through
+// commitSaveFile: a failure throws FileError naming the file, with the earlier file kept.
+void saveLines(const QString& path, const QStringList& lines);
 
 // Makes a write beyond the process's file-size limit fail (EFBIG, told as a full disk) instead of
 // ending the program by SIGXFSZ. Each program calls it once at start-up.
