@@ -19,14 +19,15 @@
 
 namespace {
 
-// A button whose press handler throws.
+// A button whose key press handler throws. (A key event, not a mouse click: Qt's delivery of a
+// mouse event keeps copies of its points that an exception passing through it would leak.)
 class ThrowingButton : public QPushButton
 {
 public:
     using QPushButton::QPushButton;
 
 protected:
-    void mousePressEvent(QMouseEvent*) override { throw core::Error(QStringLiteral("Stlačenie zlyhalo.")); }
+    void keyPressEvent(QKeyEvent*) override { throw core::Error(QStringLiteral("Stlačenie zlyhalo.")); }
 };
 
 QStringList exceptions(const dialogs::RecordingUi& ui)
@@ -89,7 +90,7 @@ TEST(ApplicationNet, AFailureLeavingAnyHandlerIsShownOnceAndTheLoopGoesOn)
          },
          QStringLiteral("Slot zlyhal.")},
         {"event handler",
-         [&] { QTimer::singleShot(0, [&] { QTest::mouseClick(&button, Qt::LeftButton); }); },
+         [&] { QTimer::singleShot(0, [&] { QTest::keyClick(&button, Qt::Key_A); }); },
          QStringLiteral("Stlačenie zlyhalo.")},
         {"not a standard exception", [] { QTimer::singleShot(0, [] { throw 42; }); }, QStringLiteral("Neznáma chyba.")},
     };

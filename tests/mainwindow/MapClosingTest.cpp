@@ -172,14 +172,17 @@ TEST_P(MapClosing, AFailedSaveIsToldOnceKeepsItsFileAndSkipsNoOther)
         EXPECT_EQ(message.contains(" >>CVrstvaVrstve.saveListToTxt"), c.vrstvaVrstveFails) << message.toStdString();
         EXPECT_EQ(message.contains(" >>CDlznyVrstvy.saveListToTxt"), c.dlzneVrstvyFails) << message.toStdString();
         EXPECT_EQ(message.contains(" >>TFVGI.FormClose"), c.openedFails) << message.toStdString();
-        if (smallDisk.mounted())
+        if (smallDisk.mounted()) {
             EXPECT_TRUE(message.contains("na disku nie je dosť miesta")) << message.toStdString();
+        }
         // The writes that could be made were made.
-        if (!c.vrstvaVrstveFails)
+        if (!c.vrstvaVrstveFails) {
             EXPECT_TRUE(fileBytes(folder.file(files::VrstvaVrstveFileName)).startsWith("A;1;2\r\nA;3;4\r\n"))
                 << fileBytes(folder.file(files::VrstvaVrstveFileName)).toStdString();
-        if (!c.dlzneVrstvyFails)
+        }
+        if (!c.dlzneVrstvyFails) {
             EXPECT_EQ(fileBytes(folder.file(files::DlzneVrstvyFileName)), "A;7-100;5-255\r\n");
+        }
         if (!c.openedFails) {
             const QStringList paths = objects->openVgiSubor().getListVGIFilePath();
             ASSERT_EQ(paths.size(), 1);
