@@ -37,14 +37,11 @@ QString shown(const QString& path)
 // Why the file system refused a call, in the user's words.
 QString reason(int err)
 {
+    // No room and no permission are sorted and told as every other file failure is.
+    const FileFault fault = classifyErrno(err);
+    if (fault == FileFault::DiskFull || fault == FileFault::NoPermission)
+        return faultText(fault, QString());
     switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return faultText(FileFault::DiskFull, QString());
-    case EACCES:
-    case EPERM:
-        return faultText(FileFault::NoPermission, QString());
     case EROFS:
         return QStringLiteral("disk je len na čítanie");
     case ENOENT:
