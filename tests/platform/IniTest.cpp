@@ -1,12 +1,19 @@
 #include "platform/ini/IniFile.h"
 #include "platform/os/FileErrors.h"
 #include "support/FileSizeLimit.h"
+#include "support/ImmutableFile.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -129,6 +136,59 @@ TEST(IniFile, WriteFailureIsReported)
     } catch (const os::FileError& e) {
         EXPECT_EQ(e.message(),
                   QStringLiteral("Súbor %1 sa nedá zapísať: je to priečinok, nie súbor.").arg(dir.filePath("Settings.ini")));
+    }
+}
+
+// A write whose folder cannot be made, or whose file cannot be created in its folder, is told by
+// why: a read-only disk, a folder without rights, an immutable folder; never as a missing folder.
+// Rows whose refusal cannot be set up here (no tmpfs mounted, no immutable flag) are left out.
+TEST(IniFile, AFolderThatCannotBeMadeIsToldByItsKind)
+{
+    QTemporaryDir dir;
+    SmallDisk disk;
+    const bool readOnlyDisk = disk.mounted() && disk.setReadOnly(true);
+    QDir().mkpath(dir.filePath("locked"));
+    QDir().mkpath(dir.filePath("frozen"));
+    const QString readOnly = QStringLiteral("disk je prístupný len na čítanie");
+    const QString noRights = QStringLiteral("chýba oprávnenie na prístup");
+    struct Case {
+        const char* name;
+        QString path;
+        QString reason;
+        // Sets the refusal up; holds it while the result lives; nothing when it cannot be had here.
+        std::function<std::shared_ptr<void>()> refuse;
+    };
+    const auto onReadOnlyDisk = [&]() -> std::shared_ptr<void> {
+        return readOnlyDisk ? std::make_shared<int>(0) : nullptr;
+    };
+    const Case cases[] = {
+        {"missing folder on a read-only disk", disk.path() + "/Settings/sub/a.ini", readOnly, onReadOnlyDisk},
+        {"file in an existing folder of a read-only disk", disk.path() + "/a.ini", readOnly, onReadOnlyDisk},
+        {"missing folder in a folder without rights", dir.filePath("locked/sub/a.ini"), noRights,
+         [&]() -> std::shared_ptr<void> {
+             auto folder = std::make_shared<ReadOnlyFolder>(dir.filePath("locked"));
+             return folder->holds() ? folder : nullptr;
+         }},
+        {"missing folder in an immutable folder", dir.filePath("frozen/sub/a.ini"), noRights,
+         [&]() -> std::shared_ptr<void> {
+             auto folder = std::make_shared<ImmutableFile>(dir.filePath("frozen"));
+             return folder->holds() ? folder : nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<void> refusal = c.refuse();
+        if (!refusal) {
+            std::printf("[ NOTE     ] left out here: %s\n", c.name);
+            continue;
+        }
+        try {
+            ini::IniFile(c.path).setValue("A", "k", "1");
+            ADD_FAILURE() << "written";
+        } catch (const os::FileError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Súbor %1 sa nedá zapísať: %2.").arg(c.path, c.reason));
+        }
+        EXPECT_FALSE(QFileInfo::exists(c.path));
     }
 }
 

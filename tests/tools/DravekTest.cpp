@@ -2,6 +2,8 @@
 
 #include "core/Error.h"
 #include "platform/dialogs/Ui.h"
+#include "platform/os/FileErrors.h"
+#include "support/FileSizeLimit.h"
 #include "tools/dravek/CopyJob.h"
 #include "tools/dravek/TProgress.h"
 
@@ -200,6 +202,35 @@ TEST(Dravek, ALinkLoopOnTheWayToATargetIsRefusedAsALoop)
             t, [&] { dravek::copyProgramFiles(t.folder(), sink); }, t.file(QStringLiteral("Database")), QString());
         EXPECT_TRUE(reason.contains(QStringLiteral("tvorí slučku odkazov"))) << reason.toStdString();
         EXPECT_FALSE(reason.contains(QStringLiteral("mimo"))) << reason.toStdString();
+    }
+}
+
+// A file step and a folder step that run out of room: the reason is the full disk, naming the
+// installed file, neither the temporary file beside it nor the folder's copy (<folder>.new); the
+// installed item keeps its bytes and nothing of the copy stays.
+TEST(Dravek, ACopyThatRunsOutOfRoomNamesTheInstalledFileAndKeepsIt)
+{
+    for (const char* item : {"ordvin", "Help/Ordvin.html"}) {
+        SCOPED_TRACE(item);
+        ToolInstall t;
+        makeInstallation(t);
+        const QString relative = QLatin1String(item);
+        t.write(QStringLiteral("tempDir/") + relative, QByteArray(1024 * 1024, 'n'));
+        const QString target = t.file(relative);
+        const QString folder = QFileInfo(target).path();
+        const QStringList entriesBefore = folderEntries(folder);
+        RecordingSink sink;
+        try {
+            FileSizeLimit full(64 * 1024);
+            dravek::copyProgramFiles(t.folder(), sink);
+            ADD_FAILURE() << "copied beyond the limit";
+        } catch (const os::FileError& e) {
+            EXPECT_EQ(e.message(), diskFullText(target));
+            EXPECT_EQ(e.fault(), os::FileFault::DiskFull);
+        }
+        EXPECT_EQ(t.read(relative), "old " + QByteArray(item));
+        EXPECT_EQ(folderEntries(folder), entriesBefore);
+        EXPECT_FALSE(QFileInfo::exists(t.file(QStringLiteral("Help.new"))));
     }
 }
 

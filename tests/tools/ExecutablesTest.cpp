@@ -1,6 +1,9 @@
 #include "ToolFixtures.h"
 
 #include "platform/db/Connection.h"
+#include "support/FileSizeLimit.h"
+#include "support/SmallDisk.h"
+#include "support/TempProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <sys/resource.h>
@@ -277,7 +281,7 @@ TEST(ToolExecutables, AFileThatOutgrowsTheFileSizeLimitFailsTheRunWithoutEndingI
              t.write(QStringLiteral("tempDir/Database/Default/CreateTables.sql"), "new tables");
              t.write(QStringLiteral("tempDir/ordvin"), QByteArray(4 * kLimit, 'p'));
          },
-         "Súbor sa nepodarilo zapísať"},
+         "na disku nie je dosť miesta"},
         {"velmor",
          [](const ToolInstall& t) {
              t.write(QStringLiteral("ordvin"), "program");
@@ -303,6 +307,73 @@ TEST(ToolExecutables, AFileThatOutgrowsTheFileSizeLimitFailsTheRunWithoutEndingI
         ASSERT_EQ(log.size(), 1) << run.errors.toStdString();
         EXPECT_TRUE(log[0].contains(QString::fromUtf8(c.reason))) << log[0].toStdString();
         EXPECT_EQ(t.snapshot(changeable).join(u'\n').toStdString(), before.join(u'\n').toStdString());
+    }
+}
+
+// A copy that runs out of room, on a full disk or at the file-size limit where no disk can be
+// mounted, fails the run with the reason and the file the user knows: the installed file the copy
+// was to replace, not the hidden temporary file beside it. The installed files keep their bytes
+// and no temporary file is left. dravek copies the program, velmor the catalogue of a first
+// installation (and whatever else its staged folder holds).
+TEST(ToolExecutables, ACopyThatRunsOutOfRoomNamesTheTargetAndKeepsItsBytes)
+{
+    constexpr qint64 kBig = 1024 * 1024;
+    constexpr qint64 kRoom = 256 * 1024;
+    struct Case {
+        const char* tool;
+        QList<QPair<QString, QByteArray>> files;  // below the install folder
+        QStringList targets;                      // the file the reason may name (the copy order is the folder's)
+        const char* folder;                       // where the targets lie: nothing new may stay there
+    };
+    const Case cases[] = {
+        {"dravek",
+         {{"ordvin", "old program"},
+          {"tempDir/ordvin", QByteArray(kBig, 'p')},
+          {"tempDir/Database/Default/CreateTables.sql", "new tables"}},
+         {"ordvin"},
+         ""},
+        {"velmor",
+         {{"ordvin", "program"},
+          {"Database/Default/CreateTables.sql", "old tables"},
+          {"tempDir/Database/Default/Default.add", QByteArray(kBig, 'c')},
+          {"tempDir/Database/Default/CreateTables.sql", QByteArray(kBig, 't')}},
+         {"Database/Default/Default.add", "Database/Default/CreateTables.sql"},
+         "Database/Default"},
+    };
+    for (const bool onSmallDisk : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.tool) + (onSmallDisk ? " on a full disk" : " at the file-size limit"));
+            ToolInstall t;
+            SmallDisk disk(4 * kBig);
+            if (onSmallDisk && !disk.mounted()) {
+                std::printf("[ NOTE     ] no tmpfs can be mounted here: %s's full-disk case left to the file-size limit\n",
+                            c.tool);
+                continue;
+            }
+            const QString inst = onSmallDisk ? disk.path() + QStringLiteral("/inst") : t.inst();
+            for (const auto& [relative, bytes] : c.files)
+                writeFileWithFolders(inst + u'/' + relative, bytes);
+            if (onSmallDisk) {
+                t.setInstallPath(inst);
+                ASSERT_TRUE(disk.fill(kRoom));
+            }
+            const QString folder = inst + u'/' + QLatin1String(c.folder);
+            const QStringList entriesBefore = folderEntries(folder);
+            placeTool(t, QLatin1String(c.tool));
+            const ToolRun run = runTool(t, QLatin1String(c.tool), onSmallDisk ? std::nullopt : std::optional<rlim_t>(64 * 1024));
+
+            EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+            EXPECT_NE(tools::InstallFolder::validate(inst).readResult(), QStringLiteral("True"));
+            const QString log = t.toolLog(QStringLiteral("ErrorLogFile.log")).join(u'\n');
+            bool named = false;
+            for (const QString& target : c.targets)
+                named = named || log.contains(diskFullText(inst + u'/' + target));
+            EXPECT_TRUE(named) << log.toStdString();
+            EXPECT_FALSE(log.contains(QStringLiteral("/."))) << log.toStdString();  // no hidden temporary file named
+            for (const auto& [relative, bytes] : c.files)
+                EXPECT_EQ(fileBytes(inst + u'/' + relative), bytes) << relative.toStdString();
+            EXPECT_EQ(folderEntries(folder), entriesBefore);
+        }
     }
 }
 

@@ -1,7 +1,6 @@
 #include "platform/ini/IniFile.h"
 #include "platform/os/FileErrors.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -237,8 +236,9 @@ void IniFile::removeKey(const QString& section, const QString& key)
 void IniFile::save()
 {
     const QFileInfo info(mPath);
-    if (!QDir().mkpath(info.absolutePath()))
-        throw os::FileError(os::FileAction::Write, mPath, os::FileFault::MissingFolder);
+    // A folder that cannot be made is told by why: a read-only disk, no rights, no room, ...
+    if (os::FileFault fault; !os::makeFolders(info.absolutePath(), fault))
+        throw os::FileError(os::FileAction::Write, mPath, fault);
     QByteArray bytes;
     for (const QString& l : std::as_const(mLines))
         bytes += l.toUtf8() + "\r\n";

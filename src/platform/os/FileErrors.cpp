@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <initializer_list>
+#include <system_error>
 #include <sys/statvfs.h>
 
 namespace os {
@@ -109,6 +111,14 @@ QString databaseErrorText(const QString& path, FileFault fault)
     return QStringLiteral("Databázu %1 sa nedá použiť: %2.").arg(shown(path), faultText(fault, path));
 }
 
+QString folderErrorText(FileAction action, const QString& path, FileFault fault)
+{
+    const QString reason = faultText(fault, path);
+    if (action == FileAction::Write)
+        return QStringLiteral("Do priečinka %1 sa nedá zapísať: %2.").arg(shown(path), reason);
+    return QStringLiteral("Priečinok %1 sa nedá %2: %3.").arg(shown(path), verb(action), reason);
+}
+
 QString attachedDatabaseErrorText(FileFault fault)
 {
     return QStringLiteral("Pripojenú databázu sa nedá použiť: %1.").arg(faultText(fault, QString()));
@@ -158,6 +168,22 @@ bool onReadOnlyDisk(const QString& path)
         at = QFileInfo(at.absolutePath());
     struct statvfs s {};
     return ::statvfs(QFile::encodeName(at.absoluteFilePath()).constData(), &s) == 0 && (s.f_flag & ST_RDONLY) != 0;
+}
+
+bool makeFolders(const QString& folder, FileFault& fault)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), ec);
+    if (!ec)
+        return true;
+    const int error = ec.value();
+    if (error == EEXIST || error == ENOTDIR || error == ENOENT)
+        fault = FileFault::MissingFolder; // a file in a folder's place, or a parent gone meanwhile
+    else if (error == EACCES && onReadOnlyDisk(folder))
+        fault = FileFault::ReadOnlyDisk;
+    else
+        fault = classifyErrno(error);
+    return false;
 }
 
 FileFault classifyPath(const QString& path, FileAction action)
@@ -289,6 +315,11 @@ FileError::FileError(FileAction action, const QString& path, FileFault fault)
 FileError::FileError(FileAction action, const QFileDevice& file)
     : FileError(action, file.fileName(), classifyFile(file, action))
 {
+}
+
+FileError FileError::forFolder(FileAction action, const QString& path, FileFault fault)
+{
+    return FileError(folderErrorText(action, path, fault), path, fault, 0);
 }
 
 FileError::FileError(const QString& message, const QString& path, FileFault fault, int)

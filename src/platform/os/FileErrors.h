@@ -39,6 +39,9 @@ QString faultText(FileFault fault, const QString& path);
 QString fileErrorText(FileAction action, const QString& path, FileFault fault);
 // The message of a failed database file: "Databázu /x/a.add sa nedá otvoriť: ..."
 QString databaseErrorText(const QString& path, FileFault fault);
+// The message of a folder that could not be made, read, written into or removed: "Priečinok /x/Help
+// sa nedá vytvoriť: disk je prístupný len na čítanie.", "Do priečinka /x/Help sa nedá zapísať: ..."
+QString folderErrorText(FileAction action, const QString& path, FileFault fault);
 // The message of a database attached to a connection of no file of its own, which cannot tell
 // which of its attached files failed: "Pripojenú databázu sa nedá použiť: ..."
 QString attachedDatabaseErrorText(FileFault fault);
@@ -70,6 +73,11 @@ FileFault classifyPath(const QString& path, FileAction action);
 // more); Other when the code is not a fault of the file (a wrong statement, a constraint, ...) or
 // a file that could not be opened tells nothing.
 FileFault classifySqlite(int code, int systemErrno = 0);
+// Creates the folder with its missing parent folders; true when it stands as a folder afterwards.
+// Otherwise fault is set to the kind of the refusal, by the errno of the step that failed (a
+// read-only disk, no permission, no room, too many open files, ...); a file standing where one of
+// the folders should be is a missing folder.
+bool makeFolders(const QString& folder, FileFault& fault);
 // True when path, or the nearest folder above it that exists, is on a file system mounted
 // read-only.
 bool onReadOnlyDisk(const QString& path);
@@ -83,6 +91,8 @@ public:
     // Classifies the failed device and names its file; errno is read first thing, so construct it
     // right after the failed call.
     FileError(FileAction action, const QFileDevice& file);
+    // A folder the program could not make, read, write into or remove (folderErrorText).
+    static FileError forFolder(FileAction action, const QString& path, FileFault fault);
 
     QString message() const { return mMessage; }
     QString path() const { return mPath; }

@@ -1,6 +1,7 @@
 #include "tools/common/ToolFiles.h"
 
 #include "core/Error.h"
+#include "platform/os/FileErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,8 @@
 
 #include <filesystem>
 #include <system_error>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,12 +32,21 @@ QString fromFs(const fs::path& path)
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 
-[[noreturn]] void fail(const QString& what, const QString& path, const std::error_code& ec = {})
+// A refusal that no system call gave: the tools' own reason.
+[[noreturn]] void fail(const QString& what, const QString& path)
 {
-    QString message = what + QStringLiteral(": ") + path;
-    if (ec)
-        message += QStringLiteral(" (") + QString::fromLocal8Bit(ec.message().c_str()) + u')';
-    throw core::Error(message);
+    throw core::Error(what + QStringLiteral(": ") + path);
+}
+
+// A failed system call on a file or a folder, told by the kind of its errno.
+[[noreturn]] void failFile(os::FileAction action, const QString& path, const std::error_code& ec)
+{
+    throw os::FileError(action, path, os::classifyErrno(ec.value()));
+}
+
+[[noreturn]] void failFolder(os::FileAction action, const QString& path, const std::error_code& ec)
+{
+    throw os::FileError::forFolder(action, path, os::classifyErrno(ec.value()));
 }
 
 fs::file_status entryStatus(const QString& path)
@@ -49,18 +61,24 @@ void removeEntry(const QString& path)
     std::error_code ec;
     fs::remove_all(toFs(path), ec);
     if (ec)
-        fail(QStringLiteral("Nepodarilo sa vymazať"), path, ec);
+        failFolder(os::FileAction::Remove, path, ec);
 }
 
-void renameEntry(const QString& from, const QString& to)
+// Renames a folder; a failure names the folder the user knows, shown.
+void renameFolder(const QString& from, const QString& to, const QString& shown)
 {
     std::error_code ec;
     fs::rename(toFs(from), toFs(to), ec);
     if (ec)
-        fail(QStringLiteral("Nepodarilo sa premenovať ") + from + QStringLiteral(" na"), to, ec);
+        failFolder(os::FileAction::Write, shown, ec);
 }
 
-void copyTree(const QString& from, const QString& to, const QString& root)
+void copyFile(const QString& source, const QString& dest, const QString& shown);
+
+// Copies the folder from into to (checked to lie inside root). shown is the folder the copy becomes
+// for the user (to itself, or the installed folder that a copy beside it replaces): failures name
+// it and the files below it, never the copy's own name.
+void copyTree(const QString& from, const QString& to, const QString& root, const QString& shown)
 {
     const QString target = checkedInside(root, to);
     const fs::file_status st = entryStatus(target);
@@ -68,7 +86,7 @@ void copyTree(const QString& from, const QString& to, const QString& root)
         std::error_code ec;
         fs::create_directory(toFs(target), ec);
         if (ec)
-            fail(QStringLiteral("Priečinok sa nepodarilo vytvoriť"), target, ec);
+            failFolder(os::FileAction::Create, shown, ec);
     } else if (!fs::is_directory(st)) {
         fail(QStringLiteral("Namiesto priečinka je tu súbor alebo odkaz"), target);
     }
@@ -76,25 +94,68 @@ void copyTree(const QString& from, const QString& to, const QString& root)
     std::error_code ec;
     fs::directory_iterator it(toFs(from), ec);
     if (ec)
-        fail(QStringLiteral("Priečinok sa nedá čítať"), from, ec);
+        failFolder(os::FileAction::Read, from, ec);
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         const QString source = fromFs(it->path());
-        const QString dest = target + u'/' + fromFs(it->path().filename());
+        const QString name = fromFs(it->path().filename());
         const fs::file_status sst = it->symlink_status(ec);
         if (ec)
-            fail(QStringLiteral("Súbor sa nedá čítať"), source, ec);
+            failFile(os::FileAction::Read, source, ec);
         if (fs::is_symlink(sst)) {
             // Checked before any change; found here only when it appeared since.
             fail(QStringLiteral("Odkaz sa nekopíruje"), source);
         } else if (fs::is_directory(sst)) {
-            copyTree(source, dest, root);
+            copyTree(source, target + u'/' + name, root, shown + u'/' + name);
         } else if (fs::is_regular_file(sst)) {
-            replaceFile(source, dest, root);
+            copyFile(source, checkedInside(root, target + u'/' + name), shown + u'/' + name);
         }
         // Sockets, pipes and devices are not program files: left out.
     }
     if (ec)
-        fail(QStringLiteral("Priečinok sa nedá čítať"), from, ec);
+        failFolder(os::FileAction::Read, from, ec);
+}
+
+// The write of the copy that is to become the file shown failed: told as a failed write of that
+// file, by the kind of the failure. Called right after the failed call (errno as it left it).
+[[noreturn]] void failCopy(const QFileDevice& copy, const QString& shown)
+{
+    const int error = errno;
+    throw os::FileError(os::FileAction::Write, shown, os::classifyFile(copy, os::FileAction::Write, error));
+}
+
+// replaceFile on a checked dest.
+void copyFile(const QString& source, const QString& dest, const QString& shown)
+{
+    if (!isRegularFile(source))
+        fail(QStringLiteral("Súbor sa nenašiel"), source);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw os::FileError(os::FileAction::Open, in);
+
+    const QFileInfo destInfo(dest);
+    QTemporaryFile tmp(destInfo.path() + QStringLiteral("/.") + destInfo.fileName() + QStringLiteral(".XXXXXX"));
+    if (!tmp.open())
+        failCopy(tmp, shown);
+    QByteArray block;
+    do {
+        block = in.read(1 << 20);
+        if (in.error() != QFileDevice::NoError)
+            throw os::FileError(os::FileAction::Read, in);
+        if (tmp.write(block) != block.size())
+            failCopy(tmp, shown);
+    } while (!block.isEmpty());
+    if (!tmp.flush())
+        failCopy(tmp, shown);
+
+    std::error_code ec;
+    fs::permissions(toFs(tmp.fileName()), fs::status(toFs(source)).permissions(), ec);
+    if (ec)
+        failFile(os::FileAction::Write, shown, ec);
+    tmp.close();
+    fs::rename(toFs(tmp.fileName()), toFs(dest), ec);  // on failure the temporary file removes itself
+    if (ec)
+        failFile(os::FileAction::Write, shown, ec);
+    tmp.setAutoRemove(false);
 }
 
 } // namespace
@@ -206,12 +267,12 @@ QString linkBelow(const QString& folder)
     std::error_code ec;
     fs::directory_iterator it(toFs(folder), ec);
     if (ec)
-        fail(QStringLiteral("Priečinok sa nedá čítať"), folder, ec);
+        failFolder(os::FileAction::Read, folder, ec);
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         const QString path = fromFs(it->path());
         const fs::file_status st = it->symlink_status(ec);
         if (ec)
-            fail(QStringLiteral("Súbor sa nedá čítať"), path, ec);
+            failFile(os::FileAction::Read, path, ec);
         if (fs::is_symlink(st))
             return path;
         if (fs::is_directory(st))
@@ -219,7 +280,7 @@ QString linkBelow(const QString& folder)
                 return link;
     }
     if (ec)
-        fail(QStringLiteral("Priečinok sa nedá čítať"), folder, ec);
+        failFolder(os::FileAction::Read, folder, ec);
     return {};
 }
 
@@ -272,39 +333,14 @@ QString nearestExisting(const QString& path)
 void replaceFile(const QString& source, const QString& target, const QString& root)
 {
     const QString dest = checkedInside(root, target);
-    if (!isRegularFile(source))
-        fail(QStringLiteral("Súbor sa nenašiel"), source);
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Súbor sa nedá čítať"), source);
-
-    const QFileInfo destInfo(dest);
-    QTemporaryFile tmp(destInfo.path() + QStringLiteral("/.") + destInfo.fileName() + QStringLiteral(".XXXXXX"));
-    if (!tmp.open())
-        fail(QStringLiteral("Dočasný súbor sa nepodarilo vytvoriť vedľa"), dest);
-    QByteArray block;
-    do {
-        block = in.read(1 << 20);
-        if (tmp.write(block) != block.size())
-            fail(QStringLiteral("Súbor sa nepodarilo zapísať"), tmp.fileName());
-    } while (!block.isEmpty());
-    if (in.error() != QFileDevice::NoError || !tmp.flush())
-        fail(QStringLiteral("Súbor sa nepodarilo skopírovať"), source);
-
-    std::error_code ec;
-    fs::permissions(toFs(tmp.fileName()), fs::status(toFs(source)).permissions(), ec);
-    if (ec)
-        fail(QStringLiteral("Práva súboru sa nepodarilo nastaviť"), dest, ec);
-    tmp.close();
-    renameEntry(tmp.fileName(), dest);  // on failure the temporary file removes itself
-    tmp.setAutoRemove(false);
+    copyFile(source, dest, dest);
 }
 
 void CopyDir(const QString& fromDir, const QString& toDir, const QString& root)
 {
     if (!isRealFolder(fromDir))
         fail(QStringLiteral("Priečinok sa nenašiel"), fromDir);
-    copyTree(fromDir, toDir, root);
+    copyTree(fromDir, toDir, root, checkedInside(root, toDir));
 }
 
 bool replaceFolder(const QString& source, const QString& target, const QString& root)
@@ -317,20 +353,20 @@ bool replaceFolder(const QString& source, const QString& target, const QString& 
 
     removeEntry(fresh);  // left over from an interrupted run
     try {
-        copyTree(source, fresh, root);
+        copyTree(source, fresh, root, dest);
     } catch (...) {
         std::error_code ec;
         fs::remove_all(toFs(fresh), ec);  // the installed folder stays as it was
         throw;
     }
     if (!fs::exists(entryStatus(dest))) {
-        renameEntry(fresh, dest);
+        renameFolder(fresh, dest, dest);
         return true;
     }
     removeEntry(old);
-    renameEntry(dest, old);
+    renameFolder(dest, old, dest);
     try {
-        renameEntry(fresh, dest);
+        renameFolder(fresh, dest, dest);
     } catch (...) {
         std::error_code ec;
         fs::rename(toFs(old), toFs(dest), ec);  // put the installed folder back

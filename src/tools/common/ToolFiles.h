@@ -5,8 +5,11 @@
 // The installation tools' file operations. Every path they create, replace or delete is first
 // checked to lie inside the tools' root folder (the install folder) after resolving symbolic
 // links of its parent folders; the entry itself is never followed, so a link inside the root
-// that points outside is replaced or removed as a link and its target is left alone. Failures
-// raise core::Error with the path in the message. Any thread; no state.
+// that points outside is replaced or removed as a link and its target is left alone. A file or
+// folder the system refused raises os::FileError, told by the kind of the refusal (no room, a
+// read-only disk, no permission, ...) and naming the entry the user knows: the target, never a
+// temporary copy beside it. The tools' own refusals (a link, a missing source) raise core::Error
+// with the path in the message. Any thread; no state.
 namespace tools {
 
 // The absolute, clean form of path when it lies strictly inside root; "" otherwise.
@@ -54,7 +57,8 @@ QString nearestExisting(const QString& path);
 
 // Replaces target with a copy of the regular file source: the copy is written to a temporary
 // file beside target and renamed over it, so a program that runs from target keeps its old file
-// and a failed copy leaves target as it was. The copy gets the source's permission bits.
+// and a failed copy leaves target as it was and no temporary file beside it. The copy gets the
+// source's permission bits.
 void replaceFile(const QString& source, const QString& target, const QString& root);
 
 // The tools' folder copy: copies the folder fromDir with its subfolders into toDir (created when
@@ -66,7 +70,7 @@ void CopyDir(const QString& fromDir, const QString& toDir, const QString& root);
 // Replaces the folder target with a copy of the folder source: the copy is made beside target
 // ("<target>.new"), then swapped in; the old folder is removed without following links. A copy
 // that fails is removed and target stays as it was. When source is not a real folder nothing
-// changes and the result is false.
+// changes and the result is false. A failure names the files of target, not of its copy.
 bool replaceFolder(const QString& source, const QString& target, const QString& root);
 
 } // namespace tools

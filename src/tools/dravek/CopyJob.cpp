@@ -1,10 +1,10 @@
 #include "tools/dravek/CopyJob.h"
 
 #include "core/Error.h"
+#include "platform/os/FileErrors.h"
 #include "tools/common/InstallFolder.h"
 #include "tools/common/ToolFiles.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace dravek {
@@ -20,8 +20,8 @@ bool copyStep(const tools::InstallFolder& folder, const CopyStep& step, const QS
         return false;
     // target is checked to lie inside, so its missing folders are made inside too.
     const QString parent = QFileInfo(target).path();
-    if (!QDir().mkpath(parent))
-        throw core::Error(QStringLiteral("Priečinok sa nepodarilo vytvoriť: ") + parent);
+    if (os::FileFault fault; !os::makeFolders(parent, fault))
+        throw os::FileError::forFolder(os::FileAction::Create, parent, fault);
     tools::replaceFile(source, target, folder.path());
     return true;
 }

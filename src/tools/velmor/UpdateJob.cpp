@@ -317,9 +317,9 @@ void updateExisting(Plan& plan, UpdateSink& sink)
 void placeDefaultCatalogue(const tools::InstallFolder& folder)
 {
     const QString defaultFolder = tools::CGlobalVar::getLocalFileToDatabase();
-    if (!QDir().mkpath(folder.target(tools::CGlobalVar::getRootDBFolderName()))
-        || !QDir().mkpath(folder.target(defaultFolder)))
-        throw core::Error(QStringLiteral("Priečinok sa nepodarilo vytvoriť: ") + folder.file(defaultFolder));
+    for (const QString& made : {tools::CGlobalVar::getRootDBFolderName(), defaultFolder})
+        if (os::FileFault fault; !os::makeFolders(folder.target(made), fault))
+            throw os::FileError::forFolder(os::FileAction::Create, folder.file(made), fault);
     tools::CopyDir(folder.file(QStringLiteral("tempDir/") + defaultFolder), folder.target(defaultFolder),
                    folder.path());
 }
