@@ -274,17 +274,25 @@ QString TDM::readCreateTablesScript()
     return decode(bytes);
 }
 
-bool TDM::CreateTables(db::Connection& conn)
+std::optional<QString> TDM::tablesScript(db::Connection& conn)
 {
-    const QStringList missing = missingTables(conn);
-    if (missing.isEmpty())
-        return true;
+    if (missingTables(conn).isEmpty())
+        return QString();
     const QString script = readCreateTablesScript();
     if (script.trimmed().isEmpty()) {
         dialogs::ui().error(getErrorText(6), QStringLiteral("006"));
-        return false;
+        return std::nullopt;
     }
-    runCreateTablesScript(conn, script);
+    return script;
+}
+
+bool TDM::CreateTables(db::Connection& conn)
+{
+    const std::optional<QString> script = tablesScript(conn);
+    if (!script)
+        return false;
+    if (!script->isEmpty())
+        runCreateTablesScript(conn, *script);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/db/RowsModel.h"
 
@@ -137,6 +138,11 @@ public:
     //    true. A failing script raises db::Error and leaves the tables as before.
     // GUI thread (it may show the error dialog).
     static bool CreateTables(db::Connection& conn);
+    // The script that makes the fifteen tables exist on conn, read and checked but not run: empty
+    // when all fifteen are there; the text of Database/Default/CreateTables.sql when some are
+    // missing; none, after error text 6 with code "006" through the dialog interface, when some
+    // are missing and the script is missing too. GUI thread (it may show the error dialog).
+    static std::optional<QString> tablesScript(db::Connection& conn);
     // Deletes every row of the fifteen tables, code tables included; all or nothing (inside the
     // caller's transaction when there is one).
     static void DelAllTables(db::Connection& conn);

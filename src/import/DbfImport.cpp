@@ -251,7 +251,7 @@ ImportResult importDbf(db::Connection& conn, const DbfImportInput& input, Import
     }
     progress.total(total);
 
-    return runInTransaction(conn, progress, [&]() -> qint64 {
+    return runInTransaction(conn, progress, input.tablesScript, [&]() -> qint64 {
         insertKatUdaje(conn, QStringLiteral(""), QStringLiteral(""), input.dataDate);
         RowCounter counter(progress);
         counter.setTotal(total);

@@ -287,7 +287,7 @@ ImportResult importFpu(db::Connection& conn, const FpuImportInput& input, Import
         return failed;
     }
 
-    return runInTransaction(conn, progress, [&]() -> qint64 {
+    return runInTransaction(conn, progress, input.tablesScript, [&]() -> qint64 {
         RowCounter counter(progress);
         counter.setTotal(total);
         std::vector<std::unique_ptr<RowWriter>> writers(std::size(kMappings));

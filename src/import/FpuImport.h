@@ -12,6 +12,7 @@ struct FpuImportInput
 {
     QString filePath;   // the FPU file; its first eight name characters are the area code
     bool latin2 = true; // the code-page setting
+    QString tablesScript = {}; // the schema script for an area that lacks tables (see runInTransaction)
 };
 
 // The area code that an FPU file's name gives: its first eight characters, "KU" and six digits
@@ -20,8 +21,9 @@ QString areaCodeOfFpuName(const QString& path);
 
 // Imports an FPU exchange file into the area database of conn (the worker's own connection):
 // 1. the area code goes to the progress, the "..POCET" lines give the record total;
-// 2. in one transaction the fifteen tables are emptied, the groups' data rows are inserted into
-//    their KN_ tables (KN-UZ into KN_NJ), one KN_KatUdaje row per ".ZACIATOK Katastr" line;
+// 2. in one transaction the tables are made where some are missing, the fifteen tables are
+//    emptied, the groups' data rows are inserted into their KN_ tables (KN-UZ into KN_NJ), one
+//    KN_KatUdaje row per ".ZACIATOK Katastr" line;
 // 3. the code tables are filled, and the transaction commits.
 // A line is a keyword line only when it begins, after optional blanks, with its keyword; text that
 // holds a keyword elsewhere is data. A row whose field count differs from its item list is joined

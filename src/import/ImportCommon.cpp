@@ -7,6 +7,7 @@
 #include "database/TDM.h"
 
 #include "core/Error.h"
+#include "core/MessageTexts.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
@@ -405,11 +406,20 @@ TableIndexes tableIndexes(db::Connection& conn)
 
 } // namespace
 
-ImportResult runInTransaction(db::Connection& conn, ImportProgress& progress, const std::function<qint64()>& job)
+ImportResult runInTransaction(db::Connection& conn, ImportProgress& progress, const QString& tablesScript,
+                              const std::function<qint64()>& job)
 {
     ImportResult result;
     try {
         db::Transaction tx(conn);
+        // An area that lacks some of its tables gets the whole set anew, in this transaction too:
+        // a failed or cancelled import leaves it with the tables and rows it had.
+        if (!TDM::missingTables(conn).isEmpty()) {
+            if (tablesScript.trimmed().isEmpty())
+                throw ImportError(getErrorText(6));
+            TDM::runCreateTablesScript(conn, tablesScript);
+            progress.throwIfCancelled();
+        }
         // The indexes of the area tables are made again once the rows are in, each in one sorted
         // pass, within the same transaction: a failed, cancelled or killed import leaves them as
         // they were.

@@ -200,10 +200,12 @@ void fillCodeTables(db::Connection& conn, ImportProgress& progress);
 // Inserts one KN_KatUdaje row (DatabCreateDatum is the local time now).
 void insertKatUdaje(db::Connection& conn, const QString& cku, const QString& katNazov, const QString& fileDate);
 
-// Runs an import job inside one transaction on conn: the fifteen tables are emptied first, and
-// the job's rows and the code tables land only when everything succeeded. A failure or a cancel
-// rolls back, so the area keeps its previous rows.
-ImportResult runInTransaction(db::Connection& conn, ImportProgress& progress,
+// Runs an import job inside one transaction on conn: where some of the fifteen tables are
+// missing, the ones there are dropped and tablesScript (the text of CreateTables.sql) makes the
+// whole set (without a script that is a failure with error text 6); then the fifteen tables are
+// emptied, and the job's rows and the code tables land only when everything succeeded. A failure
+// or a cancel rolls back, so the area keeps its previous tables and rows.
+ImportResult runInTransaction(db::Connection& conn, ImportProgress& progress, const QString& tablesScript,
                               const std::function<qint64()>& job);
 
 // Counts reports: calls processed() with the remaining time for every row.

@@ -30,6 +30,9 @@ public:
     void setDatabasePath(const QString& path) { mDatabasePath = path; }
     // The code-page setting (set before start).
     void setLatin2(bool latin2) { mLatin2 = latin2; }
+    // The schema script for an area that lacks tables, run inside the import's transaction (set
+    // before start; empty when the area has all its tables).
+    void setTablesScript(const QString& script) { mTablesScript = script; }
     // Any thread: asks the job to stop between rows and interrupts a running statement.
     void stop();
     // stop(), then waits for the thread to end.
@@ -51,11 +54,13 @@ protected:
     // The import itself, on the worker's connection.
     virtual ImportResult job(db::Connection& conn, ImportProgress& progress) = 0;
     bool latin2() const { return mLatin2; }
+    const QString& tablesScript() const { return mTablesScript; }
 
 private:
     class Progress;
     QString mDatabasePath;
     bool mLatin2 = true;
+    QString mTablesScript;
     std::unique_ptr<Progress> mProgress;  // the job's stop and reports, with its connection
     mutable QMutex mMutex;  // guards mResult
     ImportResult mResult;

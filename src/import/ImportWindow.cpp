@@ -37,6 +37,7 @@ void ImportWindow::startWorker(bool latin2)
 {
     mWorker->setDatabasePath(mDatabasePath);
     mWorker->setLatin2(latin2);
+    mWorker->setTablesScript(mTablesScript);
     mWorker->start();
 }
 

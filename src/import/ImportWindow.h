@@ -22,6 +22,8 @@ public:
     ~ImportWindow() override;
 
     void setDatabasePath(const QString& path) { mDatabasePath = path; }
+    // The schema script the worker runs in its transaction when the area lacks tables.
+    void setTablesScript(const QString& script) { mTablesScript = script; }
     // The operation of the caller that a failure is shown as raised in: "<message> - <class>
     // >><where>". None by default: the import's own message alone.
     void setFailureContext(const QString& where) { mFailureContext = where; }
@@ -54,6 +56,7 @@ protected:
 
 private:
     QString mDatabasePath;
+    QString mTablesScript;
     QString mFailureContext;
     std::unique_ptr<ImportThread> mWorker;
     bool mEnded = false;

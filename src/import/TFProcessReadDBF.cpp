@@ -30,7 +30,7 @@ void TMyThread::setParams(const QString& folder, const QString& code, const QStr
 
 importing::ImportResult TMyThread::job(db::Connection& conn, importing::ImportProgress& progress)
 {
-    return importing::importDbf(conn, {mFolder, mCode, mDataDate, latin2()}, progress);
+    return importing::importDbf(conn, {mFolder, mCode, mDataDate, latin2(), tablesScript()}, progress);
 }
 
 namespace {

@@ -28,7 +28,7 @@ TMyThread::~TMyThread()
 
 importing::ImportResult TMyThread::job(db::Connection& conn, importing::ImportProgress& progress)
 {
-    return importing::importFpu(conn, {filePath, latin2()}, progress);
+    return importing::importFpu(conn, {filePath, latin2(), tablesScript()}, progress);
 }
 
 } // namespace UProgress

@@ -76,6 +76,7 @@ struct ImportJob
     QString path;       // the FPU file, or the DBF folder
     QString code;       // DBF: the six digits of the tables' names
     QString dataDate;   // DBF: the data date of the KN_KatUdaje row
+    QString tablesScript;  // the schema script when the area lacks tables, else empty
 };
 
 // Runs the import window modally for a job and returns how it ended. Only Ok changed the area.

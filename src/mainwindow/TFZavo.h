@@ -326,8 +326,10 @@ private:
     std::optional<areaupdate::SelectedRow> selectedRowForUpdate();
     ViewsSnapshot hideViewsForUpdate();
     void restoreViews(const ViewsSnapshot& snapshot);
-    bool prepareUpdate(ViewsSnapshot& snapshot);
-    bool prepareUpdateOrRestore(ViewsSnapshot& snapshot);
+    // Readies the area for the job's import and gives the job the schema script when the area
+    // lacks tables; false when the update stops here (the views come back).
+    bool prepareUpdate(ViewsSnapshot& snapshot, areaupdate::ImportJob& job);
+    bool prepareUpdateOrRestore(ViewsSnapshot& snapshot, areaupdate::ImportJob& job);
     void runUpdate(areaupdate::ImportJob job, const ViewsSnapshot& snapshot);
 
     // Components. Their object names are their member names; tests find them by those.

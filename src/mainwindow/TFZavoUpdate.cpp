@@ -39,6 +39,7 @@ importing::ImportResult TFZavo::runImportWindow(const ImportJob& job)
         TProgress window;  // owned by the application, as the FPU window always was
         window.setFilePath(job.path);
         window.setDatabasePath(databasePath);
+        window.setTablesScript(job.tablesScript);
         window.exec();
         return window.importResult();
     }
@@ -46,6 +47,7 @@ importing::ImportResult TFZavo::runImportWindow(const ImportJob& job)
     window.setParams(job.path, job.code, job.dataDate);
     window.setFailureContext(kDbfContext);
     window.setDatabasePath(databasePath);
+    window.setTablesScript(job.tablesScript);
     window.exec();
     return window.importResult();
 }
@@ -105,13 +107,13 @@ void TFZavo::updateFromFpu()
         dialogs::ui().error(refusal->message, refusal->code);
         return;
     }
-    ViewsSnapshot snapshot = hideViewsForUpdate();
-    if (!prepareUpdateOrRestore(snapshot))
-        return;
     ImportJob job;
     job.kind = ImportJob::Kind::Fpu;
     job.dbName = mState.currentDbName;
     job.path = path;
+    ViewsSnapshot snapshot = hideViewsForUpdate();
+    if (!prepareUpdateOrRestore(snapshot, job))
+        return;
     runUpdate(job, snapshot);
 }
 
@@ -130,14 +132,14 @@ void TFZavo::updateFromDbf()
             dialogs::ui().information(QString(), missingTableMessage(missing));
             return;
         }
-        ViewsSnapshot snapshot = hideViewsForUpdate();
-        if (!prepareUpdateOrRestore(snapshot))
-            return;
         ImportJob job;
         job.kind = ImportJob::Kind::Dbf;
         job.dbName = mState.currentDbName;
         job.path = folder;
         job.code = code;
+        ViewsSnapshot snapshot = hideViewsForUpdate();
+        if (!prepareUpdateOrRestore(snapshot, job))
+            return;
         job.dataDate = newestFileDate(folder);
         runUpdate(job, snapshot);
     });
@@ -204,12 +206,12 @@ void TFZavo::restoreViews(const ViewsSnapshot& s)
         fillAreaPanelLater();
 }
 
-bool TFZavo::prepareUpdate(ViewsSnapshot& snapshot)
+bool TFZavo::prepareUpdate(ViewsSnapshot& snapshot, ImportJob& job)
 {
-    const QString dbName = mState.currentDbName;
-    // The area's database file, the connection to it and its fifteen tables. The tables
-    // are not emptied here: the import empties and fills them in one transaction, so a failed
-    // import leaves the area as it was. A database made here is taken away again then.
+    const QString dbName = job.dbName;
+    // The area's database file and the connection to it. Its tables are neither made nor emptied
+    // here: the import makes the missing ones, empties and fills them in one transaction, so a
+    // failed import leaves the area as it was. A database made here is taken away again then.
     snapshot.madeDatabase = DMDefault->CreateDatabase(dbName);
     DM->Disconnect();
     if (!DM->CreateConnectionWithPath(dbName))
@@ -227,22 +229,26 @@ bool TFZavo::prepareUpdate(ViewsSnapshot& snapshot)
             // the file anew.
         }
     }
-    if (!DM->CreateTables(dbName))
-        return false;  // the missing script has been reported
-    // The area panel's values cleared, every view button closed, no page, the book locked
-    for (int i = 1; i < ListBox_Inform->count(); i += 2)
-        ListBox_Inform->item(i)->setText(QString());
+    // An area that lacks tables needs the schema script: a missing one stops the update before
+    // anything of the area has changed.
+    const std::optional<QString> script = TDM::tablesScript(DM->getAdsConnection());
+    if (!script)
+        return false;  // reported
+    job.tablesScript = *script;
+    // The area panel without the area's figures, every view button closed, no page, the book
+    // locked
+    fillAreaPanel(false);
     setViewButtonGlyphs(std::nullopt);
     hideAllTabs();
     setBookToggleLock(true);
     return true;
 }
 
-bool TFZavo::prepareUpdateOrRestore(ViewsSnapshot& snapshot)
+bool TFZavo::prepareUpdateOrRestore(ViewsSnapshot& snapshot, ImportJob& job)
 {
     // Nothing of the area has changed yet when the preparation fails: the views come back.
     try {
-        if (prepareUpdate(snapshot))
+        if (prepareUpdate(snapshot, job))
             return true;
     } catch (...) {
         restoreViews(snapshot);

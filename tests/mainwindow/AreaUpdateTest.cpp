@@ -17,7 +17,8 @@
 #include "platform/db/Script.h"
 #include "platform/dialogs/Ui.h"
 #include "platform/ini/IniFile.h"
-#include "support/EndlessTable.h"
+#include "import/ImportWindow.h"
+#include "support/HeldWork.h"
 #include "support/TempProgramFolder.h"
 #include "windows/CatalogueGrid.h"
 #include "windows/TFInformacie.h"
@@ -64,6 +65,39 @@ void createHronec(TDMDefault& dmd, TDM& dm)
     dmd.CreateDatabase(kDbName);
     ASSERT_TRUE(dm.CreateConnectionWithPath(kDbName));
     ASSERT_TRUE(dm.CreateTables(kDbName));
+}
+
+// How an update run by runHeldUpdate went while it was held.
+struct HeldUpdate
+{
+    bool held = false;     // the import came to its first area row and waited there
+    QStringList panel;     // the area panel then
+};
+
+// Runs an update command of the main window whose import waits, inside its transaction, at its
+// first row of KN_KatUdaje (both imports write one before any other row) until the area panel
+// has been read and, with cancel, Escape pressed on the import window.
+HeldUpdate runHeldUpdate(TFZavo& w, Command command, bool cancel)
+{
+    const MainWindowWidgets v(w);
+    HeldUpdate out;
+    HeldInsert held(QStringLiteral("KN_KatUdaje"));
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<importing::ImportWindow*>(QApplication::activeModalWidget());
+        if (!window || !held.reached())
+            return;
+        poll.stop();
+        out.held = true;
+        out.panel = areaPanelRows(v);
+        if (cancel)
+            QTest::keyClick(window, Qt::Key_Escape);
+        held.release();
+    });
+    poll.start();
+    w.runCommand(command);
+    return out;
 }
 
 } // namespace
@@ -179,7 +213,7 @@ protected:
             steps << "import";
             db::Connection conn(area::databaseFile(job.dbName));
             importing::ImportProgress progress;
-            const importing::ImportResult result = importing::importFpu(conn, {job.path, true}, progress);
+            const importing::ImportResult result = importing::importFpu(conn, {job.path, true, job.tablesScript}, progress);
             if (result.status == importing::ImportStatus::Failed)
                 dialogs::ui().exceptionBox(result.message);  // as the import window reports it
             return result;
@@ -361,9 +395,15 @@ TEST_F(AreaUpdateRoad, TheImportWindowFillsTheAreaAndTheViewsShowIt)
     EXPECT_EQ(v.gridModels[1]->value(0, "VLA"), QStringLiteral("Starý Vlastník"));
     ASSERT_FALSE(v.grids[1]->isHidden());
 
+    ASSERT_EQ(v.ListBox_Inform->item(1)->text(), QStringLiteral("  123456-012015 Hronec"));
     QStringList shownInformation;
+    QList<QStringList> panelsDuringImport;
     TFZavo::UpdateHooks hooks = w.updateHooks();
     hooks.showInformation = [&] { shownInformation << v.ListBox_Inform->item(13)->text(); };
+    hooks.runImport = [&, real = hooks.runImport](const ImportJob& job) {
+        panelsDuringImport << areaPanelRows(v);
+        return real(job);
+    };
     w.setUpdateHooks(hooks);
 
     // a broken file: the window reports the failure, the old owner and the view stay
@@ -390,6 +430,10 @@ TEST_F(AreaUpdateRoad, TheImportWindowFillsTheAreaAndTheViewsShowIt)
     EXPECT_FALSE(v.grids[1]->isHidden());  // the last view shown again
     for (const auto& s : ui.shown)
         EXPECT_EQ(s.kind, "file") << s.message.toStdString();
+    // While each import ran, the panel showed no figures of the area and both areas "0".
+    ASSERT_EQ(panelsDuringImport.size(), 2);
+    for (const QStringList& panel : panelsDuringImport)
+        EXPECT_EQ(panel.join(u'|').toStdString(), areaPanelWithoutFigures().join(u'|').toStdString());
 }
 
 TEST_F(AreaUpdateRoad, PrerusitWhileTheViewsLoadEndsWithoutInformation)
@@ -612,34 +656,11 @@ TEST_F(NewAreaUpdate, AFailedOrCancelledFirstUpdateLeavesNoDatabaseAndNoAreaShow
         expectNoNewDatabase();
         ui.shown.clear();
 
-        // Cancelled with Escape while the import writes its rows: the last parcel's row waits on
-        // a table without end, so the import cannot end before the cancel.
-        installEndlessTables();
-        TFZavo::UpdateHooks hooks = w.updateHooks();
-        hooks.runImport = [real = hooks.runImport](const ImportJob& job) {
-            db::Connection(area::databaseFile(job.dbName))
-                .exec("CREATE VIRTUAL TABLE NeverEnds USING endless(i); "
-                      "CREATE TRIGGER LastParcelWaits AFTER INSERT ON KN_PA WHEN NEW.VYM = 30 "
-                      "BEGIN SELECT count(*) FROM NeverEnds; END");
-            return real(job);
-        };
-        w.setUpdateHooks(hooks);
-        const qint64 before = endlessRowsRead();
-        QTimer escape;
-        escape.setInterval(10);
-        QObject::connect(&escape, &QTimer::timeout, [&] {
-            auto* window = qobject_cast<TProgress*>(QApplication::activeModalWidget());
-            if (window && endlessRowsRead() > before) {
-                escape.stop();
-                QTest::keyClick(window, Qt::Key_Escape);
-            }
-        });
-        escape.start();
+        // Cancelled with Escape while the import is inside its transaction: it waits at its
+        // first row until the Escape has been pressed.
         folder.write("data/KU654321.FPU", header + parcels);
         ui.fileAnswers = {folder.file("data/KU654321.FPU")};
-        w.runCommand(Command::UpdateFromFpu);
-        EXPECT_FALSE(escape.isActive()) << "the import ended before its cancel";
-        escape.stop();
+        EXPECT_TRUE(runHeldUpdate(w, Command::UpdateFromFpu, true).held) << "the import ended before its cancel";
         ASSERT_EQ(ui.shown.size(), 1);  // the file dialog: a cancel is not reported
         expectWindowWithoutArea(w);
         expectNoNewDatabase();
@@ -654,4 +675,159 @@ TEST_F(NewAreaUpdate, AFailedOrCancelledFirstUpdateLeavesNoDatabaseAndNoAreaShow
     EXPECT_EQ(w.state().currentDbName, kNewArea);
     expectWindowWithoutArea(w);
     expectNoNewDatabase();
+}
+
+// Hronec selected, its database without KN_PV and with rows in the other tables: choosing it
+// shows "003". An update makes the whole set of tables in its import's transaction: one that
+// fails or is cancelled leaves the area as it was, and only one that succeeds has made the table.
+class AreaLackingATable : public AreaUpdateRoad
+{
+protected:
+    void SetUp() override
+    {
+        AreaUpdateRoad::SetUp();
+        db::Connection(area::databaseFile(kDbName))
+            .exec("INSERT INTO KN_PA (CLV, VYM) VALUES (4242, 25); INSERT INTO KN_EP (CLV) VALUES (4242); "
+                  "INSERT INTO KN_VL (CLV, PCS, VLA) VALUES (4242, 1, 'Starý Vlastník'); "
+                  "INSERT INTO KN_KatUdaje (KatNazov, FileCreateDatum, CKU) VALUES ('Hronec', '15.12.2014', ''); "
+                  "DROP TABLE KN_PV;");
+        before = areaSchemaAndRows();
+        ASSERT_FALSE(before.join(u'\n').contains("KN_PV"));
+    }
+    // Every object of the area database with its statement, and every table's row count.
+    static QStringList areaSchemaAndRows()
+    {
+        db::Connection conn(area::databaseFile(kDbName), db::Connection::OpenMode::ReadOnly);
+        QStringList out;
+        const db::Rows objects = db::fetchAll(conn, "SELECT type, name, sql FROM sqlite_master ORDER BY type, name");
+        for (const QVariantList& r : objects.rows) {
+            QString line = r[0].toString() + u' ' + r[1].toString() + QStringLiteral(": ") + r[2].toString();
+            if (r[0].toString() == QLatin1String("table"))
+                line += QStringLiteral(" | rows %1").arg(
+                    db::fetchAll(conn, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(r[1].toString())).rows[0][0].toLongLong());
+            out << line;
+        }
+        return out;
+    }
+    // Chooses Hronec in "Výber KU": "003" for its missing table, and the window without data.
+    void chooseHronec(TFZavo& w)
+    {
+        ui.shown.clear();
+        QTimer::singleShot(0, [] {
+            auto* choice = qobject_cast<TVyberKU*>(QApplication::activeModalWidget());
+            ASSERT_NE(choice, nullptr);
+            choice->DBGrid1->setCurrentIndex(choice->DBGrid1->model()->index(0, 0));
+            choice->BitBtn_Vybrat->click();
+        });
+        w.runCommand(Command::ChangeArea);
+        EXPECT_EQ(w.state().currentDbName, kDbName);
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown[0].code, "003");
+        EXPECT_EQ(ui.shown[0].message, QStringLiteral("Nepodarilo sa otvorit tabulku(y) : KN_PV.adt,!! "));
+        expectWindowWithoutArea(w);
+        ui.shown.clear();
+    }
+    // A DBF folder of Hronec with one parcel; without the owners' required PCS when broken.
+    QString writeDbfFolder(bool broken)
+    {
+        const QString dbf = folder.file("data/dbf");
+        QDir().mkpath(dbf);
+        writeEmptyDbfTables(dbf, "123456");
+        writeRawTable(dbf + "/pa123456.dbf", {{"CEL", 'N', 5}, {"CLV", 'N', 5}, {"CPA", 'C', 12}, {"VYM", 'N', 10}},
+                      {{"0", "8", "100010", "25"}});
+        if (broken)
+            writeRawTable(dbf + "/vl123456.dbf", {{"CLV", 'N', 5}}, {});
+        return dbf;
+    }
+
+    QStringList before;
+};
+
+TEST_F(AreaLackingATable, AFailedOrCancelledUpdateKeepsItsTablesAndRows)
+{
+    const QByteArray start = kHeader + ".ZACIATOK Katastralne uzemie Hronec\r\n..SKUPINA KN-PA\r\n..POCET 2\r\n"
+                                       "..POLOZKY KN-CPA;KN-VYM;KN-PVZ;KN-CLV\r\n100010;25;00215;8\r\n";
+    const QByteArray cutShort = start;  // its second announced parcel and the rest never came
+    const QByteArray whole = start + "100020;30;00215;9\r\n..KONTROLA 2\r\n";
+    const struct Case
+    {
+        const char* name;
+        Command command;
+        QByteArray fpu;  // FPU: the file's bytes; DBF: empty
+        bool broken;     // DBF: the owners' table lacks a required field
+        bool cancel;
+    } cases[] = {
+        {"a cut FPU file", Command::UpdateFromFpu, cutShort, false, false},
+        {"a cancelled FPU update", Command::UpdateFromFpu, whole, false, true},
+        {"a damaged DBF folder", Command::UpdateFromDbf, {}, true, false},
+        {"a cancelled DBF update", Command::UpdateFromDbf, {}, false, true},
+    };
+
+    TFZavo w;
+    ASSERT_TRUE(w.startUp());
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].code, "003");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(chooseHronec(w));
+        if (c.command == Command::UpdateFromFpu) {
+            folder.write("data/KU123456.FPU", c.fpu);
+            ui.fileAnswers = {folder.file("data/KU123456.FPU")};
+        } else {
+            ui.fileAnswers = {writeDbfFolder(c.broken)};
+        }
+        const HeldUpdate update = runHeldUpdate(w, c.command, c.cancel);
+        EXPECT_TRUE(update.held) << "the import never came to its rows";
+        EXPECT_EQ(update.panel.join(u'|').toStdString(), areaPanelWithoutFigures().join(u'|').toStdString());
+        // a failure is shown after the file or folder dialog; a cancel is not
+        ASSERT_EQ(ui.shown.size(), c.cancel ? 1 : 2);
+        EXPECT_EQ(ui.shown.back().kind, c.cancel ? "file" : "exception");
+        EXPECT_EQ(areaSchemaAndRows().join(u'\n').toStdString(), before.join(u'\n').toStdString());
+        expectWindowWithoutArea(w);
+    }
+    // The area still cannot be opened, for the same table.
+    ASSERT_NO_FATAL_FAILURE(chooseHronec(w));
+}
+
+TEST_F(AreaLackingATable, ASuccessfulUpdateMakesTheMissingTableAndOpensTheArea)
+{
+    TFZavo w;
+    ASSERT_TRUE(w.startUp());
+    ASSERT_NO_FATAL_FAILURE(chooseHronec(w));
+    bool informationShown = false;
+    TFZavo::UpdateHooks hooks = w.updateHooks();
+    hooks.showInformation = [&] { informationShown = true; };
+    w.setUpdateHooks(hooks);
+
+    folder.write("data/KU123456.FPU", kHeader + kGroups
+                                          + "..SKUPINA KN-PV\r\n..POLOZKY KN-CLV;KN-PCS;KN-PVZ;KN-POZ\r\n8;1;00215;Pozn\r\n..KONTROLA 1\r\n");
+    ui.fileAnswers = {folder.file("data/KU123456.FPU")};
+    w.runCommand(Command::UpdateFromFpu);
+    for (const auto& s : ui.shown)
+        EXPECT_EQ(s.kind, "file") << s.kind.toStdString() << ": " << s.message.toStdString();
+    EXPECT_TRUE(informationShown);
+    EXPECT_EQ(TDM::tableExixts(kDbName), "");
+    db::Connection conn(area::databaseFile(kDbName), db::Connection::OpenMode::ReadOnly);
+    EXPECT_EQ(db::fetchAll(conn, "SELECT count(*) FROM KN_PV").rows[0][0].toLongLong(), 1);
+    EXPECT_EQ(db::fetchAll(conn, "SELECT group_concat(CLV) FROM KN_PA").rows[0][0].toString(), "8");
+    EXPECT_EQ(db::fetchAll(conn, "SELECT count(*) FROM KN_VL").rows[0][0].toLongLong(), 0);
+    EXPECT_TRUE(w.state().prezernieUdajov);
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("_Kataster:Hronec"))) << w.windowTitle().toStdString();
+}
+
+TEST_F(AreaLackingATable, WithoutTheTableScriptAnUpdateIsRefusedBeforeAnyChange)
+{
+    TFZavo w;
+    ASSERT_TRUE(w.startUp());
+    ASSERT_NO_FATAL_FAILURE(chooseHronec(w));
+    ASSERT_TRUE(QFile::remove(TDM::createTablesScriptPath()));
+
+    folder.write("data/KU123456.FPU", kHeader + kGroups);
+    ui.fileAnswers = {folder.file("data/KU123456.FPU")};
+    w.runCommand(Command::UpdateFromFpu);
+    ASSERT_EQ(ui.shown.size(), 2);
+    EXPECT_EQ(ui.shown[1].code, "006");
+    EXPECT_EQ(ui.shown[1].message, getErrorText(6));
+    EXPECT_EQ(areaSchemaAndRows().join(u'\n').toStdString(), before.join(u'\n').toStdString());
+    expectWindowWithoutArea(w);
 }

@@ -94,6 +94,23 @@ struct MainWindowWidgets
     std::array<QFrame*, 7> pageButtonPanels{};
 };
 
+// The area panel's fourteen rows as they stand.
+inline QStringList areaPanelRows(const MainWindowWidgets& v)
+{
+    QStringList panel;
+    for (int i = 0; i < v.ListBox_Inform->count(); ++i)
+        panel << v.ListBox_Inform->item(i)->text();
+    return panel;
+}
+
+// The area panel without an area's figures: no area, counts or dates, both areas "0".
+inline QStringList areaPanelWithoutFigures()
+{
+    return {"Aktuálne katastrálne územie", "  ", "Parcely Registra C", "   ", "Celková výmera",
+            "   0  [m2]", "Parcely Registra E", "   ", "Celková výmera", "   0  [m2]",
+            "Načítane do Zavo dňa", "  ", "Stav ku dňu", "  "};
+}
+
 // The window without data: viewing off, the caption without an area, the area panel cleared
 // (also once the background figures would have come), no page, no view title, every grid and
 // view button panel hidden, the closed book, "Kataster" disabled.
@@ -103,13 +120,7 @@ inline void expectWindowWithoutArea(TFZavo& w)
     const MainWindowWidgets v(w);
     EXPECT_FALSE(w.state().prezernieUdajov);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Zavo-Ordavin_Verzia:") + CKiszolgalo::GetAppVersion());
-    QStringList panel;
-    for (int i = 0; i < v.ListBox_Inform->count(); ++i)
-        panel << v.ListBox_Inform->item(i)->text();
-    const QStringList cleared{"Aktuálne katastrálne územie", "  ", "Parcely Registra C", "   ", "Celková výmera",
-                              "   0  [m2]", "Parcely Registra E", "   ", "Celková výmera", "   0  [m2]",
-                              "Načítane do Zavo dňa", "  ", "Stav ku dňu", "  "};
-    EXPECT_EQ(panel.join(u'|').toStdString(), cleared.join(u'|').toStdString());
+    EXPECT_EQ(areaPanelRows(v).join(u'|').toStdString(), areaPanelWithoutFigures().join(u'|').toStdString());
     EXPECT_TRUE(v.Label_WhatSelected->isHidden());
     EXPECT_TRUE(v.Label_WhatSelected->text().isEmpty()) << v.Label_WhatSelected->text().toStdString();
     EXPECT_EQ(w.activePageIndex(), -1);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -102,6 +104,70 @@ void HeldFile::restore()
     QFile f(mPath);
     if (f.open(QIODevice::WriteOnly))
         f.write(mBytes);
+}
+
+namespace {
+
+struct InsertWatch
+{
+    InsertWatch(QByteArray name, Hold::Gate held) : table(std::move(name)), gate(std::move(held)) {}
+    QByteArray table;
+    Hold::Gate gate;
+    std::atomic_bool reached{false};
+};
+
+std::mutex gInsertWatchMutex;
+std::shared_ptr<InsertWatch> gInsertWatch;
+
+// Runs on the thread of the inserting connection, inside its statement: only the gate is touched.
+void heldInsertHook(void*, int operation, const char*, const char* table, sqlite3_int64)
+{
+    if (operation != SQLITE_INSERT)
+        return;
+    std::shared_ptr<InsertWatch> watch;
+    {
+        const std::lock_guard lock(gInsertWatchMutex);
+        watch = gInsertWatch;
+    }
+    if (!watch || qstricmp(table, watch->table.constData()) != 0 || watch->reached.exchange(true))
+        return;
+    watch->gate.wait();
+}
+
+int installHeldInsertHook(sqlite3* db, char**, const sqlite3_api_routines*)
+{
+    sqlite3_update_hook(db, &heldInsertHook, nullptr);
+    return SQLITE_OK;
+}
+
+} // namespace
+
+HeldInsert::HeldInsert(const QString& table)
+{
+    auto watch = std::make_shared<InsertWatch>(table.toUtf8(), mHold.gate());
+    {
+        const std::lock_guard lock(gInsertWatchMutex);
+        if (gInsertWatch)
+            qFatal("HeldInsert: one at a time");
+        gInsertWatch = std::move(watch);
+    }
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&installHeldInsertHook));
+}
+
+HeldInsert::~HeldInsert()
+{
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&installHeldInsertHook));
+    {
+        const std::lock_guard lock(gInsertWatchMutex);
+        gInsertWatch.reset();
+    }
+    mHold.release();
+}
+
+bool HeldInsert::reached() const
+{
+    const std::lock_guard lock(gInsertWatchMutex);
+    return gInsertWatch && gInsertWatch->reached;
 }
 
 CancelOnProgress::CancelOnProgress(std::function<void()> then) : mThen(std::move(then))

@@ -88,6 +88,27 @@ private:
     std::shared_ptr<State> mState = std::make_shared<State>();
 };
 
+// Work inside a database transaction that cannot get past its first row into one table until the
+// test lets it: on every connection this process opens while a HeldInsert lives, the first row
+// inserted into the table (a table with rowids, matched without regard to case) waits at a Hold's
+// gate. A test that sees reached() looks at the state while the work is held, then calls release();
+// the end of the scope releases too. One at a time.
+class HeldInsert
+{
+public:
+    explicit HeldInsert(const QString& table);
+    ~HeldInsert();
+    HeldInsert(const HeldInsert&) = delete;
+    HeldInsert& operator=(const HeldInsert&) = delete;
+
+    // The row has come and waits (or has waited).
+    bool reached() const;
+    void release() { mHold.release(); }
+
+private:
+    Hold mHold;
+};
+
 // Waits (polling) for a progress window to show, presses its "Zrušiť" with the mouse through the
 // window system, as a user does, then runs then().
 class CancelOnProgress : public QObject
