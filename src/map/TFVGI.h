@@ -155,6 +155,8 @@ public:
 signals:
     // A pass has been laid in whole (tests and the commands wait for it).
     void passFinished();
+    // The overview's drawing has begun on its worker (tests wait for it).
+    void overviewStarted();
     // The overview picture has been drawn.
     void overviewDrawn();
 

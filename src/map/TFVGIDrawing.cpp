@@ -125,6 +125,10 @@ void TFVGI::drawOverview()
     mOverviewFeedback = std::make_shared<core::Feedback>();
     std::erase_if(mJobs, [](const QFuture<void>& f) { return f.isFinished(); });
     mJobs.push_back(QtConcurrent::run([this, input, generation, feedback = mOverviewFeedback] {
+        QMetaObject::invokeMethod(this, [this, generation] {
+            if (generation == mOverviewGeneration && !mClosed)
+                emit overviewStarted();
+        }, Qt::QueuedConnection);
         LayerResult r = drawPolygons(*input, feedback->flag());
         if (feedback->isCancelled())
             return;

@@ -3,13 +3,17 @@
 #include "VGI/TObjektMapa.h"
 
 #include "support/TempProgramFolder.h"
+#include "support/ThreadState.h"
 
 #include <gtest/gtest.h>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -225,7 +229,9 @@ TEST_F(TObjektMapaTest, ReaderWaitsForASlowLoader)
     marks.Init();
     EXPECT_FALSE(marks.getThreadSuspended());
     bool marked = false;
+    std::atomic<pid_t> readerId{0};
     std::unique_ptr<QThread> reader(QThread::create([&] {
+        readerId = ::gettid();
         TObjektMapa map;
         map.setMenoSuboru("KN123456");
         map.setContext(MapModelContext{true, nullptr, &marks});
@@ -233,8 +239,12 @@ TEST_F(TObjektMapaTest, ReaderWaitsForASlowLoader)
         marked = map.getObjektVrstvaList()[0].getDlzny();
     }));
     reader->start();
-    QThread::msleep(30);
-    EXPECT_FALSE(reader->isFinished());
+    // The reader has run until it blocks, or to its end when it does not wait for the loader.
+    const QDeadlineTimer guard(std::chrono::minutes(2));
+    while (!reader->isFinished() && !(readerId.load() != 0 && threadSleeps(readerId.load())) && !guard.hasExpired())
+        QThread::msleep(2);
+    ASSERT_FALSE(guard.hasExpired()) << "the reader neither ran to its end nor blocked";
+    EXPECT_FALSE(reader->isFinished()) << "the reader did not wait for the loader";
     release = true;
     ASSERT_TRUE(reader->wait(60000));
     EXPECT_TRUE(marked);

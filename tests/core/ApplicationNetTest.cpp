@@ -117,11 +117,27 @@ TEST(ApplicationNet, AStopThatWasAskedForIsNotShown)
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
+namespace {
+
+// A recorder that also keeps the thread on which the exception box was shown.
+class ThreadRecordingUi : public dialogs::RecordingUi
+{
+public:
+    void exceptionBox(const QString& message) override
+    {
+        RecordingUi::exceptionBox(message);
+        boxThread.store(QThread::currentThread(), std::memory_order_release);
+    }
+    std::atomic<QThread*> boxThread{nullptr};
+};
+
+} // namespace
+
 // A failure in another thread's event loop is shown on the GUI thread, in the real box, and both
 // loops go on.
 TEST(ApplicationNet, AFailureInAWorkersLoopIsShownOnTheGuiThread)
 {
-    dialogs::RecordingUi ui;
+    ThreadRecordingUi ui;
     dialogs::RecordingUi::Scope scope(ui);
     QThread worker;
     auto* onWorker = new QObject;
@@ -132,7 +148,9 @@ TEST(ApplicationNet, AFailureInAWorkersLoopIsShownOnTheGuiThread)
     QMetaObject::invokeMethod(onWorker, [] { throw core::Error(QStringLiteral("Práca zlyhala.")); },
                               Qt::QueuedConnection);
     QMetaObject::invokeMethod(onWorker, [&workerGoesOn] { workerGoesOn = true; }, Qt::QueuedConnection);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return workerGoesOn.load() && !ui.shown.isEmpty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workerGoesOn.load() && ui.boxThread.load(std::memory_order_acquire); },
+                                60000));
+    EXPECT_EQ(ui.boxThread.load(), qApp->thread()) << "the box was shown on the worker's thread";
     EXPECT_EQ(exceptions(ui), QStringList{QStringLiteral("Práca zlyhala.")});
     worker.quit();
     worker.wait();

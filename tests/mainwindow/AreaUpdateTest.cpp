@@ -162,17 +162,24 @@ TEST(AreaUpdateChecks, DbfTablesNewestDateAndLastFolder)
     EXPECT_EQ(checkDbfTables(dbf, "123456"), "");
     QFile::remove(dbf + "/ep123456.dbf");
     EXPECT_EQ(checkDbfTables(dbf, "123456"), "ep123456");
-    // Every table the import reads is checked: a folder that lacks only that one is refused.
+    // The seven tables of a DBF folder, in the order they are checked: a folder that lacks only
+    // one of them is refused naming it, and one that lacks several names the first in this order.
     const QString full = folder.file("full");
-    const QStringList read = importing::dbfTablePrefixes();
-    for (const QString& prefix : read)
+    const QStringList seven = {"pa", "ep", "cs", "bp", "uz", "vl", "pv"};
+    const auto table = [&full](const QString& prefix) { return full + '/' + prefix + "123456.DBF"; };
+    for (const QString& prefix : seven)
         folder.write("full/" + prefix + "123456.DBF", "x");
-    for (const QString& prefix : read) {
-        QFile::rename(full + '/' + prefix + "123456.DBF", full + "/aside");
-        EXPECT_EQ(checkDbfTables(full, "123456"), prefix + "123456");
-        QFile::rename(full + "/aside", full + '/' + prefix + "123456.DBF");
-    }
     EXPECT_EQ(checkDbfTables(full, "123456"), "");
+    for (const QString& prefix : seven) {
+        SCOPED_TRACE(prefix.toStdString());
+        ASSERT_TRUE(QFile::rename(table(prefix), full + "/aside"));
+        EXPECT_EQ(checkDbfTables(full, "123456"), prefix + "123456");
+        ASSERT_TRUE(QFile::rename(full + "/aside", table(prefix)));
+    }
+    for (qsizetype first = seven.size() - 1; first >= 0; --first) {
+        ASSERT_TRUE(QFile::remove(table(seven[first])));
+        EXPECT_EQ(checkDbfTables(full, "123456"), seven[first] + "123456") << "missing from " << first;
+    }
 
     // the newest file's day; an empty folder (its sub-folders do not count) gives the default
     QFileInfo info(dbf + "/PA123456.DBF");

@@ -1,7 +1,7 @@
 // Closing the map window started from the main window saves its three files (the nested-object
 // cache, the marked-object cache and the opened-maps list) each on its own: one that cannot be
-// written (a full disk, else a refused folder) keeps its earlier file, skips none of the others,
-// and is told in one exception box; the map window closes and the main window goes on.
+// written (a full or read-only disk, else a refused folder) keeps its earlier file, skips none of
+// the others, and is told in one exception box; the map window closes and the main window goes on.
 
 #include "MainWindowWidgets.h"
 
@@ -30,6 +30,7 @@
 
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -57,9 +58,16 @@ struct Case {
     bool openedFails;
 };
 
+// How the small disk refuses the writes, with the reason the box gives.
+struct Disk {
+    const char* name;
+    bool readOnly;  // mounted again read-only, else filled
+    const char* reason;
+};
+
 } // namespace
 
-class MapClosing : public ::testing::TestWithParam<Case>
+class MapClosing : public ::testing::TestWithParam<std::tuple<Case, Disk>>
 {
 protected:
     void SetUp() override { previousUi = dialogs::setUi(&widgetUi); }
@@ -89,8 +97,10 @@ protected:
 
 TEST_P(MapClosing, AFailedSaveIsToldOnceKeepsItsFileAndSkipsNoOther)
 {
-    const Case c = GetParam();
-    // The failing disk: a small one that is full, else a folder in which nothing can be made.
+    const Case c = std::get<0>(GetParam());
+    const Disk how = std::get<1>(GetParam());
+    // The failing disk: a small one that is full or read-only, else a folder in which nothing can
+    // be made.
     SmallDisk smallDisk(1024 * 1024);
     QTemporaryDir plainDir;
     const QString disk = smallDisk.mounted() ? smallDisk.path() : plainDir.path();
@@ -108,7 +118,7 @@ TEST_P(MapClosing, AFailedSaveIsToldOnceKeepsItsFileAndSkipsNoOther)
 
     std::optional<ReadOnlyFolder> refused;
     if (smallDisk.mounted()) {
-        ASSERT_TRUE(smallDisk.fill(0));
+        ASSERT_TRUE(how.readOnly ? smallDisk.setReadOnly(true) : smallDisk.fill(0));
     } else {
         refused.emplace(disk);
         if (!refused->holds())
@@ -158,6 +168,9 @@ TEST_P(MapClosing, AFailedSaveIsToldOnceKeepsItsFileAndSkipsNoOther)
         v.VGISbor1->trigger();  // returns once the map window has closed
         steps.stop();
         refused.reset();
+        if (smallDisk.mounted() && how.readOnly) {
+            ASSERT_TRUE(smallDisk.setReadOnly(false));
+        }
 
         EXPECT_TRUE(closing) << "the map window was not closed by its menu";
         ASSERT_EQ(boxes.size(), 1) << boxes.join(" | ").toStdString();
@@ -173,7 +186,7 @@ TEST_P(MapClosing, AFailedSaveIsToldOnceKeepsItsFileAndSkipsNoOther)
         EXPECT_EQ(message.contains(" >>CDlznyVrstvy.saveListToTxt"), c.dlzneVrstvyFails) << message.toStdString();
         EXPECT_EQ(message.contains(" >>TFVGI.FormClose"), c.openedFails) << message.toStdString();
         if (smallDisk.mounted()) {
-            EXPECT_TRUE(message.contains("na disku nie je dosť miesta")) << message.toStdString();
+            EXPECT_TRUE(message.contains(QString::fromUtf8(how.reason))) << message.toStdString();
         }
         // The writes that could be made were made.
         if (!c.vrstvaVrstveFails) {
@@ -211,7 +224,12 @@ TEST_P(MapClosing, AFailedSaveIsToldOnceKeepsItsFileAndSkipsNoOther)
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, MapClosing,
-                         ::testing::Values(Case{"MarkedObjectCache", false, true, false},
-                                           Case{"BothCaches", true, true, false},
-                                           Case{"EveryFile", true, true, true}),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         ::testing::Combine(::testing::Values(Case{"MarkedObjectCache", false, true, false},
+                                                              Case{"BothCaches", true, true, false},
+                                                              Case{"EveryFile", true, true, true}),
+                                            ::testing::Values(Disk{"FullDisk", false, "na disku nie je dosť miesta"},
+                                                              Disk{"ReadOnlyDisk", true,
+                                                                   "disk je prístupný len na čítanie"})),
+                         [](const ::testing::TestParamInfo<std::tuple<Case, Disk>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });

@@ -18,6 +18,7 @@
 #include "platform/dialogs/Ui.h"
 #include "support/EndlessLines.h"
 #include "support/StopCheck.h"
+#include "support/ThreadState.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -115,21 +117,31 @@ protected:
 TEST_F(MapWorkStop, ClosingTheWindowStopsItsDrawingIndexAndOverview)
 {
     // The pass and the index start with the window; the overview a second after the maps are
-    // shown, so the window is closed once before and once after it has started. The pass takes
-    // far longer than that: over half a minute here, some thirty times the longest wait.
+    // shown. The window is closed once with no overview (the window shows none) and once after
+    // the overview's drawing has begun. The pass takes far longer than that: over half a minute
+    // here.
     struct Case
     {
         const char* what;
-        int waitMs;
-    } cases[] = {{"the pass and the index", 20}, {"the pass and the overview", 1200}};
+        bool overview;
+    } cases[] = {{"the pass and the index", false}, {"the pass and the overview", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        CGlobalVar::instance().SetSettingUkazatMiesto(c.overview);
         vgi = std::make_unique<VgiObjects>();
         vgi->imageCanvas().addListObjectMapa(dottedCrossings(160000));
         showWindow(QSize(800, 600));
         QSignalSpy passes(w.get(), &TFVGI::passFinished);
+        QSignalSpy overviewsStarted(w.get(), &TFVGI::overviewStarted);
         QSignalSpy overviews(w.get(), &TFVGI::overviewDrawn);
-        QTest::qWait(c.waitMs);
+        // The pass starts on a timer of no delay, which fires before one started after it.
+        bool passStarted = false;
+        QTimer::singleShot(1, [&passStarted] { passStarted = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return passStarted; }, 120000));
+        if (c.overview) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return overviewsStarted.count() > 0; }, 120000))
+                << "the overview did not start";
+        }
         ASSERT_TRUE(w->inKreslit()) << "the pass ended before the window was closed";
         ASSERT_EQ(overviews.count(), 0) << "the overview ended before the window was closed";
 
@@ -163,8 +175,8 @@ TEST_F(MapWorkStop, TheAreaGoingStopsTheReopeningAndTheCacheLoads)
     {
         const char* what;
         int parcels;
-        int waitMs;
-    } cases[] = {{"reading the lines", 100000, 0}, {"waiting for the look-up", 100, 300}};
+        bool blocked;  // stopped once the reopening has read its lines and waits for the look-up
+    } cases[] = {{"reading the lines", 100000, false}, {"waiting for the look-up", 100, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         folder.write("VGI/OpenedFile/KN123456.vgi", parcelsVgi(c.parcels));
@@ -182,8 +194,15 @@ TEST_F(MapWorkStop, TheAreaGoingStopsTheReopeningAndTheCacheLoads)
         COpenVgiSubor& opener = vgi->openVgiSubor();
         opener.openSavedVGIPath();
         showWindow(QSize(400, 300));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return opener.getListVGIFileName().size() == 1; }));
-        QTest::qWait(c.waitMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opener.getListVGIFileName().size() == 1; }, 120000));
+        if (c.blocked) {
+            // The reopening's thread has read the small map and sleeps until the look-up answers,
+            // which it never does.
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                const pid_t reopening = threadNamed("COpenVgiSubor");
+                return reopening != 0 && threadSleeps(reopening);
+            }, 120000)) << "the reopening never waited";
+        }
         ASSERT_TRUE(opener.isReopening());
         EXPECT_TRUE(w->Panel_ImWorking->isVisible());
 

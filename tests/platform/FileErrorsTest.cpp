@@ -293,12 +293,12 @@ TEST(FileErrors, AConnectionInMemoryNamesTheTemporaryFolderOrTheAttachedDatabase
 }
 
 // A file written as the program writes it (a QSaveFile, committed) where a real disk refuses it:
-// each failure is told by its kind, naming the file, and the file written before stays.
+// each failure is told by its kind, naming the file, and the file written before stays. A write
+// that the disk or the file-size limit cuts short returns what it wrote, with no error on the
+// device: the errno of the call that refused the rest tells the kind.
 TEST(FileErrors, FileWritesRefusedByRealDisksAreToldByTheirKind)
 {
     SmallDisk disk;
-    if (!disk.mounted())
-        GTEST_SKIP() << "no tmpfs can be mounted here (not root, or mounting is refused)";
     QTemporaryDir dir;
     QTemporaryDir folder;
     const QByteArray earlier = "written before\r\n";
@@ -317,24 +317,31 @@ TEST(FileErrors, FileWritesRefusedByRealDisksAreToldByTheirKind)
         return std::nullopt;
     };
 
+    // Why a case's condition may not be made here (the case is then skipped); null when it always can.
+    const char* const noDisk = "no tmpfs can be mounted here (not root, or mounting is refused)";
+    const char* const noFileFlags = "no immutable files here (not root, or not kept)";
     struct Case {
         const char* name;
         QString path;
         std::function<Condition()> refuse;  // null when the condition cannot be made here
         os::FileFault fault;
-        bool needsFileFlags = false;  // a file system without them (or no root) skips the case
+        const char* mayBeMissing = nullptr;
     };
     const QList<Case> cases = {
         {"a full disk (ENOSPC)", disk.path() + "/full.csv",
-         [&]() -> Condition { return disk.fill(0) ? undoing([&] { disk.release(); }) : nullptr; }, os::FileFault::DiskFull},
-        {"the file-size limit (EFBIG)", dir.filePath("limit.csv"), [] { return std::make_shared<FileSizeLimit>(4096); },
-         os::FileFault::DiskFull},
+         [&]() -> Condition { return disk.fill(0) ? undoing([&] { disk.release(); }) : nullptr; }, os::FileFault::DiskFull,
+         noDisk},
+        {"a disk that fills in the middle of the write (a short write, then ENOSPC)", disk.path() + "/filling.csv",
+         [&]() -> Condition { return disk.fill(64 * 1024) ? undoing([&] { disk.release(); }) : nullptr; },
+         os::FileFault::DiskFull, noDisk},
+        {"the file-size limit (a short write, then EFBIG)", dir.filePath("limit.csv"),
+         [] { return std::make_shared<FileSizeLimit>(4096); }, os::FileFault::DiskFull},
         {"an immutable file (EPERM)", dir.filePath("immutable.csv"),
          [&]() -> Condition {
              auto file = std::make_shared<ImmutableFile>(dir.filePath("immutable.csv"));
              return file->holds() ? file : nullptr;
          },
-         os::FileFault::NoPermission, true},
+         os::FileFault::NoPermission, noFileFlags},
         {"a folder without the right to write (EACCES)", folder.filePath("folder.csv"),
          [&]() -> Condition {
              auto only = std::make_shared<ReadOnlyFolder>(folder.path());
@@ -343,10 +350,14 @@ TEST(FileErrors, FileWritesRefusedByRealDisksAreToldByTheirKind)
          os::FileFault::NoPermission},
         {"a read-only disk (EROFS)", disk.path() + "/readonly.csv",
          [&]() -> Condition { return disk.setReadOnly(true) ? undoing([&] { disk.setReadOnly(false); }) : nullptr; },
-         os::FileFault::ReadOnlyDisk},
+         os::FileFault::ReadOnlyDisk, noDisk},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.mayBeMissing == noDisk && !disk.mounted()) {
+            std::cerr << "skipped: " << c.name << ", " << noDisk << "\n";
+            continue;
+        }
         {
             QFile before(c.path);
             ASSERT_TRUE(before.open(QIODevice::WriteOnly) && before.write(earlier) == earlier.size());
@@ -355,8 +366,8 @@ TEST(FileErrors, FileWritesRefusedByRealDisksAreToldByTheirKind)
         {
             const Condition refused = c.refuse();
             if (!refused) {
-                if (c.needsFileFlags)
-                    std::cerr << "skipped: " << c.name << ", no immutable files here (not root, or not kept)\n";
+                if (c.mayBeMissing)
+                    std::cerr << "skipped: " << c.name << ", " << c.mayBeMissing << "\n";
                 else
                     ADD_FAILURE() << "the condition cannot be made here";
                 continue;
