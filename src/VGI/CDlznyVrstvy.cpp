@@ -100,7 +100,7 @@ bool CDlznyVrstvy::saveListToTxt()
                 lines.append(line);
             }
         }
-        return writeLines(lines, "CDlznyVrstvy.saveListToTxt");
+        return writeLines(lines);
     });
 }
 

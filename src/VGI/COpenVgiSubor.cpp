@@ -10,6 +10,7 @@
 #include "core/FileNames.h"
 #include "core/MessageTexts.h"
 #include "platform/dialogs/Ui.h"
+#include "platform/os/FileErrors.h"
 #include "platform/os/ProgramFolder.h"
 
 #include <QDir>
@@ -187,11 +188,14 @@ QString COpenVgiSubor::copyIntoOpenedFile(const QString& file)
     const QFileInfo source(file);
     if (source.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         return target;  // chosen from the folder itself: it is its own copy
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(file, part) || (QFile::exists(target) && !QFile::remove(target)) || !QFile::rename(part, target)) {
-        QFile::remove(part);
-        throw core::Error(QStringLiteral("Súbor %1 sa nedá skopírovať do %2.").arg(file, openedFileFolder()));
+    // A link of that name is replaced by the copy, never written through.
+    if (QFileInfo(target).isSymLink())
+        QFile::remove(target);
+    try {
+        os::copyFile(file, target);
+    } catch (const os::FileError& e) {
+        throw core::Error(QStringLiteral("Súbor %1 sa nedá skopírovať do %2: %3.")
+                              .arg(file, openedFileFolder(), os::faultText(e.fault(), e.path())));
     }
     return target;
 }

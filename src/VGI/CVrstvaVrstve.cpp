@@ -81,7 +81,7 @@ bool CVrstvaVrstve::saveListToTxt()
                 lines.append(line);
             }
         }
-        return writeLines(lines, "CVrstvaVrstve.saveListToTxt");
+        return writeLines(lines);
     });
 }
 

@@ -97,13 +97,12 @@ void MapCacheFile::load(const core::Feedback& feedback)
         emit loadFailed(failure);
 }
 
-bool MapCacheFile::writeLines(const QStringList& lines, const char* operation)
+bool MapCacheFile::writeLines(const QStringList& lines)
 {
     if (mPartial.load(std::memory_order_acquire) && fileExists())
         return false;  // the file holds more than was read: keep it whole
     if (lines.isEmpty()) {
-        if (QFileInfo::exists(mFilePath) && !QFile::remove(mFilePath))
-            throw core::Error(QStringLiteral("Súbor %1 sa nedá zmazať. >>%2").arg(mFilePath, QLatin1String(operation)));
+        removeFile();
         return true;
     }
     os::saveLines(mFilePath, lines);
@@ -127,10 +126,16 @@ int MapCacheFile::numberOrZero(const QString& piece)
     return ok ? v : 0;
 }
 
+void MapCacheFile::removeFile() const
+{
+    QFile file(mFilePath);
+    if (QFileInfo::exists(mFilePath) && !file.remove())
+        throw os::FileError(os::FileAction::Remove, file);
+}
+
 void MapCacheFile::deleteFile()
 {
-    if (QFileInfo::exists(mFilePath) && !QFile::remove(mFilePath))
-        throw core::Error(QStringLiteral("Súbor %1 sa nedá zmazať.").arg(mFilePath));
+    removeFile();
     mPartial.store(false, std::memory_order_release);
 }
 

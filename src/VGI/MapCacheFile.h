@@ -64,8 +64,9 @@ protected:
     // Adds one line of the file (called on the loader's thread, under the lock).
     virtual void addLine(const QString& line) = 0;
     // Writes the lines as the new file (UTF-8, CR LF), atomically; no lines removes the file.
-    // Returns false when the file was kept because the load was partial.
-    bool writeLines(const QStringList& lines, const char* operation);
+    // Returns false when the file was kept because the load was partial. A file that cannot be
+    // written or removed throws os::FileError, the caller's context added by inContext.
+    bool writeLines(const QStringList& lines);
     // Deletes the file and forgets a partial load.
     void deleteFile();
     // A number field of a line; 0 when it is not a number.
@@ -81,6 +82,8 @@ protected:
 
 private:
     void load(const core::Feedback& feedback);
+    // Removes the file when it exists; os::FileError with the reason when it stays.
+    void removeFile() const;
 
     QString mFilePath;
     DeviceFactory mDeviceFactory;

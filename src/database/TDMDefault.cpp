@@ -224,7 +224,8 @@ QString sentence(const QString& text)
 
 QString TDMDefault::DeleteDatabase(qint64 ID, const QString& dbName)
 {
-    const QString where = QStringLiteral(" - TDMDefault.DeleteDatabase");
+    // The message ends with a blank: the error window puts its solution code right after it.
+    const QString where = QStringLiteral(" - TDMDefault.DeleteDatabase ");
     SqlCommand del{QStringLiteral("DELETE FROM databases WHERE ID = :ID"), {}};
     del.bind(QStringLiteral(":ID"), ID);
     db::Connection& conn = getAdsConnection();

@@ -461,7 +461,11 @@ bool TFZavo::startUp()
         runStartUpSteps();
         return true;
     } catch (const std::exception& e) {
-        dialogs::ui().error(core::errorMessage(e), QStringLiteral("???"));
+        // A file or database that cannot be used is told in a sentence of its own, which ends with
+        // a blank before the solution code; the fixed error texts are shown as they stand.
+        const QString kind = core::errorClassName(e);
+        const bool fileFault = kind == QLatin1String("DatabaseError") || kind == QLatin1String("FileError");
+        dialogs::ui().error(core::errorMessage(e) + (fileFault ? QStringLiteral(" ") : QString()), QStringLiteral("???"));
     } catch (...) {
         dialogs::ui().error(QString(), QStringLiteral("???"));
     }

@@ -5,6 +5,7 @@
 #include "ownerchange/OwnerComparison.h"
 #include "platform/dialogs/Ui.h"
 #include "platform/ini/IniFile.h"
+#include "platform/os/FileErrors.h"
 #include "platform/os/ProgramFolder.h"
 #include "report/Composite.h"
 #include "report/Output.h"
@@ -77,8 +78,12 @@ QString TFTlacoveZostavy::reportFile(const QString& indicator)
         if (!QFileInfo::exists(source))
             throw core::Error(QStringLiteral("Zostava %1 neexistuje ani v priečinku %2, ani v %3.")
                                   .arg(name, files::ReportFolder, files::DefReportFolder));
-        if (!QFile::copy(source, target))
-            throw core::Error(QStringLiteral("Zostavu %1 sa nepodarilo skopírovať do priečinka %2.").arg(name, files::ReportFolder));
+        try {
+            os::copyFile(source, target);
+        } catch (const os::FileError& e) {
+            throw core::Error(QStringLiteral("Zostavu %1 sa nepodarilo skopírovať do priečinka %2: %3.")
+                                  .arg(name, files::ReportFolder, os::faultText(e.fault(), e.path())));
+        }
     }
     return name;
 }

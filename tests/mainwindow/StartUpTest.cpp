@@ -2,10 +2,14 @@
 #include "DataModules.h"
 #include "MainWindowWidgets.h"
 #include "core/MessageTexts.h"
+#include "core/TFErrorMsg.h"
 #include "mainwindow/Ordvin.h"
 #include "mainwindow/StartUpGeometry.h"
 #include "mainwindow/TFZavo.h"
 #include "platform/dialogs/Ui.h"
+#include "support/LinkedFolder.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/SmallDisk.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
@@ -19,6 +23,8 @@
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 TEST(StartUpGeometry, HeightIsThreeQuartersRoundedHalfToEvenAndMinimumIsThreeQuarters)
 {
@@ -93,6 +99,35 @@ TEST_F(StartUp, AFailureIsShownWithQuestionMarksAndEndsTheStartUp)
     EXPECT_EQ(ui.shown[0].code, "???");
     EXPECT_EQ(ui.shown[0].message, getErrorText(1));
     EXPECT_FALSE(w.state().onAktivated);
+}
+
+// A catalogue that cannot be written (on a disk mounted read-only, or where no tmpfs can be
+// mounted in a folder that refuses new files) is told with the reason, and the sentence ends with
+// a blank before the solution code.
+TEST_F(StartUp, ACatalogueThatCannotBeWrittenIsToldWithItsReason)
+{
+    SmallDisk disk;
+    std::optional<ReadOnlyFolder> refused;
+    QString reason;
+    if (disk.mounted()) {
+        ASSERT_TRUE(moveAndLink(folder.file("Database/Default"), disk.path() + "/Default"));
+        ASSERT_TRUE(disk.setReadOnly(true));
+        reason = "disk je prístupný len na čítanie";
+    } else {
+        refused.emplace(folder.file("Database/Default"));
+        ASSERT_TRUE(refused->holds());
+        reason = "chýba oprávnenie na prístup";
+    }
+    {
+        TFZavo w;
+        EXPECT_FALSE(w.startUp());
+    }
+    refused.reset();
+    ASSERT_TRUE(!disk.mounted() || disk.setReadOnly(false));
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(TFErrorMsg::composeMessage(ui.shown[0].message, ui.shown[0].code),
+              "Databázu " + folder.file("Database/Default/Default.add") + " sa nedá použiť: " + reason
+                  + ". Kód riešenia:???");
 }
 
 TEST_F(StartUp, MapSettingsCountOnlyAnExactTrue)

@@ -1,5 +1,9 @@
 // The map window driven through its real widgets, headless, with a fixed pixels per millimetre.
 #include "MapFixtures.h"
+#include "support/FileSizeLimit.h"
+#include "support/ImmutableFile.h"
+#include "support/LinkedFolder.h"
+#include "support/SmallDisk.h"
 #include "support/TempProgramFolder.h"
 #include "map/MapView.h"
 #include "map/TFVGI.h"
@@ -26,6 +30,9 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <list>
+#include <optional>
 
 using namespace maptest;
 
@@ -395,6 +402,85 @@ TEST_F(MapWindow, ReopeningThatFailsEndsTheWaitAndShowsWhatWasRead)
     waitIdle();
     EXPECT_TRUE(w->isPainted()) << "the part read before the failure is shown";
     EXPECT_GT(inked(w->bitmap(), w->bitmap().rect()), 0);
+}
+
+// "Vložiť k súčastnému projektu" with no room left for the copy in VGI/OpenedFile: the box names
+// the file, the folder and why, and no part of the copy is left there.
+TEST_F(MapWindow, AddingAMapToAFullDiskTellsWhyItsCopyFailed)
+{
+    SmallDisk disk;
+    const QString opened = folder.file(files::OpenedFileFolder);
+    if (disk.mounted())
+        ASSERT_TRUE(moveAndLink(opened, disk.path() + "/OpenedFile"));
+    QByteArray big = squareVgi("KN111111", 0);
+    big.append(QByteArray(256 * 1024, ' ')).append('\n');
+    folder.write("in/KN111111.vgi", big);
+    dialogs::RecordingUi ui;
+    dialogs::RecordingUi::Scope scope(ui);
+    TFVGI& win = open({}, QSize(400, 300));
+    vgi->openVgiSubor().setFileChooser([&] { return QStringList{folder.file("in/KN111111.vgi")}; });
+    {
+        // Room for the line in CopiedFiels.txt, not for the copy.
+        std::optional<FileSizeLimit> limit;
+        if (disk.mounted())
+            ASSERT_TRUE(disk.fill(32 * 1024));
+        else
+            limit.emplace(32 * 1024);
+        win.Zatvoriprojekt1->trigger();
+        waitIdle();
+    }
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].code, "008");
+    EXPECT_TRUE(ui.shown[0].message.contains("Súbor " + folder.file("in/KN111111.vgi") + " sa nedá skopírovať do "
+                                             + QDir::cleanPath(opened) + ": na disku nie je dosť miesta. "))
+        << ui.shown[0].message.toStdString();
+    EXPECT_EQ(folderEntries(opened).filter("KN111111"), QStringList()) << "a part of the copy was left";
+    EXPECT_EQ(fileBytes(folder.file("VGI/OpenedFile/CopiedFiels.txt")), "KN111111.vgi\r\n");
+    EXPECT_TRUE(vgi->openVgiSubor().getListVGIFilePath().isEmpty());
+}
+
+// Empty caches delete their files when the window closes. A file that stays (immutable itself, or
+// in a folder that is) is told with the reason, each file once with the operation that failed.
+TEST_F(MapWindow, ACacheFileThatCannotBeDeletedIsToldWithItsReason)
+{
+    const struct {
+        const char* name;
+        bool wholeFolder;
+    } cases[] = {{"immutable files", false}, {"an immutable folder", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString files[] = {folder.file(files::VrstvaVrstveFileName), folder.file(files::DlzneVrstvyFileName)};
+        for (const QString& f : files)
+            folder.write(QFileInfo(f).fileName(), "");
+        vgi = std::make_unique<VgiObjects>();  // the caches read the empty files
+        dialogs::RecordingUi ui;
+        dialogs::RecordingUi::Scope scope(ui);
+        TFVGI& win = open({}, QSize(400, 300));
+        {
+            std::list<ImmutableFile> held;
+            if (c.wholeFolder)
+                held.emplace_back(QDir::cleanPath(folder.path()));
+            else
+                for (const QString& f : files)
+                    held.emplace_back(f);
+            for (const ImmutableFile& h : held)
+                if (!h.holds())
+                    GTEST_SKIP() << "no file can be made immutable here";
+            win.close();
+        }
+        w.reset();
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown[0].kind, "exception");
+        const QString message = ui.shown[0].message;
+        for (const char* cache : {"CVrstvaVrstve", "CDlznyVrstvy"})
+            EXPECT_EQ(message.count(QStringLiteral(" >>%1.saveListToTxt").arg(cache)), 1) << message.toStdString();
+        for (const QString& f : files) {
+            EXPECT_TRUE(message.contains("Súbor " + f + " sa nedá odstrániť: chýba oprávnenie na prístup. - FileError >>"))
+                << message.toStdString();
+            EXPECT_TRUE(QFile::exists(f));
+            QFile::remove(f);
+        }
+    }
 }
 
 TEST_F(MapWindow, ViewStaysAfterADialogAndShowsMarks)

@@ -10,7 +10,9 @@
 #include "platform/dialogs/Ui.h"
 #include "report/Document.h"
 #include "report/Output.h"
+#include "support/FileSizeLimit.h"
 #include "support/HeldWork.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -178,6 +180,42 @@ TEST_F(Print, ZrusitStopsThePrint)
     ASSERT_TRUE(previewed.has_value());
     EXPECT_TRUE(previewed->plainText().contains("Zmena vlastníkov"));
     EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+// The report file cannot be copied into Reporty: the print says why, and leaves nothing there.
+TEST_F(Print, AReportFileThatCannotBeCopiedIsToldWithTheReason)
+{
+    const struct {
+        const char* name;
+        bool readOnlyFolder;
+        const char* reason;
+    } cases[] = {{"a folder that refuses new files", true, "chýba oprávnenie na prístup"},
+                 {"no room for the copy", false, "na disku nie je dosť miesta"}};
+    db::Connection catalogue(area::cataloguePath());
+    TFZmenaVlasnikov w(catalogue);
+    ASSERT_TRUE(showComparison(w));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.shown.clear();
+        {
+            std::optional<ReadOnlyFolder> refused;
+            std::optional<FileSizeLimit> full;
+            if (c.readOnlyFolder) {
+                refused.emplace(f.folder.file("Reporty"));
+                ASSERT_TRUE(refused->holds());
+            } else {
+                full.emplace(100);  // the shipped report file is larger
+            }
+            answeringThePrintWindow([&] { w.la1->trigger(); });
+        }
+        EXPECT_FALSE(previewed.has_value());
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown[0].code, "???");
+        EXPECT_TRUE(ui.shown[0].message.contains(
+            QStringLiteral("Zostavu ZmenaVlastnikov.pts sa nepodarilo skopírovať do priečinka Reporty: %1.").arg(c.reason)))
+            << ui.shown[0].message.toStdString();
+        EXPECT_EQ(folderEntries(f.folder.file("Reporty")).filter("ZmenaVlastnikov"), QStringList());
+    }
 }
 
 TEST_F(Print, ABadReportNameIsAnErrorNotAnEmptyPreview)

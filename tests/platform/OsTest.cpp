@@ -1,4 +1,5 @@
 #include "platform/os/Browser.h"
+#include "platform/os/FileErrors.h"
 #include "platform/os/QtTranslation.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/os/Trash.h"
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include "support/SmallDisk.h"
 
 #include <cstdio>
 
@@ -127,6 +130,25 @@ TEST(Trash, MovesIntoTheUsersTrashOrReportsFailure)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(home.filePath("Database/other")));
     EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("files/other")));
+}
+
+// An entry on a disk mounted read-only: the disk's own trash cannot be made, told in the words
+// every other file failure of that kind has.
+TEST(Trash, ARefusalIsToldInTheSharedWordsOfItsKind)
+{
+    QTemporaryDir home;
+    ScopedEnv homeEnv("HOME", home.path().toLocal8Bit());
+    ScopedEnv dataEnv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here (not root, or mounting is refused)";
+    ASSERT_TRUE(QDir(disk.path()).mkpath("Database/area"));
+    ASSERT_TRUE(disk.setReadOnly(true));
+    QString error;
+    EXPECT_FALSE(os::tryMoveToTrash(disk.path() + "/Database/area", &error));
+    EXPECT_TRUE(error.endsWith(": " + os::faultText(os::FileFault::ReadOnlyDisk, QString()))) << error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(disk.path() + "/Database/area"));
+    ASSERT_TRUE(disk.setReadOnly(false));
 }
 
 namespace {

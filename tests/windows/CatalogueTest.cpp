@@ -1,5 +1,6 @@
 #include "core/CGlobalVar.h"
 #include "core/CUsersConsolWindowText.h"
+#include "core/TFErrorMsg.h"
 #include "core/MessageTexts.h"
 #include "database/AreaPaths.h"
 #include "database/AreaSession.h"
@@ -505,10 +506,10 @@ TEST_F(Catalogue, AFolderTheTrashRefusesGetsItsRowBackOrIsToldWhereItIs)
         bool putBackFails;
         QString tail;
     } cases[] = {
-        {"the row is put back", false, "Záznam aj priečinok oblasti zostávajú. - TDMDefault.DeleteDatabase"},
+        {"the row is put back", false, "Záznam aj priečinok oblasti zostávajú. - TDMDefault.DeleteDatabase "},
         {"the row cannot be put back", true,
          "Záznam oblasti sa nedá vrátiť späť: refused. Záznam oblasti je vymazaný z katalógu, jej priečinok zostáva: "
-             + QDir::toNativeSeparators(area::folder(kOther)) + ". - TDMDefault.DeleteDatabase"},
+             + QDir::toNativeSeparators(area::folder(kOther)) + ". - TDMDefault.DeleteDatabase "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -524,6 +525,8 @@ TEST_F(Catalogue, AFolderTheTrashRefusesGetsItsRowBackOrIsToldWhereItIs)
         ASSERT_EQ(ui.shown.size(), 2);
         EXPECT_TRUE(ui.shown[1].message.startsWith(refused)) << ui.shown[1].message.toStdString();
         EXPECT_TRUE(ui.shown[1].message.endsWith(c.tail)) << ui.shown[1].message.toStdString();
+        EXPECT_TRUE(TFErrorMsg::composeMessage(ui.shown[1].message, ui.shown[1].code)
+                        .endsWith("TDMDefault.DeleteDatabase Kód riešenia:???"));
         EXPECT_EQ(window.getWhatSelected(), 0);
         const QStringList left = c.putBackFails ? QStringList{before[0], before[2], before[3]} : before;
         EXPECT_EQ(catalogueRows("*"), left);

@@ -1,6 +1,7 @@
 #include "platform/os/FileErrors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -300,6 +301,27 @@ void saveLines(const QString& path, const QStringList& lines)
             throw FileError(FileAction::Write, file);
     }
     commitSaveFile(file);
+}
+
+void copyFile(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw FileError(FileAction::Open, in);
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        throw FileError(FileAction::Create, out);
+    for (;;) {
+        const QByteArray block = in.read(1 << 20);
+        if (block.isEmpty()) {
+            if (in.error() != QFileDevice::NoError || !in.atEnd())
+                throw FileError(FileAction::Read, in);
+            break;
+        }
+        if (out.write(block) != block.size())
+            throw FileError(FileAction::Write, out); // the unfinished new file goes with out
+    }
+    commitSaveFile(out);
 }
 
 void ignoreFileSizeSignal()

@@ -116,6 +116,13 @@ void commitSaveFile(QSaveFile& file);
 // commitSaveFile: a failure throws FileError naming the file, with the earlier file kept.
 void saveLines(const QString& path, const QStringList& lines);
 
+// Copies the file source over target whole or not at all: the copy is written to a new file
+// beside target and renamed over it, so a failed copy leaves target as it was (or absent) and
+// nothing beside it. A failure throws FileError: a source that cannot be opened or read is named
+// with Open or Read, a target that cannot be made or written with Create or Write; its kind comes
+// from the errno of the call that failed.
+void copyFile(const QString& source, const QString& target);
+
 // Makes a write beyond the process's file-size limit fail (EFBIG, told as a full disk) instead of
 // ending the program by SIGXFSZ. Each program calls it once at start-up.
 void ignoreFileSizeSignal();

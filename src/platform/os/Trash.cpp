@@ -34,27 +34,26 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// Why the file system refused a call, in the user's words.
+// Why the file system refused a call, in the user's words. The kinds of file failure the program
+// tells everywhere (no room, no permission, a read-only disk, too many open files, a disk error)
+// keep their one wording; the refusals only a move into the trash meets have their own.
 QString reason(int err)
 {
-    // No room and no permission are sorted and told as every other file failure is.
-    const FileFault fault = classifyErrno(err);
-    if (fault == FileFault::DiskFull || fault == FileFault::NoPermission)
-        return faultText(fault, QString());
     switch (err) {
-    case EROFS:
-        return QStringLiteral("disk je len na čítanie");
     case ENOENT:
         return QStringLiteral("neexistuje");
     case ENOTDIR:
         return QStringLiteral("v ceste je súbor namiesto priečinka");
     case EBUSY:
         return QStringLiteral("používa ho iný program");
-    case EIO:
-        return QStringLiteral("chyba vstupu/výstupu disku");
     default:
-        return QStringLiteral("systém ho odmietol (chyba %1)").arg(err);
+        break;
     }
+    const FileFault fault = classifyErrno(err);
+    // Any errno that is not a disk's failure is told by its number, not as a disk error.
+    if (fault == FileFault::DiskError && err != EIO)
+        return QStringLiteral("systém ho odmietol (chyba %1)").arg(err);
+    return faultText(fault, QString());
 }
 
 // True when the path names anything, a dangling symbolic link included.
