@@ -389,60 +389,75 @@ QByteArray journalFormat(const QString& path)
 } // namespace
 
 // An installation of an older version keeps its databases with a rollback journal. velmor refused
-// by an area that another program holds leaves every byte of every database as it was and no
-// journal, -wal or -shm beside them; once the area is free, the run migrates them all and leaves
-// each in WAL mode, as the program keeps its databases.
-TEST(ToolExecutables, VelmorRefusedByALockedAreaLeavesRollbackJournalDatabasesAsTheyWere)
+// by an area that another program writes, or only reads (a reader keeps the lock a commit needs),
+// leaves every byte of every database as it was and no journal, -wal or -shm beside them; once the
+// area is free, the run migrates them all and leaves each in WAL mode, as the program keeps its
+// databases.
+TEST(ToolExecutables, VelmorRefusedByAnotherProgramOnAnAreaLeavesRollbackJournalDatabasesAsTheyWere)
 {
-    ToolInstall t;
-    t.write(QStringLiteral("ordvin"), "program");
-    const QString catalogue = t.file(QStringLiteral("Database/Default/Default.add"));
-    makeOldCatalogue(catalogue, {{QStringLiteral("KU111111"), QStringLiteral("A")},
-                                 {QStringLiteral("KU222222"), QStringLiteral("B")},
-                                 {QStringLiteral("KU333333"), QStringLiteral("C")}});
-    QStringList databases{catalogue};
-    for (const char* name : {"A", "B", "C"}) {
-        databases << t.file(QStringLiteral("Database/%1/%1.add").arg(QLatin1String(name)));
-        makeArea(databases.last());
-    }
-    for (const QString& path : databases) {
-        db::Connection(path, db::Connection::OpenMode::ExistingKeepJournal).exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        ASSERT_EQ(journalFormat(path), QByteArray("\1\1", 2)) << path.toStdString();
-    }
-    const QString locked = databases[2];
-    placeTool(t, QStringLiteral("velmor"));
-    const QStringList changeable = {QStringLiteral("inst/tempDir/UpdateDB"), QStringLiteral("inst/tempDir/UpdateDB/InstallPath.ini"),
-                                    QStringLiteral("tool/Error.txt"), QStringLiteral("tool/ErrorLogFile.log")};
-    const QStringList before = t.snapshot(changeable);
+    struct Case {
+        const char* name;
+        const char* statements;  // the other program's, ended by a transaction it keeps open
+        bool holdsAgainstExclusive;  // what its lock keeps: the exclusive lock only, or any writer
+    };
+    const Case cases[] = {
+        {"writer", "BEGIN IMMEDIATE;\nUPDATE KN_VL SET VLA = 'Iny program';\n", false},
+        {"reader", "BEGIN;\nSELECT count(*) FROM KN_VL;\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolInstall t;
+        t.write(QStringLiteral("ordvin"), "program");
+        const QString catalogue = t.file(QStringLiteral("Database/Default/Default.add"));
+        makeOldCatalogue(catalogue, {{QStringLiteral("KU111111"), QStringLiteral("A")},
+                                     {QStringLiteral("KU222222"), QStringLiteral("B")},
+                                     {QStringLiteral("KU333333"), QStringLiteral("C")}});
+        QStringList databases{catalogue};
+        for (const char* name : {"A", "B", "C"}) {
+            databases << t.file(QStringLiteral("Database/%1/%1.add").arg(QLatin1String(name)));
+            makeArea(databases.last());
+        }
+        for (const QString& path : databases) {
+            useRollbackJournal(path);
+            ASSERT_EQ(journalFormat(path), QByteArray("\1\1", 2)) << path.toStdString();
+        }
+        const QString locked = databases[2];
+        placeTool(t, QStringLiteral("velmor"));
+        const QStringList changeable = {QStringLiteral("inst/tempDir/UpdateDB"), QStringLiteral("inst/tempDir/UpdateDB/InstallPath.ini"),
+                                        QStringLiteral("tool/Error.txt"), QStringLiteral("tool/ErrorLogFile.log")};
+        const QStringList before = t.snapshot(changeable);
 
-    // Another program (the sqlite3 tool, in a process of its own so that the snapshots drop none
-    // of its locks) holds a write transaction on area B while velmor runs; it waits while the
-    // probe holds the lock for a moment, and stops at an error.
-    QProcess otherProgram;
-    otherProgram.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), locked});
-    otherProgram.write(".timeout 60000\nBEGIN IMMEDIATE;\nUPDATE KN_VL SET VLA = 'Iny program';\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !canBeginWriting(locked); }, 60000));
-    const ToolRun refused = runTool(t, QStringLiteral("velmor"));
-    otherProgram.closeWriteChannel();  // the tool ends, its transaction rolled back
-    otherProgram.waitForFinished();
+        // Another program (the sqlite3 tool, in a process of its own so that the snapshots drop
+        // none of its locks) holds its transaction on area B while velmor runs, until the test
+        // ends it; it waits while the probe holds the lock for a moment, and stops at an error.
+        QProcess otherProgram;
+        otherProgram.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), locked});
+        otherProgram.write(QByteArray(".timeout 60000\n") + c.statements);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !canBeginWriting(locked, c.holdsAgainstExclusive); }, 60000));
+        const ToolRun refused = runTool(t, QStringLiteral("velmor"));
+        otherProgram.closeWriteChannel();  // the tool ends, its transaction rolled back
+        otherProgram.waitForFinished();
 
-    EXPECT_EQ(refused.exitCode, 1) << refused.errors.toStdString();
-    const QStringList log = t.toolLog(QStringLiteral("ErrorLogFile.log"));
-    ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log[0].contains(locked) && log[0].contains(QStringLiteral("uzamknutý iným programom"))) << log[0].toStdString();
-    EXPECT_NE(t.result(), QStringLiteral("True"));
-    EXPECT_EQ(t.snapshot(changeable).join(u'\n').toStdString(), before.join(u'\n').toStdString());
+        EXPECT_EQ(refused.exitCode, 1) << refused.errors.toStdString();
+        const QStringList log = t.toolLog(QStringLiteral("ErrorLogFile.log"));
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_TRUE(log[0].contains(locked + QStringLiteral(": súbor je uzamknutý iným programom. Inštalácia sa nezmenila.")))
+            << log[0].toStdString();
+        EXPECT_NE(t.result(), QStringLiteral("True"));
+        EXPECT_EQ(t.snapshot(changeable).join(u'\n').toStdString(), before.join(u'\n').toStdString());
 
-    const ToolRun run = runTool(t, QStringLiteral("velmor"));
-    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_EQ(t.result(), QStringLiteral("True"));
-    for (const QString& path : databases) {
-        EXPECT_EQ(journalFormat(path), QByteArray("\2\2", 2)) << path.toStdString();
-        for (const char* beside : {"-journal", "-wal", "-shm"})
-            EXPECT_FALSE(QFileInfo::exists(path + QLatin1String(beside))) << path.toStdString() << beside;
+        const ToolRun run = runTool(t, QStringLiteral("velmor"));
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(t.result(), QStringLiteral("True"));
+        for (const QString& path : databases) {
+            EXPECT_EQ(journalFormat(path), QByteArray("\2\2", 2)) << path.toStdString();
+            for (const char* beside : {"-journal", "-wal", "-shm"})
+                EXPECT_FALSE(QFileInfo::exists(path + QLatin1String(beside))) << path.toStdString() << beside;
+        }
+        EXPECT_EQ(queryText(catalogue, QStringLiteral("SELECT group_concat(CKU) FROM databases")),
+                  QStringLiteral("KU111111-012015,KU222222-012015,KU333333-012015"));
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(queryText(databases[i], QStringLiteral("SELECT CKU || ' ' || (SELECT VLA FROM KN_VL) FROM KN_KatUdaje")),
+                      QStringLiteral("KU%1 Novák Ján").arg(QString(6, QChar(u'0' + i))));
     }
-    EXPECT_EQ(queryText(catalogue, QStringLiteral("SELECT group_concat(CKU) FROM databases")),
-              QStringLiteral("KU111111-012015,KU222222-012015,KU333333-012015"));
-    EXPECT_EQ(queryText(locked, QStringLiteral("SELECT CKU || ' ' || (SELECT VLA FROM KN_VL) FROM KN_KatUdaje")),
-              QStringLiteral("KU222222 Novák Ján"));
 }

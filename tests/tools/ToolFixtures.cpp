@@ -128,16 +128,21 @@ QString queryText(const QString& path, const QString& sql)
     return st.step() ? st.text(0) : QStringLiteral("<no row>");
 }
 
-bool canBeginWriting(const QString& path)
+bool canBeginWriting(const QString& path, bool exclusive)
 {
     db::Connection conn(path, db::Connection::OpenMode::ExistingKeepJournal);
     conn.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
     try {
-        db::Transaction tx(conn);
+        db::Transaction tx(conn, exclusive ? db::Transaction::Kind::Exclusive : db::Transaction::Kind::Immediate);
         return true;
     } catch (const db::Error&) {
         return false;
     }
+}
+
+void useRollbackJournal(const QString& path)
+{
+    db::Connection(path, db::Connection::OpenMode::ExistingKeepJournal).exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
 }
 
 QString expectRefusedBeforeAnyChange(const ToolInstall& t, const std::function<void()>& run, const QString& named,

@@ -53,9 +53,12 @@ void makeArea(const QString& path, const QString& cku = {});
 QString dump(const QString& path);
 // One value of the database.
 QString queryText(const QString& path, const QString& sql);
-// Whether another connection could begin writing to the database right now (it does not wait).
-// The database's journal mode stays as it is.
-bool canBeginWriting(const QString& path);
+// Whether another connection could begin writing to the database right now (it does not wait);
+// exclusive: take the lock a commit needs, which a reader of a rollback-journal database keeps
+// from it. The database's journal mode stays as it is.
+bool canBeginWriting(const QString& path, bool exclusive = false);
+// Puts the database at path in rollback-journal mode.
+void useRollbackJournal(const QString& path);
 
 // Runs a job that must refuse before it changes anything: the reason names the path `named`, and
 // every entry below the root but those in `except` (as snapshot() takes them) is as it was.

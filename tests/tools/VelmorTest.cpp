@@ -1,4 +1,7 @@
 #include "ToolFixtures.h"
+#include "support/FileSizeLimit.h"
+#include "support/ImmutableFile.h"
+#include "support/SmallDisk.h"
 
 #include "core/DbName.h"
 #include "core/Error.h"
@@ -16,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -63,6 +68,45 @@ void makeTwoAreas(const ToolInstall& t)
                      {{QStringLiteral("KU111111"), QStringLiteral("A")}, {QStringLiteral("KU222222"), QStringLiteral("B")}});
     makeArea(t.file(area(QStringLiteral("A"))));
     makeArea(t.file(area(QStringLiteral("B"))));
+}
+
+// Leaves at path a copy of an area database (a rollback-journal one) with a hot journal beside
+// it, as a writer ended inside a transaction leaves it: the copy is taken while a transaction
+// that outgrew its cache (so that its pages reached the file) is open. scratch is a folder for
+// the original.
+void makeAreaWithHotJournal(const QString& path, const QString& scratch)
+{
+    const QString original = scratch + QStringLiteral("/hot.add");
+    makeArea(original);
+    useRollbackJournal(original);
+    db::Connection conn(original, db::Connection::OpenMode::ExistingKeepJournal);
+    conn.exec(QStringLiteral("PRAGMA cache_size = 2"));
+    db::Transaction tx(conn);
+    conn.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                             "INSERT INTO KN_VL (CLV, VLA) SELECT i, printf('%0100d', i) FROM n"));
+    QDir().mkpath(QFileInfo(path).path());
+    ASSERT_TRUE(QFile::copy(original, path));
+    ASSERT_TRUE(QFile::copy(original + QStringLiteral("-journal"), path + QStringLiteral("-journal")));
+    ASSERT_GT(QFileInfo(path + QStringLiteral("-journal")).size(), 0);
+}
+
+// Runs f with the process allowed no more than `more` open files beyond those open now.
+template <class F>
+void withOpenFilesLimit(int more, F&& f)
+{
+    rlimit old{};
+    getrlimit(RLIMIT_NOFILE, &old);
+    rlimit limited = old;
+    limited.rlim_cur = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size()
+                              + more);
+    setrlimit(RLIMIT_NOFILE, &limited);
+    try {
+        f();
+    } catch (...) {
+        setrlimit(RLIMIT_NOFILE, &old);
+        throw;
+    }
+    setrlimit(RLIMIT_NOFILE, &old);
 }
 
 } // namespace
@@ -263,7 +307,7 @@ TEST(Velmor, AnAreaThatCannotBeMigratedRefusesTheRunBeforeAnyChange)
     };
     const Case cases[] = {
         {"read-only database", [](const ToolInstall& t) { QFile(t.file(area("B"))).setPermissions(QFile::ReadOwner); },
-         "Database/B/B.add", "sa nedá čítať alebo zapisovať"},
+         "Database/B/B.add", "sa nedá zapísať: chýba oprávnenie na prístup."},
         {"read-only folder",
          [](const ToolInstall& t) {
              QFile(t.file("Database/B")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
@@ -394,5 +438,211 @@ TEST(Velmor, ALinkInsideTheStagedCatalogueFolderRefusesAFirstInstallation)
         RecordingSink sink;
         expectRefusedBeforeAnyChange(t, [&] { velmor::updateInstallation(t.folder(), sink); }, link, QString());
         EXPECT_FALSE(QFileInfo::exists(t.file(QStringLiteral("Database"))));
+    }
+}
+
+// An area database that the check may read but not write is refused with the reason: a file no
+// one may change and a read-only disk are told apart.
+TEST(Velmor, AnAreaThatCannotBeWrittenIsRefusedWithItsReason)
+{
+    struct Case {
+        const char* name;
+        bool onReadOnlyDisk;  // else the file is immutable
+        const char* says;
+    };
+    const Case cases[] = {
+        {"immutable file", false, "sa nedá zapísať: chýba oprávnenie na prístup. Inštalácia sa nezmenila."},
+        {"read-only disk", true, "sa nedá zapísať: disk je prístupný len na čítanie. Inštalácia sa nezmenila."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolInstall t;
+        makeTwoAreas(t);
+        QString b = t.file(area("B"));
+        std::unique_ptr<SmallDisk> disk;
+        std::unique_ptr<ImmutableFile> immutable;
+        if (c.onReadOnlyDisk) {
+            disk = std::make_unique<SmallDisk>();
+            if (!disk->mounted()) {
+                GTEST_LOG_(INFO) << "skipped: no tmpfs can be mounted here";
+                continue;
+            }
+            QFile::remove(b);
+            makeArea(disk->path() + QStringLiteral("/B.add"));
+            QFile::link(disk->path() + QStringLiteral("/B.add"), b);
+            b = disk->path() + QStringLiteral("/B.add");
+            ASSERT_TRUE(disk->setReadOnly(true));
+        } else {
+            immutable = std::make_unique<ImmutableFile>(b);
+            if (!immutable->holds()) {
+                GTEST_LOG_(INFO) << "skipped: the file system keeps no immutable flag";
+                continue;
+            }
+        }
+        RecordingSink sink;
+        const QString reason = expectRefusedBeforeAnyChange(
+            t, [&] { velmor::updateInstallation(t.folder(), sink); }, b, QString());
+        EXPECT_TRUE(reason.contains(b + u' ' + QString::fromUtf8(c.says))) << reason.toStdString();
+    }
+}
+
+// A writer that ended inside a transaction of a rollback-journal area left a hot journal: the run
+// rolls it back, as any writer opening the database does, and migrates everything. Where the
+// journal cannot be rolled back, the run is refused saying so, every file as it was.
+TEST(Velmor, AHotJournalIsRolledBackOrTheRunSaysWhyItCannotBe)
+{
+    enum class Spoil { None, Immutable, ReadOnlyDisk };
+    struct Case {
+        const char* name;
+        Spoil spoil;
+        const char* says;  // empty: the run succeeds
+    };
+    const Case cases[] = {
+        {"writable", Spoil::None, ""},
+        {"immutable database", Spoil::Immutable, "sa nedá vrátiť späť: chýba oprávnenie na prístup."},
+        {"read-only disk", Spoil::ReadOnlyDisk, "sa nedá vrátiť späť: disk je prístupný len na čítanie."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolInstall t;
+        makeTwoAreas(t);
+        QString b = t.file(area("B"));
+        std::unique_ptr<SmallDisk> disk;
+        std::unique_ptr<ImmutableFile> immutable;
+        QFile::remove(b);
+        if (c.spoil == Spoil::ReadOnlyDisk) {
+            disk = std::make_unique<SmallDisk>();
+            if (!disk->mounted()) {
+                GTEST_LOG_(INFO) << "skipped: no tmpfs can be mounted here";
+                continue;
+            }
+            makeAreaWithHotJournal(disk->path() + QStringLiteral("/B.add"), t.root());
+            QFile::link(disk->path() + QStringLiteral("/B.add"), b);
+            b = disk->path() + QStringLiteral("/B.add");
+            ASSERT_TRUE(disk->setReadOnly(true));
+        } else {
+            makeAreaWithHotJournal(b, t.root());
+        }
+        if (c.spoil == Spoil::Immutable) {
+            immutable = std::make_unique<ImmutableFile>(b);
+            if (!immutable->holds()) {
+                GTEST_LOG_(INFO) << "skipped: the file system keeps no immutable flag";
+                continue;
+            }
+        }
+        RecordingSink sink;
+        if (*c.says) {
+            const QString reason = expectRefusedBeforeAnyChange(
+                t, [&] { velmor::updateInstallation(t.folder(), sink); }, b, QString());
+            EXPECT_TRUE(reason.contains(QStringLiteral("%1: nedokončený zápis zo súboru %1-journal ").arg(b)
+                                        + QString::fromUtf8(c.says) + QStringLiteral(" Inštalácia sa nezmenila.")))
+                << reason.toStdString();
+            continue;
+        }
+        velmor::updateInstallation(t.folder(), sink);
+        EXPECT_EQ(t.result(), QStringLiteral("True"));
+        EXPECT_FALSE(QFileInfo::exists(b + QStringLiteral("-journal")));
+        // The unfinished rows are gone, the area migrated.
+        EXPECT_EQ(queryText(b, QStringLiteral("SELECT count(*) FROM KN_VL")), QStringLiteral("1"));
+        EXPECT_EQ(queryText(b, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        EXPECT_EQ(queryText(b, QStringLiteral("SELECT CKU FROM KN_KatUdaje")), QStringLiteral("KU222222"));
+        EXPECT_EQ(queryText(t.file(area("A")), QStringLiteral("SELECT CKU FROM KN_KatUdaje")), QStringLiteral("KU111111"));
+        EXPECT_EQ(queryText(t.file(QStringLiteral("Database/Default/Default.add")),
+                            QStringLiteral("SELECT group_concat(CKU) FROM databases")),
+                  QStringLiteral("KU111111-012015,KU222222-012015"));
+    }
+}
+
+// A run that fails after migrations committed (no room for area B's) names the databases
+// migrated; a new run completes the rest.
+TEST(Velmor, ARunThatFailsAfterACommitNamesTheMigratedDatabases)
+{
+    ToolInstall t;
+    makeTwoAreas(t);
+    {
+        db::Connection conn(t.file(area("B")));
+        conn.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                 "INSERT INTO KN_KatUdaje SELECT printf('Obec %0060d', i), '01.02.2014', '01.01.2014' FROM n"));
+    }
+    const QString catalogue = t.file(QStringLiteral("Database/Default/Default.add"));
+    RecordingSink sink;
+    QString reason;
+    {
+        FileSizeLimit limit(64 * 1024);  // B's rows do not fit in its -wal
+        try {
+            velmor::updateInstallation(t.folder(), sink);
+            ADD_FAILURE() << "the run did not fail";
+        } catch (const core::Error& e) {
+            reason = e.message();
+        }
+    }
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("Databázu územia sa nepodarilo obnoviť: ") + t.file(area("B"))))
+        << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("na disku nie je dosť miesta"))) << reason.toStdString();
+    EXPECT_TRUE(reason.endsWith(QStringLiteral(" Obnovené sú: %1, %2. Nový beh dokončí ostatné.")
+                                    .arg(catalogue, t.file(area("A")))))
+        << reason.toStdString();
+    EXPECT_NE(t.result(), QStringLiteral("True"));
+    EXPECT_EQ(queryText(t.file(area("B")), QStringLiteral("SELECT count(*) FROM pragma_table_info('KN_KatUdaje') WHERE name = 'CKU'")),
+              QStringLiteral("0"));
+
+    RecordingSink again;
+    velmor::updateInstallation(t.folder(), again);
+    EXPECT_EQ(t.result(), QStringLiteral("True"));
+    EXPECT_EQ(queryText(t.file(area("B")), QStringLiteral("SELECT count(DISTINCT CKU) || CKU FROM KN_KatUdaje")),
+              QStringLiteral("1KU222222"));
+}
+
+// A refused run leaves no -wal or -shm of its own beside a WAL area, whatever file could not be
+// opened (each limit of open files refuses it at another one), and a -wal that was there before,
+// holding changes not yet in the database, stays as it was with the database.
+TEST(Velmor, ARefusedRunLeavesTheFilesBesideTheDatabasesAsTheyWere)
+{
+    {
+        SCOPED_TRACE("open files");
+        ToolInstall t;
+        makeTwoAreas(t);
+        const QStringList before = t.snapshot();
+        bool done = false;
+        for (int more = 0; more < 64 && !done; ++more) {
+            RecordingSink sink;
+            QString failure;
+            withOpenFilesLimit(more, [&] {
+                try {
+                    velmor::updateInstallation(t.folder(), sink);
+                    done = true;
+                } catch (const std::exception& e) {
+                    failure = core::errorMessage(e);
+                }
+            });
+            if (!done)
+                ASSERT_EQ(t.snapshot().join(u'\n').toStdString(), before.join(u'\n').toStdString())
+                    << more << ": " << failure.toStdString();
+        }
+        ASSERT_TRUE(done);
+        EXPECT_EQ(queryText(t.file(area("B")), QStringLiteral("SELECT CKU FROM KN_KatUdaje")), QStringLiteral("KU222222"));
+    }
+    {
+        SCOPED_TRACE("-wal there before");
+        ToolInstall t;
+        makeTwoAreas(t);
+        // A's -wal holds a committed change that is not in its database yet, as a program that
+        // ended without closing it leaves it.
+        const QString a = t.file(area("A"));
+        const QString scratch = t.root() + QStringLiteral("/scratch.add");
+        QFile::rename(a, scratch);
+        {
+            db::Connection conn(scratch);
+            conn.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+            conn.exec(QStringLiteral("UPDATE KN_VL SET VLA = 'Zmenené'"));
+            ASSERT_TRUE(QFile::copy(scratch, a));
+            ASSERT_TRUE(QFile::copy(scratch + QStringLiteral("-wal"), a + QStringLiteral("-wal")));
+        }
+        ASSERT_GT(QFileInfo(a + QStringLiteral("-wal")).size(), 0);
+        db::Connection(t.file(area("B"))).exec(QStringLiteral("DROP TABLE KN_KatUdaje"));
+        RecordingSink sink;
+        expectRefusedBeforeAnyChange(t, [&] { velmor::updateInstallation(t.folder(), sink); }, t.file(area("B")),
+                                     QString());
+        EXPECT_EQ(queryText(a, QStringLiteral("SELECT VLA FROM KN_VL")), QStringLiteral("Zmenené"));
     }
 }

@@ -6,7 +6,17 @@ namespace db {
 Transaction::Transaction(Connection& conn, Kind kind)
     : mConn(conn)
 {
-    mConn.exec(kind == Kind::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    switch (kind) {
+    case Kind::Deferred:
+        mConn.exec(QStringLiteral("BEGIN"));
+        break;
+    case Kind::Immediate:
+        mConn.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        break;
+    case Kind::Exclusive:
+        mConn.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        break;
+    }
 }
 
 Transaction::~Transaction()

@@ -13,7 +13,13 @@
 #include "tools/common/ToolFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -120,50 +126,172 @@ const QString kFailedArea = QStringLiteral("Databázu územia sa nepodarilo obno
     throw core::Error(reason + QStringLiteral(" Inštalácia sa nezmenila."));
 }
 
+// As onDatabase, for a look before any change: the failure refuses the run.
+template <class F>
+void checkOnDatabase(const QString& what, const QString& path, F&& f)
+{
+    try {
+        f();
+    } catch (const db::Error& e) {
+        refuse(what + path + QStringLiteral(" - ") + e.message());
+    }
+}
+
 QString brokenLinkText(const tools::LinkedPath& path)
 {
     return path.loop ? QStringLiteral("Odkaz %1 tvorí slučku odkazov.").arg(path.brokenLink)
                      : QStringLiteral("Odkaz %1 nevedie k existujúcemu súboru ani priečinku.").arg(path.brokenLink);
 }
 
-// A database the run migrates, opened by the check before any change with its write lock taken
-// (BEGIN IMMEDIATE, under the busy timeout) and held until it is migrated, so that a database
-// another program holds refuses the run before anything changes and none can be locked between
-// the check and its migration. It is opened in the journal mode it has: an older rollback-journal
-// database goes to WAL, as the program keeps its databases, only once its migration has committed.
+// Why this process may not write the file or folder at path (Other when it may): a read-only
+// disk, an immutable file or missing rights, as the system tells it; a file without any write
+// permission bit is refused too, although root could write it.
+os::FileFault writeFault(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::access(name.constData(), W_OK) != 0) {
+        const os::FileFault fault = os::classifyErrno(errno);
+        return fault == os::FileFault::Other ? os::FileFault::NoPermission : fault;
+    }
+    return tools::isWritable(path) ? os::FileFault::Other : os::FileFault::NoPermission;
+}
+
+// The files SQLite keeps beside a database, and whether each was there before the run looked.
+struct BesideFiles {
+    QString path;  // the database
+    bool walBefore = false;
+    bool shmBefore = false;
+};
+
+// True when another process holds a lock on the file (SQLite's readers and writers lock the
+// shared-memory index while they use it).
+bool lockedByAnother(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool locked = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+// Removes the -wal that the run's connections created beside a database and left empty, and the
+// -shm they created (an index of the -wal, rebuilt by whoever opens the database next) when no
+// other program uses it. A -wal or -shm that was
+// there before stays, whatever it holds. Call it with every connection of the run to the
+// database closed.
+void removeCreatedBeside(const BesideFiles& beside)
+{
+    const QString wal = beside.path + QStringLiteral("-wal");
+    const QString shm = beside.path + QStringLiteral("-shm");
+    if (!beside.walBefore && QFileInfo(wal).isFile() && QFileInfo(wal).size() == 0 && !lockedByAnother(shm))
+        QFile::remove(wal);
+    if (!beside.shmBefore && QFileInfo(shm).isFile() && !lockedByAnother(shm))
+        QFile::remove(shm);
+}
+
+// A database the run migrates, opened by the check before any change with the lock its commit
+// needs (BEGIN EXCLUSIVE, under the busy timeout) and held until it is migrated, so that a
+// database another program writes, or reads in rollback-journal mode, refuses the run before
+// anything changes, and no commit of the run waits for another program. It is opened in the
+// journal mode it has: an older rollback-journal database goes to WAL, as the program keeps its
+// databases, only once its migration has committed. Until then closing a database that had a
+// -wal beside it checkpoints nothing, so that a refused run leaves that -wal and the database as
+// they were.
 struct HeldDatabase {
     QString path;  // where it stands (links followed)
     std::unique_ptr<db::Connection> conn;
     std::optional<db::Transaction> tx;  // open until the database is migrated
+
+    void commit()
+    {
+        tx->commit();
+        tx.reset();
+        sqlite3_db_config(conn->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    }
 };
+
+// The first bytes of every SQLite database file.
+bool hasDatabaseHeader(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// A writer that ended inside a transaction of a rollback-journal database leaves its journal
+// "hot": only a read-write connection may read the database then, rolling the journal back to
+// the last commit as it does. That is the one write allowed before the check passes, even when
+// the run is refused afterwards; a file that is no database is not opened for writing for it.
+void rollBackHotJournal(const QString& what, const QString& failed, const QString& path)
+{
+    if (!hasDatabaseHeader(path))
+        refuse(failed + path + QStringLiteral(" - ") + os::databaseErrorText(path, os::FileFault::NotDatabase));
+    try {
+        db::Connection conn(path, db::Connection::OpenMode::ExistingKeepJournal);
+        conn.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const db::Error& e) {
+        const os::FileFault byCode = os::classifySqlite(e.extendedCode(), e.systemErrno());
+        if (byCode == os::FileFault::Locked)
+            refuse(QStringLiteral("%1 %2: %3.").arg(what, path, os::faultText(os::FileFault::Locked, path)));
+        // SQLite opens a file it may not write read-only and fails as before: the reason is the
+        // file's or its folder's (the journal is removed from it).
+        os::FileFault fault = writeFault(path);
+        if (fault == os::FileFault::Other)
+            fault = writeFault(QFileInfo(path).absolutePath());
+        if (fault == os::FileFault::Other)
+            fault = byCode;
+        refuse(QStringLiteral("%1 %2: nedokončený zápis zo súboru %3 sa nedá vrátiť späť: %4.")
+                   .arg(what, path, path + QStringLiteral("-journal"), os::faultText(fault, path)));
+    }
+}
 
 // A database the run migrates where it stands (links followed): it must be a regular file that
 // this process may read and write, in a folder it may write (the journal lies beside it), and
-// it must open as a database holding the table the run changes; then its write lock is taken.
-// what names it in the reason; failed begins the reason of a database that does not open.
+// it must open as a database holding the table the run changes; then its lock is taken.
+// what names it in the reason; failed begins the reason of a database that does not open. The
+// files beside it are noted in beside before the check opens it.
 std::unique_ptr<HeldDatabase> lockDatabase(const QString& what, const QString& failed, const QString& path,
-                                           const QString& table)
+                                           const QString& table, std::vector<BesideFiles>& beside)
 {
     const QFileInfo info(path);
     if (!info.isFile())
         refuse(QStringLiteral("%1 %2 nie je súbor.").arg(what, path));
-    if (!info.isReadable() || !tools::isWritable(path))
-        refuse(QStringLiteral("%1 %2 sa nedá čítať alebo zapisovať.").arg(what, path));
-    if (!tools::isWritable(info.path()))
-        refuse(QStringLiteral("%1 %2: do jej priečinka sa nedá zapisovať.").arg(what, path));
+    if (!info.isReadable())
+        refuse(QStringLiteral("%1 %2 sa nedá prečítať: %3.")
+                   .arg(what, path, os::faultText(os::FileFault::NoPermission, path)));
+    beside.push_back({path, QFileInfo::exists(path + QStringLiteral("-wal")),
+                      QFileInfo::exists(path + QStringLiteral("-shm"))});
     // Read as it stands first, so that a file that is no database is never opened for writing.
     bool hasTable = false;
-    onDatabase(failed, path, [&] {
+    const auto look = [&] {
         db::Connection conn(path, db::Connection::OpenMode::Inspect);
         hasTable = conn.tableExists(table);
-    });
+    };
+    try {
+        look();
+    } catch (const db::Error& e) {
+        if (e.extendedCode() != SQLITE_READONLY_ROLLBACK)
+            refuse(failed + path + QStringLiteral(" - ") + e.message());
+        rollBackHotJournal(what, failed, path);
+        checkOnDatabase(failed, path, look);
+    }
     if (!hasTable)
         refuse(QStringLiteral("%1 %2: chýba v nej tabuľka %3.").arg(what, path, table));
+    if (const os::FileFault fault = writeFault(path); fault != os::FileFault::Other)
+        refuse(QStringLiteral("%1 %2 sa nedá zapísať: %3.").arg(what, path, os::faultText(fault, path)));
+    if (const os::FileFault fault = writeFault(info.absolutePath()); fault != os::FileFault::Other)
+        refuse(QStringLiteral("%1 %2: do jej priečinka sa nedá zapisovať: %3.")
+                   .arg(what, path, os::faultText(fault, info.absolutePath())));
     auto held = std::make_unique<HeldDatabase>();
     held->path = path;
     try {
         held->conn = std::make_unique<db::Connection>(path, db::Connection::OpenMode::ExistingKeepJournal);
-        held->tx.emplace(*held->conn, db::Transaction::Kind::Immediate);
+        if (beside.back().walBefore)
+            sqlite3_db_config(held->conn->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        held->tx.emplace(*held->conn, db::Transaction::Kind::Exclusive);
     } catch (const db::Error& e) {
         if (os::classifySqlite(e.extendedCode()) == os::FileFault::Locked)
             refuse(QStringLiteral("%1 %2: %3.").arg(what, path, os::faultText(os::FileFault::Locked, path)));
@@ -172,9 +300,11 @@ std::unique_ptr<HeldDatabase> lockDatabase(const QString& what, const QString& f
     return held;
 }
 
-// What the run will do, found before it changes anything, with the write lock of every database
-// it migrates.
+// What the run will do, found before it changes anything, with the lock of every database it
+// migrates.
 struct Plan {
+    std::vector<BesideFiles> beside;  // of every database the check looked at
+    QStringList migrated;             // the databases whose migration has committed
     std::unique_ptr<HeldDatabase> catalogue;  // null for a first installation
     std::vector<std::unique_ptr<HeldDatabase>> areaDatabases;  // each database once
     struct Area {
@@ -192,6 +322,18 @@ struct Plan {
                 return held.get();
         return nullptr;
     }
+
+    // Ends a run that failed: every connection closed (a database not migrated rolled back, its
+    // -wal left as it was), then the files beside the databases that the run created and left
+    // empty removed.
+    void release()
+    {
+        areas.clear();
+        areaDatabases.clear();
+        catalogue.reset();
+        for (const BesideFiles& b : beside)
+            removeCreatedBeside(b);
+    }
 };
 
 // Checks everything the run needs and refuses (core::Error) before any change: the catalogue and
@@ -199,17 +341,16 @@ struct Plan {
 // (links in the installation followed, a link that leads nowhere or into a loop refused), their
 // write locks taken and kept in the plan; or for a first installation the staged catalogue
 // without links and a place for it inside the install folder; and the result file.
-Plan checkInstallation(const tools::InstallFolder& folder)
+void checkInstallation(const tools::InstallFolder& folder, Plan& plan)
 {
-    Plan plan;
     const tools::LinkedPath catalogue = tools::followLinks(folder.path(), files::DefaultCatalogue);
     if (catalogue.state == tools::LinkedPath::State::BrokenLink)
         refuse(brokenLinkText(catalogue));
     if (catalogue.state == tools::LinkedPath::State::Found) {
         plan.catalogue = lockDatabase(QStringLiteral("Katalóg databáz"), kFailedCatalogue, catalogue.path,
-                                      QStringLiteral("databases"));
+                                      QStringLiteral("databases"), plan.beside);
         std::vector<CatalogueRow> rows;
-        onDatabase(kFailedCatalogue, catalogue.path, [&] { rows = catalogueRows(*plan.catalogue->conn); });
+        checkOnDatabase(kFailedCatalogue, catalogue.path, [&] { rows = catalogueRows(*plan.catalogue->conn); });
         const QString root = tools::CGlobalVar::getRootDBFolderName();
         for (const CatalogueRow& row : rows) {
             Plan::Area area{row, nullptr, {}};
@@ -232,7 +373,7 @@ Plan checkInstallation(const tools::InstallFolder& folder)
                     area.database = plan.heldArea(db.path);
                     if (!area.database) {
                         plan.areaDatabases.push_back(lockDatabase(QStringLiteral("Databáza územia"), kFailedArea,
-                                                                  db.path, QStringLiteral("KN_KatUdaje")));
+                                                                  db.path, QStringLiteral("KN_KatUdaje"), plan.beside));
                         area.database = plan.areaDatabases.back().get();
                     }
                 }
@@ -256,7 +397,6 @@ Plan checkInstallation(const tools::InstallFolder& folder)
             refuse(QStringLiteral("Do priečinka %1 sa nedá zapisovať.").arg(existing.isEmpty() ? target : existing));
     }
     folder.checkResult();
-    return plan;
 }
 
 // Puts a migrated database, its transaction committed, in WAL mode as the program keeps its
@@ -284,14 +424,17 @@ void updateExisting(Plan& plan, UpdateSink& sink)
     sink.show(QStringLiteral("Vytvorenie stĺpca: 'Rok','Mesiac' "), Pause::Step);
     onDatabase(kFailedCatalogue, catalogue.path, [&] { addCatalogueColumns(conn); });
     sink.show(QStringLiteral("Implicitne nastavené '2015' "), Pause::Step);
+    qint64 n = 0;
     onDatabase(kFailedCatalogue, catalogue.path, [&] {
         fillCatalogueColumns(conn, sink);
-        catalogue.tx->commit();
+        // Counted in the transaction: after the commit the catalogue is migrated, and the
+        // switch to WAL may leave it unreadable for a while (no room for its index).
+        n = countRows(conn);
+        catalogue.commit();
     });
+    plan.migrated << catalogue.path;
     switchToWal(catalogue, sink);
 
-    qint64 n = 0;
-    onDatabase(kFailedCatalogue, catalogue.path, [&] { n = countRows(conn); });
     sink.show(QStringLiteral("Updated 0 / %1").arg(n), Pause::Step);
     qint64 i = 0;
     for (const Plan::Area& area : plan.areas) {
@@ -302,9 +445,9 @@ void updateExisting(Plan& plan, UpdateSink& sink)
             // A database named by more rows is migrated for the first of them.
             onDatabase(kFailedArea, held.path, [&] {
                 updateArea(*held.conn, area.row.code);
-                held.tx->commit();
+                held.commit();
             });
-            held.tx.reset();
+            plan.migrated << held.path;
             switchToWal(held, sink);
             held.conn.reset();  // its lock is no longer needed
         }
@@ -328,12 +471,22 @@ void placeDefaultCatalogue(const tools::InstallFolder& folder)
 
 void updateInstallation(const tools::InstallFolder& folder, UpdateSink& sink)
 {
-    Plan plan = checkInstallation(folder);
-    if (plan.catalogue)
-        updateExisting(plan, sink);
-    else
-        placeDefaultCatalogue(folder);
-    folder.writeResult(QStringLiteral("True"));
+    Plan plan;
+    try {
+        checkInstallation(folder, plan);
+        if (plan.catalogue)
+            updateExisting(plan, sink);
+        else
+            placeDefaultCatalogue(folder);
+        folder.writeResult(QStringLiteral("True"));
+    } catch (const std::exception& e) {
+        plan.release();
+        if (plan.migrated.isEmpty())
+            throw;
+        // The migrations that committed stand; a new run finds them done and does the rest.
+        throw core::Error(core::errorMessage(e) + QStringLiteral(" Obnovené sú: %1. Nový beh dokončí ostatné.")
+                                                      .arg(plan.migrated.join(QStringLiteral(", "))));
+    }
     sink.show(QStringLiteral("Koniec"), Pause::End);
 }
 

@@ -24,9 +24,11 @@ public:
 
 // The update tool's run on a checked install folder:
 // 0. everything the run needs is checked before anything changes: the catalogue and every area
-//    database it names must be readable, writable and open as databases, and the write lock of
-//    each is taken (waiting the busy timeout for another program to release it) and held until
-//    that database is migrated; links that stand in the installation (a linked Database folder,
+//    database it names must be readable, writable and open as databases, and the lock each
+//    commit needs is taken (the exclusive lock, waiting the busy timeout for another program's
+//    readers and writers to end) and held until that database is migrated; a hot journal left by
+//    a writer that ended inside a transaction is rolled back first, the one write allowed before
+//    the check passes; links that stand in the installation (a linked Database folder,
 //    an area folder, an area database) are followed, also outside the install folder, and a link
 //    that leads nowhere or into a loop refuses the run. A first installation needs the staged
 //    catalogue folder without any link in it and a Database/Default inside the install folder.
@@ -41,7 +43,9 @@ public:
 // 2. a first installation: Database/Default is made and the staged tempDir/Database/Default is
 //    copied into it.
 // 3. the result "True" is written.
-// A second run changes nothing. Failures raise (core::Error, db::Error) and write no result.
+// A second run changes nothing. Failures raise (core::Error, db::Error) and write no result; a
+// refused run leaves every file as it was (no -wal or -shm of its own left beside a database),
+// and one that fails after a migration committed names the databases migrated.
 void updateInstallation(const tools::InstallFolder& folder, UpdateSink& sink);
 
 } // namespace velmor
