@@ -646,3 +646,72 @@ TEST(Velmor, ARefusedRunLeavesTheFilesBesideTheDatabasesAsTheyWere)
         EXPECT_EQ(queryText(a, QStringLiteral("SELECT VLA FROM KN_VL")), QStringLiteral("Zmenené"));
     }
 }
+
+// On a disk that fills at any point of the run, a rollback-journal catalogue included: the run
+// succeeds, or fails with nothing of it left beside the databases, or, when the catalogue's
+// migration committed, fails naming it as migrated, never as a catalogue that could not be
+// migrated; a new run with room completes the installation.
+TEST(Velmor, OnADiskThatFillsTheRunTellsWhatItMigrated)
+{
+    ToolInstall t;
+    SmallDisk disk;
+    if (!disk.mounted()) {
+        GTEST_LOG_(INFO) << "skipped: no tmpfs can be mounted here";
+        return;
+    }
+    t.write(QStringLiteral("ordvin"), "program");
+    const QString data = disk.path() + QStringLiteral("/Database");
+    QFile::link(data, t.file(QStringLiteral("Database")));
+    const QString catalogue = data + QStringLiteral("/Default/Default.add");
+    const auto besideFiles = [&] {
+        QStringList found;
+        for (const QString& name : {QStringLiteral("Default/Default.add"), QStringLiteral("A/A.add"), QStringLiteral("B/B.add")})
+            for (const char* suffix : {"-journal", "-wal", "-shm"})
+                if (QFileInfo::exists(data + u'/' + name + QLatin1String(suffix)))
+                    found << name + QLatin1String(suffix);
+        return found;
+    };
+    int migratedFailures = 0;
+    for (qint64 leave = 0; leave <= 160 * 1024; leave += 4096) {
+        SCOPED_TRACE(leave);
+        disk.release();
+        QDir(data).removeRecursively();
+        makeOldCatalogue(catalogue, {{QStringLiteral("KU111111"), QStringLiteral("A")}, {QStringLiteral("KU222222"), QStringLiteral("B")}});
+        useRollbackJournal(catalogue);
+        makeArea(data + QStringLiteral("/A/A.add"));
+        makeArea(data + QStringLiteral("/B/B.add"));
+        // B's migration needs more room than the catalogue's.
+        db::Connection(data + QStringLiteral("/B/B.add"))
+            .exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                 "INSERT INTO KN_KatUdaje SELECT printf('Obec %0060d', i), '01.02.2014', '01.01.2014' FROM n"));
+        ASSERT_TRUE(disk.fill(leave));
+        RecordingSink sink;
+        QString failure;
+        try {
+            velmor::updateInstallation(t.folder(), sink);
+        } catch (const core::Error& e) {
+            failure = e.message();
+        }
+        disk.release();
+        if (failure.isEmpty())
+            continue;
+        const bool catalogueMigrated =
+            queryText(catalogue, QStringLiteral("SELECT count(*) FROM pragma_table_info('databases') WHERE name = 'Rok'"))
+            == QStringLiteral("1");
+        if (catalogueMigrated) {
+            ++migratedFailures;
+            EXPECT_FALSE(failure.startsWith(QStringLiteral("Katalóg databáz sa nepodarilo obnoviť"))) << failure.toStdString();
+            EXPECT_TRUE(failure.contains(QStringLiteral(" Obnovené sú: ") + catalogue)) << failure.toStdString();
+            EXPECT_TRUE(failure.endsWith(QStringLiteral(". Nový beh dokončí ostatné."))) << failure.toStdString();
+        } else {
+            EXPECT_FALSE(failure.contains(QStringLiteral("Obnovené sú"))) << failure.toStdString();
+            EXPECT_EQ(besideFiles().join(u' ').toStdString(), std::string()) << failure.toStdString();
+        }
+        EXPECT_TRUE(failure.contains(QStringLiteral("na disku nie je dosť miesta"))) << failure.toStdString();
+        RecordingSink again;
+        velmor::updateInstallation(t.folder(), again);
+        EXPECT_EQ(queryText(data + QStringLiteral("/B/B.add"), QStringLiteral("SELECT CKU FROM KN_KatUdaje")),
+                  QStringLiteral("KU222222"));
+    }
+    EXPECT_GT(migratedFailures, 0);
+}

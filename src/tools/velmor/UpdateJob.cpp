@@ -179,10 +179,10 @@ bool lockedByAnother(const QString& path)
 }
 
 // Removes the -wal that the run's connections created beside a database and left empty, and the
-// -shm they created (an index of the -wal, rebuilt by whoever opens the database next) when no
-// other program uses it. A -wal or -shm that was
-// there before stays, whatever it holds. Call it with every connection of the run to the
-// database closed.
+// -shm they created (an index of the -wal, rebuilt by whoever opens the database next), when no
+// other program uses them. A -wal or -shm that was there before stays, whatever it holds. Call it
+// with every connection of the run to the database closed: looking at the -shm's locks opens and
+// closes it, which would drop this process's own locks on it.
 void removeCreatedBeside(const BesideFiles& beside)
 {
     const QString wal = beside.path + QStringLiteral("-wal");
