@@ -166,13 +166,20 @@ SqlCommand CSQLCommand::DrobTable(const QString& tableName)
 
 SqlCommand CSQLCommand::getVymeryVlastnikov()
 {
+    // Each part drops its repeated rows with the sheet number first: its rows come in sheet
+    // order, so the temporary index of the DISTINCT grows at its end instead of taking every row
+    // at a random place by name, which slows down more than the rows grow once the index no
+    // longer fits the cache. The outer select puts the columns back in their order. No row of
+    // one part equals a row of the other (their "parcela" differs), so the union needs no
+    // DISTINCT of its own: the sort gets the same rows in the same order.
     auto part = [](const QString& parcels, const QString& letter) {
-        return QStringLiteral("SELECT DISTINCT KN_VL.VLA, KN_VL.CLV, %1.VYM, %2 AS CisloParcely, '%3' AS parcela,"
+        return QStringLiteral("SELECT VLA, CLV, VYM, CisloParcely, parcela, DRP FROM"
+                              " (SELECT DISTINCT KN_VL.CLV, KN_VL.VLA, %1.VYM, %2 AS CisloParcely, '%3' AS parcela,"
                               " KN_DRP.DRP AS DRP FROM KN_VL, %1, KN_DRP"
-                              " WHERE KN_VL.CLV = %1.CLV AND %1.DRP = KN_DRP.DRP_ID")
+                              " WHERE KN_VL.CLV = %1.CLV AND %1.DRP = KN_DRP.DRP_ID)")
             .arg(parcels, numberLeavingOutNullParts(parcels), letter);
     };
-    return SqlCommand{QStringLiteral("SELECT DISTINCT * FROM (%1 UNION ALL %2) AS d ORDER BY d.VLA COLLATE SK")
+    return SqlCommand{QStringLiteral("SELECT * FROM (%1 UNION ALL %2) AS d ORDER BY d.VLA COLLATE SK")
                           .arg(part(QStringLiteral("KN_PA"), QStringLiteral("C")),
                                part(QStringLiteral("KN_EP"), QStringLiteral("E"))),
                       {}};
