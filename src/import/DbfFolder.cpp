@@ -1,7 +1,15 @@
 #include "import/DbfFolder.h"
 
+#include "platform/os/FileErrors.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <dirent.h>
+
+#include <cerrno>
+#include <memory>
 
 namespace importing {
 
@@ -12,11 +20,33 @@ QString findFileNoCase(const QString& folder, const QString& name)
         return {};
     if (QFileInfo(dir.filePath(name)).isFile())
         return dir.filePath(name);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return {};
+    // Listed by the system itself: a folder that cannot be listed is not an empty one.
+    const std::unique_ptr<DIR, int (*)(DIR*)> list(::opendir(QFile::encodeName(dir.absolutePath()).constData()),
+                                                    ::closedir);
+    if (!list) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return {}; // gone meanwhile: as a missing folder
+        throw os::FileError::forFolder(os::FileAction::Read, folder, os::classifyErrno(error));
+    }
+    QString found;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(list.get());
+        if (!entry) {
+            if (errno != 0)
+                throw os::FileError::forFolder(os::FileAction::Read, folder, os::classifyErrno(errno));
+            break;
+        }
+        const QString entryName = QFile::decodeName(entry->d_name);
+        if (entryName.compare(name, Qt::CaseInsensitive) != 0 || entry->d_type == DT_DIR
+            || ((entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) && QFileInfo(dir.filePath(entryName)).isDir()))
+            continue;
+        // Of names that differ in case alone, the same one every time.
+        if (found.isEmpty() || entryName < found)
+            found = entryName;
+    }
+    return found.isEmpty() ? QString() : dir.filePath(found);
 }
 
 QString findDbfTable(const QString& folder, const QString& prefix, const QString& code)

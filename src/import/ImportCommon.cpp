@@ -10,6 +10,7 @@
 #include "core/MessageTexts.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/WriteWatch.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "database/CreateViewTables.h"
@@ -193,7 +194,7 @@ sqlite3_stmt* RowWriter::prepare(size_t rows)
     }
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
-    errno = 0;
+    db::startCall();
     const int rc = sqlite3_prepare_v3(mConn.handle(), utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
                                       &statement, nullptr);
     if (rc != SQLITE_OK) {
@@ -303,7 +304,7 @@ void RowWriter::setColumn(size_t column, QStringView raw)
 
 void RowWriter::run(sqlite3_stmt* statement)
 {
-    errno = 0;
+    db::startCall();
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         const int systemErrno = db::failedCallErrno(mConn.handle(), errno);

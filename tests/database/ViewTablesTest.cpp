@@ -7,8 +7,10 @@
 #include "database/ViewTable.h"
 #include "database/ViewTables.h"
 #include "database/windows/TFNacitajuUdaje.h"
+#include "platform/os/FileErrors.h"
 #include "platform/dialogs/Ui.h"
 #include "support/EndlessTable.h"
+#include "support/FileSizeLimit.h"
 #include "support/StopCheck.h"
 #include "support/TempProgramFolder.h"
 
@@ -398,6 +400,31 @@ TEST(ViewTables, FailedParcelsCopyLogsTheKeyWhereItStopped)
     QFile log(a.folder.file("setAdsTableParcelyE.txt"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), QByteArray("IDEP=1\r\n"));
+}
+
+// A view file that grows beyond the file-size limit while it is built is the file named, not the
+// area's database, which the build only reads.
+TEST(ViewTables, AViewFileBeyondTheFileSizeLimitIsNamedNotTheArea)
+{
+    Area a;
+    viewfixture::addOwners(a.conn, 6000, "i % 400 + 1", "'Vlastník s dlhým menom číslo ' || i || ' ' || hex(randomblob(20))");
+    a.conn.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    Recorder rec;
+    QString message;
+    {
+        const FileSizeLimit limit(256 * 1024);
+        try {
+            loadViewTables(a.conn, rec, a.area, a.views);
+        } catch (const core::Error& e) {
+            message = e.message();
+        }
+    }
+    EXPECT_TRUE(message.contains(os::databaseErrorText(buildingFilePath(a.views), os::FileFault::DiskFull)))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(a.area)) << message.toStdString();
+    // Built anew once there is room.
+    loadViewTables(a.conn, rec, a.area, a.views);
+    EXPECT_EQ(builtViews(a.conn).size(), kViewCount);
 }
 
 TEST(ViewTables, ScratchFileNameIsSafe)

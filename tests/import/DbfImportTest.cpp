@@ -4,6 +4,8 @@
 #include "import/DbfFolder.h"
 #include "import/DbfImport.h"
 #include "import/MemoFile.h"
+#include "platform/os/FileErrors.h"
+#include "support/OpenFileLimit.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -446,6 +448,52 @@ TEST_F(DbfImportTest, CancelKeepsThePreviousRows)
         void processed(qint64 n, qint64) override { if (n == 5) cancel(); }
     } progress;
     EXPECT_EQ(importDbf(*conn, {dir, "123456", "", true}, progress).status, ImportStatus::Cancelled);
+    expectPreviousRows();
+}
+
+// A folder whose files cannot be listed (no more files can be opened) is told by that kind, naming
+// the folder, never as a folder without the table; the import it stops keeps the previous rows.
+TEST_F(DbfImportTest, AFolderThatCannotBeListedIsToldByItsKindNotAsAMissingTable)
+{
+    const QString refused = os::folderErrorText(os::FileAction::Read, dir, os::FileFault::TooManyFiles);
+    const struct {
+        const char* what;
+        std::function<QString()> find;
+        QString found; // with files to spare
+    } cases[] = {
+        {"a table named in another case", [&] { return findDbfTable(dir, "pa", "123456"); }, dir + "/PA123456.DBF"},
+        {"a table the folder lacks", [&] { return findDbfTable(dir, "xx", "123456"); }, QString()},
+        {"a memo file", [&] { return findMemoFile(dir + "/PV123456.DBF"); }, dir + "/pv123456.fpt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.find(), c.found);
+        QString message = QStringLiteral("<no error>");
+        {
+            const OpenFileLimit limit;
+            ASSERT_TRUE(limit.held());
+            try {
+                message = c.find();
+            } catch (const os::FileError& e) {
+                message = e.message();
+            }
+        }
+        EXPECT_EQ(message, refused);
+    }
+    {
+        // A name that matches as it stands needs no list.
+        const OpenFileLimit limit;
+        EXPECT_EQ(findDbfTable(dir, "PA", "123456"), dir + "/PA123456.DBF");
+    }
+
+    putPreviousRows();
+    ImportResult r;
+    {
+        const OpenFileLimit limit;
+        r = run(true);
+    }
+    EXPECT_EQ(r.status, ImportStatus::Failed);
+    EXPECT_TRUE(r.message.contains(refused)) << r.message.toStdString();
     expectPreviousRows();
 }
 

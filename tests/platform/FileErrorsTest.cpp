@@ -2,6 +2,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
+#include "platform/db/WriteWatch.h"
 #include "support/FileSizeLimit.h"
 #include "support/ImmutableFile.h"
 #include "support/ReadOnlyFolder.h"
@@ -509,9 +510,137 @@ TEST(FileErrors, AFullDiskIsNamedWhereTheRoomRanOut)
     db::Connection onFull(full, db::Connection::OpenMode::Create);
     makeLarge(onFull);
     ASSERT_TRUE(areaDisk.fill(0));
+    // The sort only reads the database: the temporary files' folder refused it, whatever room the
+    // database's disk has.
     EXPECT_EQ(databaseFailure([&] { sort(onFull); }),
-              QStringLiteral("Databázu %1 sa nedá použiť: na jej disku ani v dočasnom priečinku %2 nie je dosť miesta.")
-                  .arg(full, temporary.path()));
+              os::temporaryFolderErrorText(temporary.path(), os::FileFault::DiskFull));
     temporary.release();
     areaDisk.release();
+}
+
+namespace {
+
+// A table t of rows blobs of 1,000 bytes: sorted by x, more than SQLite keeps in memory.
+void fillForSort(db::Connection& conn, int rows)
+{
+    conn.exec(QStringLiteral("CREATE TABLE t(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                             "i < %1) INSERT INTO t SELECT randomblob(1000) FROM n")
+                  .arg(rows));
+}
+
+void sortAll(db::Connection& conn)
+{
+    db::Statement st(conn, "SELECT x FROM t ORDER BY x");
+    while (st.step()) {
+    }
+}
+
+} // namespace
+
+// A file that grows beyond the file-size limit is the one named: a sort's temporary file by its
+// folder, a database attached to the connection by its own name, not the connection's database.
+TEST(FileErrors, AWriteBeyondTheFileSizeLimitNamesTheFileThatGrew)
+{
+    QTemporaryDir dir;
+    QTemporaryDir scratchFolder;
+    const SqliteTemporaryFolder scratch(scratchFolder.path());
+    const QString area = dir.filePath("A.add");
+    const QString views = dir.filePath("tester_views.db");
+    {
+        db::Connection conn(area, db::Connection::OpenMode::Create);
+        fillForSort(conn, 3000);
+    }
+    ASSERT_TRUE(QFile(views).open(QIODevice::WriteOnly));
+    const QString big = QStringLiteral("INSERT INTO views.t SELECT randomblob(300000)");
+    const auto attached = [&](db::Connection& conn) {
+        db::Statement attach(conn, "ATTACH DATABASE ? AS views");
+        attach.bind(1, views);
+        attach.exec();
+        conn.exec("CREATE TABLE IF NOT EXISTS views.t(x)");
+    };
+    const struct {
+        const char* what;
+        QString connection;
+        std::function<void(db::Connection&)> run;
+        QString told;
+    } cases[] = {
+        {"a sort's temporary file", area, sortAll,
+         os::temporaryFolderErrorText(scratchFolder.path(), os::FileFault::DiskFull)},
+        {"an attached file being built", area, [&](db::Connection& conn) {
+             attached(conn);
+             conn.exec(big);
+         },
+         os::databaseErrorText(views, os::FileFault::DiskFull)},
+        {"an attached file of a connection in memory", ":memory:",
+         [&](db::Connection& conn) {
+             attached(conn);
+             conn.exec(big);
+         },
+         os::databaseErrorText(views, os::FileFault::DiskFull)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Connection conn(c.connection);
+        const FileSizeLimit limit(256 * 1024);
+        EXPECT_EQ(databaseFailure([&] { c.run(conn); }), c.told);
+    }
+}
+
+// A temporary folder that filled up gives its room back when the sort fails: it is still the one
+// named, though the database's disk has less room left by then.
+TEST(FileErrors, ATemporaryFolderThatGaveItsRoomBackIsNamed)
+{
+    SmallDisk temporary(4 * 1024 * 1024);
+    SmallDisk areaDisk(24 * 1024 * 1024);
+    if (!temporary.mounted() || !areaDisk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here (not root, or mounting is refused)";
+    const QString area = areaDisk.path() + "/A.add";
+    db::Connection conn(area, db::Connection::OpenMode::Create);
+    fillForSort(conn, 6000);
+    conn.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    ASSERT_TRUE(areaDisk.fill(1536 * 1024));
+    const SqliteTemporaryFolder scratch(temporary.path());
+
+    EXPECT_EQ(databaseFailure([&] { sortAll(conn); }),
+              os::temporaryFolderErrorText(temporary.path(), os::FileFault::DiskFull));
+    EXPECT_GT(temporary.freeBytes(), areaDisk.freeBytes()) << "the sort kept its temporary files";
+    areaDisk.release();
+}
+
+// Where no refused write tells the file (SQLite found the room short itself), the room left on the
+// two disks tells it as far as it can: the one that is full, and both when neither or both are.
+TEST(FileErrors, ADiskFullWithoutARefusedFileIsToldByTheRoomLeft)
+{
+    SmallDisk temporary;
+    SmallDisk areaDisk;
+    if (!temporary.mounted() || !areaDisk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here (not root, or mounting is refused)";
+    const SqliteTemporaryFolder scratch(temporary.path());
+    const QString area = areaDisk.path() + "/A.add";
+    const QString folder = temporary.path();
+    const struct {
+        bool areaFull;
+        bool temporaryFull;
+        QString told;
+    } cases[] = {
+        {true, false, os::databaseErrorText(area, os::FileFault::DiskFull)},
+        {false, true, os::temporaryFolderErrorText(folder, os::FileFault::DiskFull)},
+        {true, true, os::databaseAndTemporaryFolderFullText(area, folder)},
+        {false, false, os::databaseOrTemporaryFolderFullText(area, folder)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "area full " << c.areaFull << ", temporary full " << c.temporaryFull);
+        if (c.areaFull)
+            ASSERT_TRUE(areaDisk.fill(0));
+        if (c.temporaryFull)
+            ASSERT_TRUE(temporary.fill(0));
+        db::startCall();
+        EXPECT_EQ(db::failure("database or disk is full", SQLITE_FULL, SQLITE_FULL, {}, area).message(), c.told);
+        areaDisk.release();
+        temporary.release();
+    }
+    // Beyond the file-size limit the room says nothing: both are named.
+    db::startCall();
+    EXPECT_EQ(db::failure("disk I/O error", SQLITE_IOERR, SQLITE_IOERR_WRITE, {}, area, EFBIG).message(),
+              os::databaseOrTemporaryFolderFullText(area, folder));
 }

@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/WriteWatch.h"
 #include "platform/db/Functions.h"
 #include "platform/db/Statement.h"
 #include "platform/os/FileErrors.h"
@@ -36,7 +37,8 @@ Connection::Connection(const QString& path, OpenMode mode)
     if (mode == OpenMode::Inspect && !QFileInfo::exists(path + QStringLiteral("-wal"))
         && !QFileInfo::exists(path + QStringLiteral("-journal")))
         name = "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?immutable=1";
-    errno = 0;
+    watchWrites();
+    startCall();
     const int rc = sqlite3_open_v2(name.constData(), &mDb, flags, nullptr);
     if (rc != SQLITE_OK) {
         const int systemErrno = failedCallErrno(mDb, errno);
@@ -93,7 +95,7 @@ void Connection::exec(const QString& sql)
 {
     char* err = nullptr;
     const QByteArray text = sql.toUtf8();
-    errno = 0;
+    startCall();
     const int rc = sqlite3_exec(mDb, text.constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         const int systemErrno = failedCallErrno(mDb, errno);

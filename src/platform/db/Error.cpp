@@ -1,6 +1,8 @@
 #include "platform/db/Error.h"
+#include "platform/db/WriteWatch.h"
 #include "platform/os/FileErrors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 namespace db {
 
@@ -42,24 +45,48 @@ Room roomOf(const QString& folder)
     return {true, st.st_dev, qint64(vfs.f_bavail) * qint64(vfs.f_frsize)};
 }
 
-// The text of a database that found no room: the disk that has none named, the database's, the
-// temporary files' folder's or both. On one disk, or when a disk cannot be looked at, the
-// database's.
-QString noRoomText(const QString& path)
+// The text of a database that found no room where the file refused is not known (no write of the
+// file layer was refused: SQLite counted the room itself): the disk that has none now named, the
+// database's or the temporary files' folder's, or both. What the room left says no more when
+// neither is full (a failed sort gives its temporary files back) or when a file grew beyond the
+// file-size limit: then either may have refused it. On one disk, or when a disk cannot be looked
+// at, the database's.
+QString noRoomText(const QString& path, bool sizeLimit)
 {
     const QString folder = temporaryFolder();
     const Room database = roomOf(QFileInfo(path).absolutePath());
     const Room temporary = roomOf(folder);
-    if (!database.known || !temporary.known || database.device == temporary.device)
+    if (!database.known || !temporary.known || (database.device == temporary.device && !sizeLimit))
         return os::databaseErrorText(path, os::FileFault::DiskFull);
     const bool databaseFull = database.free < kNoRoom;
     const bool temporaryFull = temporary.free < kNoRoom;
-    if (databaseFull && temporaryFull)
-        return os::databaseAndTemporaryFolderFullText(path, folder);
-    // Neither full now (a failed sort gives its temporary files back): the one with less room.
-    if (temporaryFull || (!databaseFull && temporary.free < database.free))
-        return os::temporaryFolderErrorText(folder, os::FileFault::DiskFull);
-    return os::databaseErrorText(path, os::FileFault::DiskFull);
+    if (sizeLimit || databaseFull == temporaryFull)
+        return databaseFull && !sizeLimit ? os::databaseAndTemporaryFolderFullText(path, folder)
+                                          : os::databaseOrTemporaryFolderFullText(path, folder);
+    return temporaryFull ? os::temporaryFolderErrorText(folder, os::FileFault::DiskFull)
+                         : os::databaseErrorText(path, os::FileFault::DiskFull);
+}
+
+// The text of a failure whose file the file layer refused: a temporary file is told by its folder,
+// a file of a database (its log, journal or index too) by the database.
+Error refusedFileFailure(const QString& sqliteMessage, int code, int extendedCode, const QString& sql,
+                         const RefusedWrite& refused, int systemErrno)
+{
+    const int error = refused.systemErrno != 0 ? refused.systemErrno : systemErrno;
+    if (refused.temporary || refused.database.isEmpty()) {
+        os::FileFault fault = os::classifySqlite(extendedCode, error);
+        if (fault == os::FileFault::Other && (extendedCode & 0xff) != SQLITE_CANTOPEN)
+            return Error(sqliteMessage, code, extendedCode, sql, error, fault);
+        const QString folder = temporaryFolder();
+        if (fault == os::FileFault::Other)
+            fault = os::classifyPath(QDir(folder).filePath(QStringLiteral("x")), os::FileAction::Create);
+        return Error(os::temporaryFolderErrorText(folder, fault), code, extendedCode, sql, error, fault);
+    }
+    const os::FileAction action = (extendedCode & 0xff) == SQLITE_CANTOPEN ? os::FileAction::Open : os::FileAction::Write;
+    const os::FileFault fault = databaseFault(extendedCode, error, refused.database, action);
+    if (fault == os::FileFault::Other && (extendedCode & 0xff) != SQLITE_CANTOPEN)
+        return Error(sqliteMessage, code, extendedCode, sql, error, fault);
+    return Error(os::databaseErrorText(refused.database, fault), code, extendedCode, sql, error, fault);
 }
 
 } // namespace
@@ -104,6 +131,12 @@ os::FileFault databaseFault(int extendedCode, int systemErrno, const QString& pa
 Error failure(const QString& sqliteMessage, int code, int extendedCode, const QString& sql, const QString& path,
               int systemErrno)
 {
+    // A write the file layer refused names its file, whichever database of the connection (or
+    // temporary file) that was.
+    const std::optional<RefusedWrite> refused = takeRefusedWrite();
+    const int primary = extendedCode & 0xff;
+    if (refused && (primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN))
+        return refusedFileFailure(sqliteMessage, code, extendedCode, sql, *refused, systemErrno);
     const os::FileFault fault = databaseFault(extendedCode, systemErrno, path, os::FileAction::Open);
     const auto made = [&](const QString& message) { return Error(message, code, extendedCode, sql, systemErrno, fault); };
     // A file that cannot be opened is named even when nothing more can be told of it.
@@ -113,11 +146,8 @@ Error failure(const QString& sqliteMessage, int code, int extendedCode, const QS
         return made(fault == os::FileFault::DiskFull ? os::temporaryFolderErrorText(temporaryFolder(), fault)
                                                      : os::attachedDatabaseErrorText(fault));
     }
-    // Beyond the file-size limit the file that grew is the full one; SQLite keeps the errno of a
-    // refused write only (SQLITE_FULL has none).
-    const bool sizeLimit = (extendedCode & 0xff) == SQLITE_IOERR && systemErrno == EFBIG;
-    if (fault == os::FileFault::DiskFull && !sizeLimit)
-        return made(noRoomText(path));
+    if (fault == os::FileFault::DiskFull)
+        return made(noRoomText(path, (extendedCode & 0xff) == SQLITE_IOERR && systemErrno == EFBIG));
     return made(os::databaseErrorText(path, fault));
 }
 

@@ -45,10 +45,13 @@ os::FileFault databaseFault(int extendedCode, int systemErrno, const QString& pa
 // (failedCallErrno(), read right where the call returned, before anything else runs). A fault
 // of the file itself (locked, disk full, read-only disk, too many open files, disk error, not a
 // database, no permission, missing) is told in the program's Slovak words naming the file; any
-// other failure keeps SQLite's message. A full disk is the one that has no room: the database's, the
-// temporary files' folder's (temporaryFolder()) when that is on another disk with less room, or
-// both (a write beyond the file-size limit is the database's). A database in memory (":memory:" or
-// no path) has no file: a full disk is then its temporary files' folder, another fault one of the
+// other failure keeps SQLite's message. A write that the file layer refused (see watchWrites())
+// names the file it was refused on: a temporary file by its folder (temporaryFolder()), a database
+// of the connection, or the journal, log or index beside it, by that database, whichever the
+// connection's own is. Without one, a full disk is told by the room left: the database's disk or
+// the temporary files' folder, the one of them that is full now, or both (when both or neither
+// are, or a file grew beyond the file-size limit). A database in memory (":memory:" or no path)
+// has no file: a full disk is then its temporary files' folder, another fault one of the
 // databases attached to it, which its caller names.
 Error failure(const QString& sqliteMessage, int code, int extendedCode, const QString& sql, const QString& path,
               int systemErrno = 0);

@@ -1,6 +1,7 @@
 #include "platform/db/Script.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/WriteWatch.h"
 
 #include <sqlite3.h>
 
@@ -16,14 +17,14 @@ void runScript(Connection& conn, const QString& script)
     while (tail && *tail) {
         sqlite3_stmt* stmt = nullptr;
         const char* start = tail;
-        errno = 0;
+        startCall();
         int rc = sqlite3_prepare_v2(conn.handle(), start, -1, &stmt, &tail);
         if (rc == SQLITE_OK && !stmt)  // only blanks or comments left
             break;
         ++number;
         const QString text = QString::fromUtf8(start, int(tail - start)).trimmed();
         if (rc == SQLITE_OK) {
-            errno = 0;
+            startCall();
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             }
             if (rc == SQLITE_DONE)

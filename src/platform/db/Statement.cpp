@@ -1,6 +1,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/WriteWatch.h"
 
 #include <sqlite3.h>
 
@@ -14,7 +15,7 @@ Statement::Statement(Connection& conn, const QString& sql)
     , mSql(sql)
 {
     const QByteArray u = sql.toUtf8();
-    errno = 0;
+    startCall();
     const int rc = sqlite3_prepare_v2(conn.handle(), u.constData(), int(u.size()), &mStmt, nullptr);
     if (rc != SQLITE_OK) {
         const int systemErrno = failedCallErrno(conn.handle(), errno);
@@ -122,7 +123,7 @@ Statement& Statement::bindAll(const QVariantList& values)
 
 bool Statement::step()
 {
-    errno = 0;
+    startCall();
     const int rc = sqlite3_step(mStmt);
     if (rc == SQLITE_ROW)
         return true;

@@ -136,6 +136,12 @@ QString databaseAndTemporaryFolderFullText(const QString& path, const QString& f
         .arg(shown(path), shown(folder));
 }
 
+QString databaseOrTemporaryFolderFullText(const QString& path, const QString& folder)
+{
+    return QStringLiteral("Databázu %1 sa nedá použiť: na jej disku alebo v dočasnom priečinku %2 nie je dosť miesta.")
+        .arg(shown(path), shown(folder));
+}
+
 FileFault classifyErrno(int error)
 {
     switch (error) {

@@ -50,6 +50,9 @@ QString attachedDatabaseErrorText(FileFault fault);
 QString temporaryFolderErrorText(const QString& folder, FileFault fault);
 // The message of a database whose disk and the temporary files' folder both have no room left.
 QString databaseAndTemporaryFolderFullText(const QString& path, const QString& folder);
+// The message of a database that found no room either on its disk or in the temporary files'
+// folder, where which of them refused the write cannot be told.
+QString databaseOrTemporaryFolderFullText(const QString& path, const QString& folder);
 
 // The fault behind a failed system call's errno: no room for ENOSPC, EDQUOT and EFBIG (the disk,
 // the quota or the file-size limit is full), no permission for EACCES and EPERM, a read-only file
