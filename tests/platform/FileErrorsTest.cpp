@@ -538,25 +538,34 @@ void sortAll(db::Connection& conn)
 } // namespace
 
 // A file that grows beyond the file-size limit is the one named: a sort's temporary file by its
-// folder, a database attached to the connection by its own name, not the connection's database.
+// folder, a database attached to the connection by its own name, not the connection's database;
+// a database by the path the program opened it by.
 TEST(FileErrors, AWriteBeyondTheFileSizeLimitNamesTheFileThatGrew)
 {
     QTemporaryDir dir;
     QTemporaryDir scratchFolder;
     const SqliteTemporaryFolder scratch(scratchFolder.path());
-    const QString area = dir.filePath("A.add");
-    const QString views = dir.filePath("tester_views.db");
+    // The area's folder is a link to another folder (SQLite opens the files by the linked-to path).
+    ASSERT_TRUE(QDir(dir.path()).mkdir("kept") && QFile::link(dir.filePath("kept"), dir.filePath("Area")));
+    const QString area = dir.filePath("Area/A.add");
+    const QString views = dir.filePath("Area/tester_views.db");
     {
         db::Connection conn(area, db::Connection::OpenMode::Create);
         fillForSort(conn, 3000);
     }
-    ASSERT_TRUE(QFile(views).open(QIODevice::WriteOnly));
+    // A connection in memory knows no folder of its own: its file is named as SQLite opens it.
+    const QString viewsOfMemory = dir.filePath("kept/memory_views.db");
+    for (const QString& file : {views, viewsOfMemory})
+        ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly)); // an empty file is an empty database
     const QString big = QStringLiteral("INSERT INTO views.t SELECT randomblob(300000)");
-    const auto attached = [&](db::Connection& conn) {
-        db::Statement attach(conn, "ATTACH DATABASE ? AS views");
-        attach.bind(1, views);
-        attach.exec();
-        conn.exec("CREATE TABLE IF NOT EXISTS views.t(x)");
+    const auto building = [&](const QString& file) {
+        return [&big, file](db::Connection& conn) {
+            db::Statement attach(conn, "ATTACH DATABASE ? AS views");
+            attach.bind(1, file);
+            attach.exec();
+            conn.exec("CREATE TABLE views.t(x)");
+            conn.exec(big);
+        };
     };
     const struct {
         const char* what;
@@ -566,23 +575,18 @@ TEST(FileErrors, AWriteBeyondTheFileSizeLimitNamesTheFileThatGrew)
     } cases[] = {
         {"a sort's temporary file", area, sortAll,
          os::temporaryFolderErrorText(scratchFolder.path(), os::FileFault::DiskFull)},
-        {"an attached file being built", area, [&](db::Connection& conn) {
-             attached(conn);
-             conn.exec(big);
-         },
-         os::databaseErrorText(views, os::FileFault::DiskFull)},
-        {"an attached file of a connection in memory", ":memory:",
-         [&](db::Connection& conn) {
-             attached(conn);
-             conn.exec(big);
-         },
-         os::databaseErrorText(views, os::FileFault::DiskFull)},
+        {"the connection's database", area, [](db::Connection& conn) { conn.exec("INSERT INTO t SELECT randomblob(300000)"); },
+         os::databaseErrorText(area, os::FileFault::DiskFull)},
+        {"an attached file being built", area, building(views), os::databaseErrorText(views, os::FileFault::DiskFull)},
+        {"an attached file of a connection in memory", ":memory:", building(viewsOfMemory),
+         os::databaseErrorText(viewsOfMemory, os::FileFault::DiskFull)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         db::Connection conn(c.connection);
         const FileSizeLimit limit(256 * 1024);
-        EXPECT_EQ(databaseFailure([&] { c.run(conn); }), c.told);
+        const QString told = databaseFailure([&] { c.run(conn); });
+        EXPECT_EQ(told, c.told) << told.toStdString();
     }
 }
 

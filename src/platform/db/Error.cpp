@@ -67,10 +67,28 @@ QString noRoomText(const QString& path, bool sizeLimit)
                          : os::databaseErrorText(path, os::FileFault::DiskFull);
 }
 
+// The name the program knows a database of the connection at path by: SQLite opens its files by
+// their paths with the links resolved. The connection's own file, or a file in its folder, is
+// named through the connection's path.
+QString knownName(const QString& database, const QString& path)
+{
+    if (inMemory(path))
+        return database;
+    const QFileInfo own(path);
+    const QFileInfo file(database);
+    if (file.canonicalFilePath() == own.canonicalFilePath() && !own.canonicalFilePath().isEmpty())
+        return path;
+    const QString folder = QFileInfo(own.absolutePath()).canonicalFilePath();
+    if (!folder.isEmpty() && QFileInfo(file.absolutePath()).canonicalFilePath() == folder)
+        return QDir(own.absolutePath()).filePath(file.fileName());
+    return database;
+}
+
 // The text of a failure whose file the file layer refused: a temporary file is told by its folder,
-// a file of a database (its log, journal or index too) by the database.
+// a file of a database (its log, journal or index too) by the database, as the connection at path
+// knows it.
 Error refusedFileFailure(const QString& sqliteMessage, int code, int extendedCode, const QString& sql,
-                         const RefusedWrite& refused, int systemErrno)
+                         const RefusedWrite& refused, const QString& path, int systemErrno)
 {
     const int error = refused.systemErrno != 0 ? refused.systemErrno : systemErrno;
     if (refused.temporary || refused.database.isEmpty()) {
@@ -82,11 +100,12 @@ Error refusedFileFailure(const QString& sqliteMessage, int code, int extendedCod
             fault = os::classifyPath(QDir(folder).filePath(QStringLiteral("x")), os::FileAction::Create);
         return Error(os::temporaryFolderErrorText(folder, fault), code, extendedCode, sql, error, fault);
     }
+    const QString database = knownName(refused.database, path);
     const os::FileAction action = (extendedCode & 0xff) == SQLITE_CANTOPEN ? os::FileAction::Open : os::FileAction::Write;
-    const os::FileFault fault = databaseFault(extendedCode, error, refused.database, action);
+    const os::FileFault fault = databaseFault(extendedCode, error, database, action);
     if (fault == os::FileFault::Other && (extendedCode & 0xff) != SQLITE_CANTOPEN)
         return Error(sqliteMessage, code, extendedCode, sql, error, fault);
-    return Error(os::databaseErrorText(refused.database, fault), code, extendedCode, sql, error, fault);
+    return Error(os::databaseErrorText(database, fault), code, extendedCode, sql, error, fault);
 }
 
 } // namespace
@@ -136,7 +155,7 @@ Error failure(const QString& sqliteMessage, int code, int extendedCode, const QS
     const std::optional<RefusedWrite> refused = takeRefusedWrite();
     const int primary = extendedCode & 0xff;
     if (refused && (primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN))
-        return refusedFileFailure(sqliteMessage, code, extendedCode, sql, *refused, systemErrno);
+        return refusedFileFailure(sqliteMessage, code, extendedCode, sql, *refused, path, systemErrno);
     const os::FileFault fault = databaseFault(extendedCode, systemErrno, path, os::FileAction::Open);
     const auto made = [&](const QString& message) { return Error(message, code, extendedCode, sql, systemErrno, fault); };
     // A file that cannot be opened is named even when nothing more can be told of it.
