@@ -20,7 +20,7 @@ RUNS=(
   "import/test_import ImportWindowTest.ClosingTheWindowStopsTheRunningImport"
   "ownerchange/test_ownerchange OwnerChangeWindow.ClosingTheWindowEndsARunningComparison"
   "database/test_database ViewTablesWorker.AStopEndsTheBuildWhereverItIs"
-  "map/test_map MapWorkStop.*:Pass.AStopEndsThePassWhateverTheMapHolds"
+  "map/test_map MapWorkStop.*:Pass.AStopEndsThePassWhateverTheMapHolds:MapCommandsTest.ZrusitOnASheetOfHugeTextsEndsItsWorkBeforeTheNextPrint"
 )
 OUT="$(mktemp)"
 trap 'rm -f "$OUT"' EXIT

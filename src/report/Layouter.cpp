@@ -169,10 +169,12 @@ private:
 
     // Breaks a text into lines that fit the width: at "\n", at blanks, and a word wider than the
     // width at the last character that fits. Each word is measured once, a word too wide for a
-    // line character by character, so the time grows with the text's length alone.
+    // line character by character, so the time grows with the text's length alone. The words are
+    // taken one by one from the text, and a stop is taken before each word and character that is
+    // measured: a text of millions of characters takes seconds.
     // A text that fits on one line keeps the glyphs it was measured with (see placeGlyphs).
-    static QStringList wrap(const QString& text, const QFontMetricsF& fm, const QRawFont& raw, double width,
-                            QList<double>* widths, QList<quint32>* glyphs, QList<QPointF>* positions)
+    QStringList wrap(const QString& text, const QFontMetricsF& fm, const QRawFont& raw, double width,
+                     QList<double>* widths, QList<quint32>* glyphs, QList<QPointF>* positions) const
     {
         QStringList out;
         widths->clear();
@@ -180,7 +182,7 @@ private:
             out.append(line);
             widths->append(w);
         };
-        if (!text.contains(u'\n')) {
+        if (!text.contains(u'\n') && mayFitOneLine(text, fm, width)) {
             // The common case: one line that fits.
             double w = 0;
             if (!placeGlyphs(raw, text, glyphs, positions, &w))
@@ -193,47 +195,74 @@ private:
             positions->clear();
         }
         const double space = fm.horizontalAdvance(u' ');
-        const QStringList paragraphs = text.split(u'\n');
-        for (const QString& para : paragraphs) {
+        const QStringView all(text);
+        qsizetype paraStart = 0;
+        for (;;) {
+            qsizetype paraEnd = all.indexOf(u'\n', paraStart);
+            if (paraEnd < 0)
+                paraEnd = all.size();
             QString line;
             double lineWidth = 0;
             bool started = false;  // the line holds a word (perhaps an empty one)
-            for (const QString& word : para.split(u' ')) {
+            qsizetype wordStart = paraStart;
+            for (;;) {
+                stopIfAsked();
+                const qsizetype blank = all.sliced(wordStart, paraEnd - wordStart).indexOf(u' ');
+                const qsizetype wordEnd = blank < 0 ? paraEnd : wordStart + blank;
+                const QString word = text.mid(wordStart, wordEnd - wordStart);
                 const double w = fm.horizontalAdvance(word);
                 if (started && lineWidth + space + w <= width) {
                     line += u' ';
                     line += word;
                     lineWidth += space + w;
-                    continue;
+                } else {
+                    if (started)
+                        addLine(line, lineWidth);
+                    started = true;
+                    if (w <= width) {
+                        line = word;
+                        lineWidth = w;
+                    } else {
+                        breakWord(word, fm, width,
+                                  [&](const QString& piece, double pieceWidth) { addLine(piece, pieceWidth); }, &line,
+                                  &lineWidth);
+                    }
                 }
-                if (started)
-                    addLine(line, lineWidth);
-                started = true;
-                if (w <= width) {
-                    line = word;
-                    lineWidth = w;
-                    continue;
-                }
-                breakWord(word, fm, width, [&](const QString& piece, double pieceWidth) { addLine(piece, pieceWidth); },
-                          &line, &lineWidth);
+                if (wordEnd == paraEnd)
+                    break;
+                wordStart = wordEnd + 1;
             }
             addLine(line, lineWidth);
+            if (paraEnd == all.size())
+                break;
+            paraStart = paraEnd + 1;
         }
         return out;
+    }
+
+    // Whether a text may fit on one line: a long text whose beginning alone is wider than the
+    // line by more than any glyph is not measured whole (that would take long, with no stop).
+    static bool mayFitOneLine(const QString& text, const QFontMetricsF& fm, double width)
+    {
+        constexpr qsizetype kProbe = 1024;
+        if (text.size() <= kProbe)
+            return true;
+        return fm.horizontalAdvance(text.left(kProbe)) <= width + fm.maxWidth();
     }
 
     // Cuts a word wider than the width into pieces of whole characters (a character with its
     // marks stays whole), each as wide as fits and at least one character; every piece but the
     // last goes to addLine, the last is left in rest to be continued.
     template<typename Emit>
-    static void breakWord(const QString& word, const QFontMetricsF& fm, double width, Emit addLine, QString* rest,
-                          double* restWidth)
+    void breakWord(const QString& word, const QFontMetricsF& fm, double width, Emit addLine, QString* rest,
+                   double* restWidth) const
     {
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
         qsizetype pieceStart = 0;
         double pieceWidth = 0;
         qsizetype pos = 0;
         for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary()) {
+            stopIfAsked();
             const double w = next - pos == 1 ? fm.horizontalAdvance(word[pos])
                                              : fm.horizontalAdvance(word.mid(pos, next - pos));
             if (pos > pieceStart && pieceWidth + w > width) {

@@ -21,12 +21,14 @@
 #include "database/AreaPaths.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RowsModel.h"
+#include "platform/db/Script.h"
 #include "platform/dialogs/Ui.h"
 #include "platform/ini/IniFile.h"
 #include "report/Composite.h"
 #include "report/Output.h"
 #include "support/FileSizeLimit.h"
 #include "support/HeldWork.h"
+#include "support/StopCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +36,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -372,6 +375,68 @@ TEST_F(MapCommandsTest, ZrusitStopsTheSheetPrint)
     ASSERT_EQ(previews.size(), 1);
     EXPECT_TRUE(previews[0].contains("LIST VLASTNÍCTVA č. 11")) << previews[0].toStdString();
     EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+// The threads named as a QThread's own (the prints' layout runs on one; Qt's pool names its own).
+static int qthreadsRunning()
+{
+    int n = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "QThread")
+            ++n;
+    }
+    return n;
+}
+
+// "Zrušiť" on the parcel's sheet whose owner has a name of 2,000,000 characters and a title of
+// 3,700,000, twice in a row: the layout takes the stop inside such a text, and each print returns
+// with its work ended, so that no other layout runs beside the next print's;
+// no preview, nothing shown, the normal cursor.
+TEST_F(MapCommandsTest, ZrusitOnASheetOfHugeTextsEndsItsWorkBeforeTheNextPrint)
+{
+    db::runScript(fx.area(), QStringLiteral(
+        "UPDATE KN_VL SET VLA = 'KOVÁČ ' || substr(replace(hex(zeroblob(333334)), '00', 'PETER '), 1, 1999994)"
+        " WHERE CLV = 11;"
+        "INSERT INTO KN_PV (CDE, CLV, PCS, POZ, PVZC, PVZR) VALUES"
+        " (3, 11, 1, substr(replace(hex(zeroblob(740000)), '00', 'Zmluva '), 1, 3700000), 3, 24);"));
+    ASSERT_TRUE(dm.CreateConnectionWithPath(AreaFixture::kDbName));
+    TFDetailParcelyVGI d(dm);
+    d.setUdaje("200", "7", "2", "C", "Lehota", "Žilina");
+    ASSERT_TRUE(d.Button_Tlac->isEnabled());
+    d.show();
+    QStringList previews;
+    report::setPreviewHandler([&](const report::Document& doc, const report::PreviewPlacement&) { previews << doc.plainText(); });
+    const int before = qthreadsRunning();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        int whileShown = -1;
+        QElapsedTimer sinceStop;
+        {
+            CancelOnProgress cancel([&] {
+                sinceStop.start();
+                whileShown = qthreadsRunning();
+            });
+            clickOnScreen(d.Button_Tlac);
+            ASSERT_TRUE(d.PM_Tlac->isVisible());
+            const StopWatchdog watchdog("the cancelled sheet print of huge texts");
+            clickOnScreen(d.PM_Tlac, d.Listvlastnictva1);  // returns once the print has ended
+            ASSERT_TRUE(cancel.pressed());
+        }
+        reportStopLatency("the map's sheet print of a 2,000,000-character owner and a 3,700,000-character title",
+                          sinceStop.elapsed(), 200);
+        // While its progress window shows, no layout but the print's own runs (that one may have
+        // taken the stop already): the one cancelled before had ended when its print returned (a
+        // thread that has ended leaves this list a moment later, long before the next progress
+        // window shows).
+        EXPECT_GE(whileShown, before);
+        EXPECT_LE(whileShown, before + 1);
+        EXPECT_TRUE(previews.isEmpty());
+        EXPECT_TRUE(ui.shown.isEmpty());
+        EXPECT_TRUE(CancelOnProgress::noProgressWindow());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    report::setPreviewHandler({});
 }
 
 TEST(DetailBuildingText, SubdivisionPaddedToThreeDigits)

@@ -396,6 +396,43 @@ TEST(ReportLayout, RowTallerThanAPageContinuesOnTheNextPagesWithNothingCut)
     }
 }
 
+// The lines of a text that does not fit on one line: one per "\n", and within it the words as
+// the blanks part them, blanks beside each other and at an end kept; an empty paragraph is an
+// empty line.
+TEST(ReportLayout, WrappedTextKeepsItsParagraphsAndBlanks)
+{
+    const QString longWord = QStringLiteral("dlhé").repeated(500);  // wider than the line
+    struct Case { QString text; QStringList lines; };
+    const Case cases[] = {
+        {QStringLiteral("a  b\n\nc "), {QStringLiteral("a  b"), QString(), QStringLiteral("c ")}},
+        {QStringLiteral("\nx"), {QString(), QStringLiteral("x")}},
+        {QStringLiteral("x\n"), {QStringLiteral("x"), QString()}},
+        {QStringLiteral("prvé ") + longWord + QStringLiteral("\nkoniec"), {}},
+    };
+    for (const Case& c : cases) {
+        db::Rows rows;
+        rows.columns = QStringList{QStringLiteral("T")};
+        rows.rows = {{c.text}};
+        Composite composite;
+        composite.add(QStringLiteral("W.pts"), rows);
+        const Document doc = composite.layout(
+            [](const QString& n) { return Template::parse(QStringLiteral("[detail]\nrow\ncell width=* \"{T}\"\n"), n); });
+        QStringList lines;
+        for (const Page& page : doc.pages)
+            for (const TextRun& run : page.texts)
+                lines.append(run.text);
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(lines, c.lines) << c.text.toStdString();
+            continue;
+        }
+        // the long word goes on over lines of its own, between the lines of its neighbours
+        ASSERT_GE(lines.size(), 4);
+        EXPECT_EQ(lines.first(), QStringLiteral("prvé"));
+        EXPECT_EQ(lines.last(), QStringLiteral("koniec"));
+        EXPECT_EQ(lines.mid(1, lines.size() - 2).join(QString()), longWord);
+    }
+}
+
 // Page decoration that would fill the page leaves room for the rows: page header and footer take
 // at most a third of a page, and column headings that tall print once instead of on every page.
 TEST(ReportLayout, DecorationTallerThanAPageLeavesRoomForTheRows)
