@@ -1,6 +1,7 @@
 #include "AreaFixture.h"
 #include "RawDbf.h"
 
+#include "core/Error.h"
 #include "import/DbfFolder.h"
 #include "import/DbfImport.h"
 #include "import/MemoFile.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <exception>
 #include <functional>
 #include <map>
 
@@ -469,11 +471,21 @@ TEST_F(DbfImportTest, AFolderThatCannotBeListedIsToldByItsKindNotAsAMissingTable
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.find(), c.found);
         QString message = QStringLiteral("<no error>");
+        std::exception_ptr refusal;
         {
             const OpenFileLimit limit;
             ASSERT_TRUE(limit.held());
             try {
                 message = c.find();
+            } catch (...) {
+                refusal = std::current_exception();
+            }
+        }
+        // The refusal is read once files can be opened again: the undefined-behaviour sanitizer's
+        // check of a call on an object of a type it has not met yet needs a descriptor of its own.
+        if (refusal) {
+            try {
+                std::rethrow_exception(refusal);
             } catch (const os::FileError& e) {
                 message = e.message();
             }
@@ -486,6 +498,16 @@ TEST_F(DbfImportTest, AFolderThatCannotBeListedIsToldByItsKindNotAsAMissingTable
         EXPECT_EQ(findDbfTable(dir, "PA", "123456"), dir + "/PA123456.DBF");
     }
 
+    // The undefined-behaviour sanitizer checks a cast or call on an object of a type it has not
+    // met yet through a descriptor of its own, which the limit leaves none for: the import and its
+    // handling of this refusal meet their types here first.
+    ASSERT_EQ(run(true).status, ImportStatus::Ok);
+    {
+        const os::FileError seen = os::FileError::forFolder(os::FileAction::Read, dir, os::FileFault::TooManyFiles);
+        EXPECT_EQ(core::errorMessage(seen), refused);
+        EXPECT_EQ(core::errorClassName(seen), QStringLiteral("FileError"));
+    }
+    conn->exec("DELETE FROM KN_PA; DELETE FROM KN_DRP; DELETE FROM KN_KatUdaje");
     putPreviousRows();
     ImportResult r;
     {
