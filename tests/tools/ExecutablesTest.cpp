@@ -14,9 +14,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -35,19 +39,21 @@ QString placeTool(const ToolInstall& t, const QString& name)
     return {};
 }
 
-// Runs the tool from beside the fixture's InstallPath.ini as an installer would, without a display;
-// with fileSizeLimit, as a shell does under "ulimit -f": no file it writes may grow beyond that
-// many bytes. A run ended by a signal has exit code -1.
-ToolRun runTool(const ToolInstall& t, const QString& name, std::optional<rlim_t> fileSizeLimit = std::nullopt)
+// Starts the tool from beside the fixture's InstallPath.ini as an installer would, without a
+// display, with the variables of env added to the environment; with fileSizeLimit, as a shell does
+// under "ulimit -f": no file it writes may grow beyond that many bytes. False when the tool could
+// not be copied.
+bool startTool(QProcess& p, const ToolInstall& t, const QString& name, std::optional<rlim_t> fileSizeLimit = std::nullopt,
+               const QProcessEnvironment& env = {})
 {
     const QString copy = placeTool(t, name);
     if (copy.isEmpty())
-        return {};
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        return false;
+    QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
     for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QLatin1String(var));
-    p.setProcessEnvironment(env);
+        all.remove(QLatin1String(var));
+    all.insert(env);
+    p.setProcessEnvironment(all);
     p.setWorkingDirectory(t.root());
     if (fileSizeLimit) {
         p.setChildProcessModifier([limit = *fileSizeLimit] {
@@ -59,9 +65,24 @@ ToolRun runTool(const ToolInstall& t, const QString& name, std::optional<rlim_t>
         });
     }
     p.start(copy, {});
+    return true;
+}
+
+// Waits for a started tool to end. A run ended by a signal has exit code -1.
+ToolRun finishTool(QProcess& p)
+{
     if (!p.waitForFinished(60000))
         p.kill();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+// Runs the tool as startTool starts it and waits for it to end.
+ToolRun runTool(const ToolInstall& t, const QString& name, std::optional<rlim_t> fileSizeLimit = std::nullopt)
+{
+    QProcess p;
+    if (!startTool(p, t, name, fileSizeLimit))
+        return {};
+    return finishTool(p);
 }
 
 } // namespace
@@ -460,4 +481,77 @@ TEST(ToolExecutables, VelmorRefusedByAnotherProgramOnAnAreaLeavesRollbackJournal
             EXPECT_EQ(queryText(databases[i], QStringLiteral("SELECT CKU || ' ' || (SELECT VLA FROM KN_VL) FROM KN_KatUdaje")),
                       QStringLiteral("KU%1 Novák Ján").arg(QString(6, QChar(u'0' + i))));
     }
+}
+
+// velmor removes the -wal and -shm that its refused run created beside an area only under the
+// area's exclusive lock: another program that opened the area and committed into that -wal just
+// before their removal keeps its -wal, its -shm and its commit, which a third program reads while
+// the second is still open. velmor's clean-up is held between its look at the files and their
+// removal (its test hook waits on a named pipe) while the other program commits.
+TEST(ToolExecutables, VelmorKeepsTheFilesBesideAnAreaThatAnotherProgramOpenedBeforeTheirRemoval)
+{
+    ToolInstall t;
+    t.write(QStringLiteral("ordvin"), "program");
+    const QString catalogue = t.file(QStringLiteral("Database/Default/Default.add"));
+    makeOldCatalogue(catalogue, {{QStringLiteral("KU111111"), QStringLiteral("A")}, {QStringLiteral("KU222222"), QStringLiteral("B")}});
+    useRollbackJournal(catalogue);  // so that area A's files are the first the clean-up removes
+    const QString a = t.file(QStringLiteral("Database/A/A.add"));
+    makeArea(a);
+    makeArea(t.file(QStringLiteral("Database/B/B.add")));
+    // B refuses the run once A is locked, its -wal and -shm created by velmor.
+    db::Connection(t.file(QStringLiteral("Database/B/B.add"))).exec(QStringLiteral("DROP TABLE KN_KatUdaje"));
+    const QString wal = a + QStringLiteral("-wal");
+    const QString shm = a + QStringLiteral("-shm");
+    ASSERT_FALSE(QFileInfo::exists(wal) || QFileInfo::exists(shm));
+
+    const QString fifo = t.root() + QStringLiteral("/hold-cleanup");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess velmor;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ORDAVIN_VELMOR_HOLD_CLEANUP"), fifo);
+    ASSERT_TRUE(startTool(velmor, t, QStringLiteral("velmor"), std::nullopt, env));
+    // The pipe opens for writing once velmor's clean-up waits on it; closing it lets velmor go on.
+    struct Release {
+        int fd = -1;
+        ~Release() { close(); }
+        void close()
+        {
+            if (fd >= 0)
+                ::close(std::exchange(fd, -1));
+        }
+    } release;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            release.fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            return release.fd >= 0 || velmor.state() == QProcess::NotRunning;
+        },
+        60000));
+    ASSERT_GE(release.fd, 0) << "velmor ended without cleaning up: " << velmor.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo(wal).isFile() && QFileInfo(wal).size() == 0);
+    EXPECT_TRUE(QFileInfo(shm).isFile());
+
+    // Another program (the sqlite3 tool) opens area A and commits a row, and stays open.
+    QProcess otherProgram;
+    otherProgram.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), a});
+    otherProgram.write(".timeout 60000\nINSERT INTO KN_VL (CLV, VLA) VALUES (99, 'Iny program');\nSELECT 'committed';\n");
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            said += otherProgram.readAllStandardOutput();
+            return said.contains("committed") || otherProgram.state() == QProcess::NotRunning;
+        },
+        60000));
+    ASSERT_TRUE(said.contains("committed")) << otherProgram.readAllStandardError().toStdString();
+    ASSERT_GT(QFileInfo(wal).size(), 0);
+
+    release.close();
+    const ToolRun run = finishTool(velmor);
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("chýba v nej tabuľka KN_KatUdaje"))) << run.errors.toStdString();
+    EXPECT_TRUE(QFileInfo(wal).isFile() && QFileInfo(wal).size() > 0);
+    EXPECT_TRUE(QFileInfo(shm).isFile());
+    EXPECT_EQ(otherProgram.state(), QProcess::Running);
+    EXPECT_EQ(queryText(a, QStringLiteral("SELECT VLA FROM KN_VL WHERE CLV = 99")), QStringLiteral("Iny program"));
+    otherProgram.closeWriteChannel();
+    otherProgram.waitForFinished();
 }

@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -163,34 +164,71 @@ struct BesideFiles {
     bool shmBefore = false;
 };
 
-// True when another process holds a lock on the file (SQLite's readers and writers lock the
-// shared-memory index while they use it).
-bool lockedByAnother(const QString& path)
+// Test hook: when ORDAVIN_VELMOR_HOLD_CLEANUP names a FIFO, the first clean-up of the run that
+// finds files to remove waits after that look, until a writer has opened the FIFO and closed it
+// again, so that a test can let another program open the database in between. Nothing else reads
+// the variable.
+void holdCleanupForTest()
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    static std::atomic<bool> held{false};
+    const QByteArray fifo = qgetenv("ORDAVIN_VELMOR_HOLD_CLEANUP");
+    if (fifo.isEmpty() || held.exchange(true))
+        return;
+    int fd;
+    do
+        fd = ::open(fifo.constData(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return false;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    const bool locked = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+        return;
+    for (char byte;;) {
+        const ssize_t n = ::read(fd, &byte, 1);
+        if (n == 0 || (n < 0 && errno != EINTR))
+            break;
+    }
     ::close(fd);
-    return locked;
 }
 
 // Removes the -wal that the run's connections created beside a database and left empty, and the
-// -shm they created (an index of the -wal, rebuilt by whoever opens the database next), when no
-// other program uses them. A -wal or -shm that was there before stays, whatever it holds. Call it
-// with every connection of the run to the database closed: looking at the -shm's locks opens and
-// closes it, which would drop this process's own locks on it.
+// -shm they created (an index of the -wal, rebuilt by whoever opens the database next), as
+// SQLite's own close does: only under the exclusive lock on the database file, which no other
+// program can hold while it has the database open (every connection keeps a shared lock on it
+// while it uses a -wal), and which keeps any other from opening it until the files are gone. The
+// lock is taken through SQLite, so that it counts this process's other connections too and closes
+// no descriptor under their locks. When another program holds the database, or has committed into
+// the -wal, both stay. A -wal or -shm that was there before stays, whatever it holds. Call it with
+// every connection of the run to the database closed.
 void removeCreatedBeside(const BesideFiles& beside)
 {
     const QString wal = beside.path + QStringLiteral("-wal");
     const QString shm = beside.path + QStringLiteral("-shm");
-    if (!beside.walBefore && QFileInfo(wal).isFile() && QFileInfo(wal).size() == 0 && !lockedByAnother(shm))
-        QFile::remove(wal);
-    if (!beside.shmBefore && QFileInfo(shm).isFile() && !lockedByAnother(shm))
-        QFile::remove(shm);
+    const auto createdWal = [&] {
+        const QFileInfo info(wal);
+        return !beside.walBefore && info.isFile() && info.size() == 0;
+    };
+    const auto createdShm = [&] { return !beside.shmBefore && QFileInfo(shm).isFile(); };
+    if (!createdWal() && !createdShm())
+        return;
+    holdCleanupForTest();
+    try {
+        // Opening reads no page and opens neither file beside the database.
+        db::Connection conn(beside.path, db::Connection::OpenMode::ExistingKeepJournal);
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(conn.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+            || !file->pMethods)
+            return;
+        const sqlite3_io_methods& io = *file->pMethods;
+        if (io.xLock(file, SQLITE_LOCK_SHARED) == SQLITE_OK && io.xLock(file, SQLITE_LOCK_RESERVED) == SQLITE_OK
+            && io.xLock(file, SQLITE_LOCK_EXCLUSIVE) == SQLITE_OK) {
+            // Looked at again under the lock: another program may have used them in between.
+            if (createdWal())
+                QFile::remove(wal);
+            if (createdShm())
+                QFile::remove(shm);
+        }
+        io.xUnlock(file, SQLITE_LOCK_NONE);
+    } catch (const db::Error&) {
+        // Not opened: the files stay, as they do for another program's use.
+    }
 }
 
 // A database the run migrates, opened by the check before any change with the lock its commit
@@ -198,9 +236,9 @@ void removeCreatedBeside(const BesideFiles& beside)
 // database another program writes, or reads in rollback-journal mode, refuses the run before
 // anything changes, and no commit of the run waits for another program. It is opened in the
 // journal mode it has: an older rollback-journal database goes to WAL, as the program keeps its
-// databases, only once its migration has committed. Until then closing a database that had a
-// -wal beside it checkpoints nothing, so that a refused run leaves that -wal and the database as
-// they were.
+// databases, only once its migration has committed. Until then closing it checkpoints and removes
+// nothing, so that a refused run leaves a -wal that was there and the database as they were; the
+// files beside it that the run created are removed afterwards (removeCreatedBeside).
 struct HeldDatabase {
     QString path;  // where it stands (links followed)
     std::unique_ptr<db::Connection> conn;
@@ -289,8 +327,7 @@ std::unique_ptr<HeldDatabase> lockDatabase(const QString& what, const QString& f
     held->path = path;
     try {
         held->conn = std::make_unique<db::Connection>(path, db::Connection::OpenMode::ExistingKeepJournal);
-        if (beside.back().walBefore)
-            sqlite3_db_config(held->conn->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_db_config(held->conn->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         held->tx.emplace(*held->conn, db::Transaction::Kind::Exclusive);
     } catch (const db::Error& e) {
         if (os::classifySqlite(e.extendedCode()) == os::FileFault::Locked)
