@@ -302,7 +302,14 @@ void TDM::runCreateTablesScript(db::Connection& conn, const QString& script)
     for (const QString& t : kDropOrder)
         if (conn.tableExists(t))
             conn.exec(QStringLiteral("DROP TABLE \"%1\"").arg(t));  // names from the fixed list
-    db::runScript(conn, script);
+    // The script runs inside the savepoint (and the caller's transaction): it may not end either.
+    // A failing statement is told with the script it stands in.
+    try {
+        db::runScript(conn, script, db::ScriptTransactions::Refused);
+    } catch (const db::Error& e) {
+        throw db::Error(QStringLiteral("Skript %1: %2").arg(createTablesScriptPath(), e.message()), e.code(),
+                        e.extendedCode(), e.sql(), e.systemErrno(), e.fault());
+    }
     sp.release();
 }
 

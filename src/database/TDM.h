@@ -146,7 +146,10 @@ public:
     // Deletes every row of the fifteen tables, code tables included; all or nothing (inside the
     // caller's transaction when there is one).
     static void DelAllTables(db::Connection& conn);
-    // Runs the schema script text on conn (drop of a partial set included), all or nothing.
+    // Runs the schema script text on conn (drop of a partial set included), all or nothing: a
+    // statement of the script that would begin, end or roll back a transaction or savepoint fails
+    // it (db::ScriptTransactions::Refused), so the caller's transaction stays whole. A failing
+    // statement raises db::Error naming the script's file, the statement's number and its text.
     static void runCreateTablesScript(db::Connection& conn, const QString& script);
     // Reads Database/Default/CreateTables.sql; a byte-order mark selects the encoding (UTF-8
     // without one). Empty when the file is missing or unreadable.

@@ -202,7 +202,8 @@ void insertKatUdaje(db::Connection& conn, const QString& cku, const QString& kat
 
 // Runs an import job inside one transaction on conn: where some of the fifteen tables are
 // missing, the ones there are dropped and tablesScript (the text of CreateTables.sql) makes the
-// whole set (without a script that is a failure with error text 6); then the fifteen tables are
+// whole set (without a script that is a failure with error text 6; a statement of the script that
+// would begin, end or roll back a transaction fails the import at it); then the fifteen tables are
 // emptied, and the job's rows and the code tables land only when everything succeeded. A failure
 // or a cancel rolls back, so the area keeps its previous tables and rows.
 ImportResult runInTransaction(db::Connection& conn, ImportProgress& progress, const QString& tablesScript,

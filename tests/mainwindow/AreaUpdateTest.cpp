@@ -822,6 +822,84 @@ TEST_F(AreaLackingATable, ASuccessfulUpdateMakesTheMissingTableAndOpensTheArea)
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("_Kataster:Hronec"))) << w.windowTitle().toStdString();
 }
 
+// A table script edited to end, roll back or begin a transaction or savepoint fails the update at
+// that statement: the import's one transaction rolls back, so the area keeps its tables and rows
+// (and its 003), and the message names the script, the statement and why.
+TEST_F(AreaLackingATable, ATableScriptThatWouldEndTheTransactionFailsTheUpdateAndKeepsTheArea)
+{
+    QFile shippedScript(TDM::createTablesScriptPath());
+    ASSERT_TRUE(shippedScript.open(QIODevice::ReadOnly));
+    const QByteArray shipped = shippedScript.readAll();
+    shippedScript.close();
+    // after the first statement, which makes KN_PA
+    const qsizetype second = shipped.indexOf(");\n") + 3;
+    ASSERT_GT(second, 3);
+    const struct
+    {
+        Command command;
+        const char* statement;
+    } cases[] = {
+        {Command::UpdateFromFpu, "COMMIT"},   {Command::UpdateFromDbf, "END TRANSACTION"},
+        {Command::UpdateFromFpu, "ROLLBACK"}, {Command::UpdateFromDbf, "BEGIN"},
+        {Command::UpdateFromFpu, "SAVEPOINT mine"},
+    };
+
+    TFZavo w;
+    ASSERT_TRUE(w.startUp());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        folder.write("Database/Default/CreateTables.sql",
+                     shipped.left(second) + c.statement + ";\n" + shipped.mid(second));
+        ASSERT_NO_FATAL_FAILURE(chooseHronec(w));
+        if (c.command == Command::UpdateFromFpu) {
+            folder.write("data/KU123456.FPU", kHeader + kGroups);
+            ui.fileAnswers = {folder.file("data/KU123456.FPU")};
+        } else {
+            ui.fileAnswers = {writeDbfFolder(false)};
+        }
+        w.runCommand(c.command);
+        ASSERT_EQ(ui.shown.size(), 2);
+        EXPECT_EQ(ui.shown[1].kind, "exception");
+        EXPECT_TRUE(ui.shown[1].message.startsWith(
+            "Skript " + TDM::createTablesScriptPath()
+            + ": Príkaz 2 zlyhal: skript beží v jednej transakcii a nesmie ju ukončiť ani začať inú "
+              "(BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT, RELEASE).\n"
+            + c.statement + ";"))
+            << ui.shown[1].message.toStdString();
+        EXPECT_EQ(areaSchemaAndRows().join(u'\n').toStdString(), before.join(u'\n').toStdString());
+        expectWindowWithoutArea(w);
+    }
+    ASSERT_NO_FATAL_FAILURE(chooseHronec(w));
+}
+
+// The statements of a trigger stand between BEGIN and END: a table script with one makes it with
+// the tables, and the update runs it.
+TEST_F(AreaLackingATable, ATableScriptWithATriggerMakesItWithTheTables)
+{
+    QFile shippedScript(TDM::createTablesScriptPath());
+    ASSERT_TRUE(shippedScript.open(QIODevice::ReadOnly));
+    const QByteArray shipped = shippedScript.readAll();
+    shippedScript.close();
+    folder.write("Database/Default/CreateTables.sql",
+                 shipped + "\nCREATE TRIGGER KN_PA_Marked AFTER INSERT ON KN_PA\nBEGIN\n"
+                           "  UPDATE KN_PA SET PEC = 7 WHERE ID_PK = new.ID_PK;\nEND;\n");
+    TFZavo w;
+    ASSERT_TRUE(w.startUp());
+    ASSERT_NO_FATAL_FAILURE(chooseHronec(w));
+    TFZavo::UpdateHooks hooks = w.updateHooks();
+    hooks.showInformation = [] {};
+    w.setUpdateHooks(hooks);
+    folder.write("data/KU123456.FPU", kHeader + kGroups);
+    ui.fileAnswers = {folder.file("data/KU123456.FPU")};
+    w.runCommand(Command::UpdateFromFpu);
+    for (const auto& s : ui.shown)
+        EXPECT_EQ(s.kind, "file") << s.kind.toStdString() << ": " << s.message.toStdString();
+    EXPECT_EQ(TDM::tableExixts(kDbName), "");
+    db::Connection conn(area::databaseFile(kDbName), db::Connection::OpenMode::ReadOnly);
+    EXPECT_EQ(db::fetchAll(conn, "SELECT group_concat(CLV || ':' || PEC) FROM KN_PA").rows[0][0].toString(), "8:7");
+    EXPECT_TRUE(w.state().prezernieUdajov);
+}
+
 TEST_F(AreaLackingATable, WithoutTheTableScriptAnUpdateIsRefusedBeforeAnyChange)
 {
     TFZavo w;

@@ -61,6 +61,64 @@ TEST(DbScript, ReportsTheFailingStatementByNumber)
     EXPECT_TRUE(c.tableExists("A"));
 }
 
+// A script run inside the caller's transaction with transactions refused: each statement that
+// would begin, end or roll back a transaction or savepoint fails the script where it stands, named
+// by number and text with the reason, and the caller's transaction goes on, whole, to be rolled
+// back; afterwards the connection takes such statements again.
+TEST(DbScript, RefusedTransactionStatementsFailTheScriptAndKeepTheCallersTransaction)
+{
+    const char* statements[] = {
+        "COMMIT",  "commit transaction", "END",           "END TRANSACTION", "ROLLBACK",
+        "BEGIN",   "BEGIN IMMEDIATE",    "SAVEPOINT s",   "RELEASE s",       "RELEASE SAVEPOINT s",
+        "ROLLBACK TO s",
+    };
+    for (const char* statement : statements) {
+        SCOPED_TRACE(statement);
+        db::Connection c(":memory:");
+        c.exec("CREATE TABLE kept(x); INSERT INTO kept VALUES (1)");
+        QString message;
+        {
+            db::Transaction tx(c);
+            c.exec("SAVEPOINT s; DELETE FROM kept");
+            try {
+                db::runScript(c, QStringLiteral("CREATE TABLE a(x);\nINSERT INTO a VALUES (1);\n%1;\nCREATE TABLE b(y);")
+                                     .arg(QLatin1String(statement)),
+                              db::ScriptTransactions::Refused);
+            } catch (const db::Error& e) {
+                message = e.message();
+            }
+            EXPECT_EQ(sqlite3_get_autocommit(c.handle()), 0) << "the caller's transaction was ended";
+            EXPECT_FALSE(c.tableExists("b"));
+            // the savepoint of the caller is still there to roll back to
+            c.exec("ROLLBACK TO s; RELEASE s");
+            EXPECT_EQ(scalarText(c, "SELECT count(*) FROM kept"), "1");
+        }
+        EXPECT_EQ(message.toStdString(),
+                  QStringLiteral("Príkaz 3 zlyhal: skript beží v jednej transakcii a nesmie ju ukončiť ani začať inú "
+                                 "(BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT, RELEASE).\n%1;")
+                      .arg(QLatin1String(statement))
+                      .toStdString());
+        EXPECT_FALSE(c.tableExists("a")) << "rolled back with the caller's transaction";
+        c.exec("BEGIN; CREATE TABLE after(x); COMMIT");
+        EXPECT_TRUE(c.tableExists("after"));
+        db::runScript(c, "BEGIN; INSERT INTO after VALUES (1); COMMIT;");
+        EXPECT_EQ(scalarText(c, "SELECT count(*) FROM after"), "1");
+    }
+
+    // BEGIN ... END of a trigger and END of a CASE are no transaction statements.
+    db::Connection c(":memory:");
+    db::Transaction tx(c);
+    db::runScript(c,
+                  "CREATE TABLE t(x); CREATE TABLE log(y);\n"
+                  "CREATE TRIGGER t_log AFTER INSERT ON t BEGIN INSERT INTO log VALUES (new.x * 2); END;\n"
+                  "CREATE VIEW v AS SELECT CASE WHEN x > 1 THEN 'big' ELSE 'small' END AS size FROM t;\n"
+                  "INSERT INTO t VALUES (3);",
+                  db::ScriptTransactions::Refused);
+    tx.commit();
+    EXPECT_EQ(scalarText(c, "SELECT y FROM log"), "6");
+    EXPECT_EQ(scalarText(c, "SELECT size FROM v"), "big");
+}
+
 TEST(DbTransaction, RollsBackUnlessCommitted)
 {
     db::Connection c(":memory:");
