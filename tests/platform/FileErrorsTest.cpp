@@ -3,6 +3,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 #include "platform/db/WriteWatch.h"
+#include "support/FailingSync.h"
 #include "support/FileSizeLimit.h"
 #include "support/ImmutableFile.h"
 #include "support/ReadOnlyFolder.h"
@@ -647,4 +648,58 @@ TEST(FileErrors, ADiskFullWithoutARefusedFileIsToldByTheRoomLeft)
     db::startCall();
     EXPECT_EQ(db::failure("disk I/O error", SQLITE_IOERR, SQLITE_IOERR_WRITE, {}, area, EFBIG).message(),
               os::databaseOrTemporaryFolderFullText(area, folder));
+}
+
+// A disk that cannot write a file's bytes back (its sync fails, EIO) while the program replaces the
+// file: each way the program writes a file tells a disk error naming the file it replaces, never
+// the temporary file beside it, and the earlier file stays, alone in its folder.
+TEST(FileErrors, AWriteWhoseSyncFailsKeepsTheEarlierFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
+    const QString source = dir.filePath("source.vgi");
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(QByteArray(100000, 'v')) == 100000);
+    }
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> write;
+    } writers[] = {
+        {"a save file committed",
+         [](const QString& path) {
+             QSaveFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("new bytes\r\n") == 11);
+             os::commitSaveFile(file);
+         }},
+        {"lines saved", [](const QString& path) { os::saveLines(path, {QStringLiteral("nový riadok")}); }},
+        {"a file copied", [&source](const QString& path) { os::copyFile(source, path); }},
+    };
+    const QByteArray earlier = "written before\r\n";
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        const QString path = dir.filePath("out/target.csv");
+        {
+            QFile before(path);
+            ASSERT_TRUE(before.open(QIODevice::WriteOnly) && before.write(earlier) == earlier.size());
+        }
+        {
+            const FailingSync failing(dir.filePath("out"));
+            try {
+                w.write(path);
+                ADD_FAILURE() << "replaced though the disk did not write it";
+            } catch (const os::FileError& e) {
+                EXPECT_EQ(e.fault(), os::FileFault::DiskError);
+                EXPECT_EQ(e.path(), path);
+                EXPECT_EQ(e.message(), os::fileErrorText(os::FileAction::Write, path, os::FileFault::DiskError));
+                EXPECT_TRUE(e.message().contains(QStringLiteral("disk hlási chybu pri čítaní alebo zápise")));
+            }
+            EXPECT_GT(failing.refused(), 0);
+        }
+        EXPECT_EQ(fileBytes(path), earlier);
+        EXPECT_EQ(folderEntries(dir.filePath("out")), QStringList{"target.csv"});
+        // Where the disk syncs, the same write replaces the file.
+        w.write(path);
+        EXPECT_NE(fileBytes(path), earlier);
+    }
 }

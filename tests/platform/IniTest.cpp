@@ -1,5 +1,6 @@
 #include "platform/ini/IniFile.h"
 #include "platform/os/FileErrors.h"
+#include "support/FailingSync.h"
 #include "support/FileSizeLimit.h"
 #include "support/ImmutableFile.h"
 #include "support/ReadOnlyFolder.h"
@@ -215,6 +216,30 @@ TEST(IniFile, AFullDiskKeepsTheFileAsItWas)
     }
     ini::IniFile(path).setValue("Diakritika", "value", "Windows1250");
     EXPECT_EQ(QFileInfo(path).size(), newSize);
+}
+
+// A disk that cannot write the new settings back (their sync fails, EIO): the write is told as a
+// disk error naming Settings.ini, and the settings stay as they were, with nothing beside them.
+TEST(IniFile, ASyncTheDiskRefusesKeepsTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("INI/Settings.ini");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("INI")));
+    writeAll(path, "[Zobrazit]\r\nValue=True\r\n");
+    const QByteArray before = readAll(path);
+    {
+        const FailingSync failing(dir.filePath("INI"));
+        try {
+            ini::IniFile(path).setValue("Diakritika", "value", "Windows1250");
+            ADD_FAILURE() << "written though the disk did not keep it";
+        } catch (const os::FileError& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Súbor %1 sa nedá zapísať: disk hlási chybu pri čítaní alebo zápise.").arg(path));
+        }
+        EXPECT_GT(failing.refused(), 0);
+    }
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(folderEntries(dir.filePath("INI")), QStringList{"Settings.ini"});
 }
 
 TEST(IniFile, BatchWriteLandsWholeOrNotAtAll)

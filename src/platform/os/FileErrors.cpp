@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <system_error>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace os {
 
@@ -284,14 +285,26 @@ FileFault classifySqlite(int code, int systemErrno)
 
 void commitSaveFile(QSaveFile& file)
 {
-    // A write that failed before keeps its error on the device (the writes after it are refused).
-    if (file.error() != QFileDevice::NoError || !file.flush()) {
-        const FileError error(FileAction::Write, file);
-        // Cancelled, the commit removes the temporary file and leaves the target alone.
+    // Cancelled, the commit removes the temporary file and leaves the target alone.
+    const auto cancel = [&file](const FileError& error) {
         file.cancelWriting();
         file.commit();
         throw error;
-    }
+    };
+    // A write that failed before keeps its error on the device (the writes after it are refused).
+    if (file.error() != QFileDevice::NoError || !file.flush())
+        cancel(FileError(FileAction::Write, file));
+    // The bytes must be on the disk before the file takes the target's place: Qt's commit() syncs
+    // too but renames the file whatever the sync answers, which would put a file the disk could
+    // not write in place of the earlier one. A file that cannot be synced at all (EINVAL: no disk
+    // file behind it) has nothing to wait for.
+    int synced;
+    do
+        synced = ::fsync(file.handle());
+    while (synced != 0 && errno == EINTR);
+    const int syncErrno = synced != 0 ? errno : 0;
+    if (syncErrno != 0 && syncErrno != EINVAL)
+        cancel(FileError(FileAction::Write, file.fileName(), classifyErrno(syncErrno)));
     if (!file.commit())
         throw FileError(FileAction::Write, file);
 }

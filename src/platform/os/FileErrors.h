@@ -110,9 +110,11 @@ private:
 };
 
 // Replaces a QSaveFile's target with what was written to it. The bytes the device still buffers
-// are written out and checked first: Qt's commit() renames the file even when that last write
-// fails, which would put a cut file in the target's place. Any failure throws FileError (Write)
-// naming the file, with the target as it was and the temporary file removed.
+// are written out and checked first, then synced to the disk: Qt's commit() renames the file even
+// when that last write or the sync fails, which would put a cut file, or one the disk could not
+// write, in the target's place. Any failure throws FileError (Write) naming the target (never the
+// temporary file), its kind from the errno of the refused call (a disk that fails the sync, EIO:
+// a disk error), with the target as it was and the temporary file removed.
 void commitSaveFile(QSaveFile& file);
 
 // Writes the lines to the file (UTF-8, each ended by CR LF) whole or not at all, through
