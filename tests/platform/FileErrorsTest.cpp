@@ -3,6 +3,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 #include "platform/db/WriteWatch.h"
+#include "support/FailingReads.h"
 #include "support/FailingSync.h"
 #include "support/FileSizeLimit.h"
 #include "support/ImmutableFile.h"
@@ -702,4 +703,72 @@ TEST(FileErrors, AWriteWhoseSyncFailsKeepsTheEarlierFile)
         w.write(path);
         EXPECT_NE(fileBytes(path), earlier);
     }
+}
+
+// A read that the disk refuses (EIO, from below SQLite's own file layer) is a disk error naming the
+// database (also for its write-ahead log), though SQLite tells it as a damaged file; a file that is
+// damaged (garbage, or cut short: a read past its end is no disk error) keeps being told as not a
+// database.
+TEST(FileErrors, ARefusedReadIsADiskErrorAndADamagedFileStaysDamaged)
+{
+    QTemporaryDir dir;
+    // A database of many pages, its log written back, no connection open.
+    const auto makeDatabase = [](const QString& path) {
+        db::Connection conn(path, db::Connection::OpenMode::Create);
+        fillForSort(conn, 400);
+        conn.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    };
+    const QString failing = dir.filePath("Disk.add");
+    const QString cut = dir.filePath("Cut.add");
+    const QString garbage = dir.filePath("Garbage.add");
+    makeDatabase(failing);
+    makeDatabase(cut);
+    ASSERT_TRUE(QFile::resize(cut, QFileInfo(cut).size() / 2));
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("toto nie je databaza ").repeated(2000));
+    }
+    // Rows that are still in the write-ahead log, which a connection keeps open.
+    const QString logged = dir.filePath("Log.add");
+    db::Connection logWriter(logged, db::Connection::OpenMode::Create);
+    logWriter.exec("PRAGMA wal_autocheckpoint=0");
+    fillForSort(logWriter, 400);
+    enum class Refused { None, AfterOpening, WhileOpening };
+    const struct {
+        const char* what;
+        QString path;
+        Refused refused;
+        QString refusedFile;
+        os::FileFault fault;
+    } cases[] = {
+        {"a refused read of an open database's rows", failing, Refused::AfterOpening, failing, os::FileFault::DiskError},
+        {"a refused read while opening", failing, Refused::WhileOpening, failing, os::FileFault::DiskError},
+        {"a refused read of the write-ahead log", logged, Refused::AfterOpening, logged + "-wal", os::FileFault::DiskError},
+        {"a file cut short", cut, Refused::None, {}, os::FileFault::NotDatabase},
+        {"garbage", garbage, Refused::None, {}, os::FileFault::NotDatabase},
+    };
+    const auto readAll = [](db::Connection& conn) { db::Statement(conn, "SELECT sum(length(x)) FROM t").step(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<db::Connection> conn;
+        std::unique_ptr<FailingReads> refused;
+        const QString told = databaseFailure([&] {
+            if (c.refused == Refused::AfterOpening)
+                conn = std::make_unique<db::Connection>(c.path);
+            if (c.refused != Refused::None)
+                refused = std::make_unique<FailingReads>(c.refusedFile);
+            if (!conn)
+                conn = std::make_unique<db::Connection>(c.path);
+            readAll(*conn);
+        });
+        EXPECT_EQ(told, os::databaseErrorText(c.path, c.fault));
+        if (refused) {
+            ASSERT_TRUE(refused->holds());
+            EXPECT_GT(refused->refused(), 0);
+        }
+    }
+    // The refusal ends with the object: the same file reads again.
+    db::Connection conn(failing);
+    readAll(conn);
 }

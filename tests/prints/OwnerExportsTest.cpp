@@ -6,11 +6,18 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Script.h"
 #include "platform/text/CodePages.h"
+#include "platform/os/FileErrors.h"
 #include "prints/OwnerExports.h"
+#include "support/FailingReads.h"
+#include "support/FailingSync.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +124,75 @@ TEST_F(ExportsTest, AFailedExportNamesItselfAndLeavesNoFile)
     }
     EXPECT_FALSE(QFile::exists(bad));
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("v.rtf"))));
+}
+
+// A disk that fails under an export: the area's database cannot be read (EIO) or the written file
+// cannot be synced to the disk (EIO). Each export tells a disk error naming the file that failed,
+// never a damaged database nor the temporary file beside the target, and an earlier export stays.
+TEST_F(ExportsTest, ADiskThatFailsIsToldByItsFileAndTheEarlierExportStays)
+{
+    const QString area = folder.file(QStringLiteral("area.add"));
+    conn->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));  // the rows are read from the database itself
+    ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("Export"))));
+    const struct {
+        const char* name;
+        QString file;
+        std::function<void(db::Connection&, const QString&)> run;
+    } exports[] = {
+        {"owners to CSV", QStringLiteral("Export/vlastnici.csv"),
+         [](db::Connection& c, const QString& path) { exportVlastnikov(c, path); }},
+        {"areas to RTF", QStringLiteral("Export/vymery.rtf"),
+         [](db::Connection& c, const QString& path) { exportVymeraVlastnikov(c, path, AreasFormat::Rtf); }},
+        {"areas to CSV", QStringLiteral("Export/vymery.csv"),
+         [](db::Connection& c, const QString& path) { exportVymeraVlastnikov(c, path, AreasFormat::Csv); }},
+    };
+    const QByteArray earlier = "earlier export\r\n";
+    for (const auto& e : exports) {
+        const QString path = folder.file(e.file);
+        for (const bool reading : {true, false}) {
+            SCOPED_TRACE(testing::Message() << e.name << (reading ? ", the area not read" : ", the file not synced"));
+            {
+                QFile before(path);
+                ASSERT_TRUE(before.open(QIODevice::WriteOnly) && before.write(earlier) == earlier.size());
+            }
+            db::Connection worker(area);  // as the export's worker opens its own
+            QString told;
+            int refused = 0;
+            {
+                std::unique_ptr<FailingReads> readsFail;
+                std::unique_ptr<FailingSync> syncsFail;
+                if (reading) {
+                    readsFail = std::make_unique<FailingReads>(area);
+                    ASSERT_TRUE(readsFail->holds());
+                } else {
+                    syncsFail = std::make_unique<FailingSync>(folder.file(QStringLiteral("Export")));
+                }
+                try {
+                    e.run(worker, path);
+                    ADD_FAILURE() << "no error";
+                } catch (const core::Error& error) {
+                    told = error.message();
+                }
+                refused = readsFail ? readsFail->refused() : syncsFail->refused();
+            }
+            EXPECT_GT(refused, 0);
+            const QString reason = reading ? os::databaseErrorText(area, os::FileFault::DiskError)
+                                           : os::fileErrorText(os::FileAction::Write, path, os::FileFault::DiskError);
+            EXPECT_TRUE(told.contains(reason)) << told.toStdString();
+            QFile after(path);
+            ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+            EXPECT_EQ(after.readAll(), earlier);
+            const QString name = QFileInfo(path).fileName();
+            EXPECT_EQ(QDir(folder.file(QStringLiteral("Export"))).entryList(QDir::Files | QDir::Hidden).filter(name),
+                      QStringList{name});
+        }
+        // With a sound disk the same export replaces the file.
+        db::Connection worker(area);
+        e.run(worker, path);
+        QFile after(path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_NE(after.readAll(), earlier);
+    }
 }
 
 TEST(ExportNames, TheFiltersSuffixOnlyWhenNoneWasTyped)

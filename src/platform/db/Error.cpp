@@ -86,13 +86,15 @@ QString knownName(const QString& database, const QString& path)
 
 // The text of a failure whose file the file layer refused: a temporary file is told by its folder,
 // a file of a database (its log, journal or index too) by the database, as the connection at path
-// knows it.
+// knows it. A refused read is an I/O error by its errno, whatever SQLite made of it (a read's EIO
+// comes as a damaged file).
 Error refusedFileFailure(const QString& sqliteMessage, int code, int extendedCode, const QString& sql,
                          const RefusedWrite& refused, const QString& path, int systemErrno)
 {
     const int error = refused.systemErrno != 0 ? refused.systemErrno : systemErrno;
+    const int failed = refused.read ? SQLITE_IOERR_READ : extendedCode;
     if (refused.temporary || refused.database.isEmpty()) {
-        os::FileFault fault = os::classifySqlite(extendedCode, error);
+        os::FileFault fault = os::classifySqlite(failed, error);
         if (fault == os::FileFault::Other && (extendedCode & 0xff) != SQLITE_CANTOPEN)
             return Error(sqliteMessage, code, extendedCode, sql, error, fault);
         const QString folder = temporaryFolder();
@@ -102,7 +104,7 @@ Error refusedFileFailure(const QString& sqliteMessage, int code, int extendedCod
     }
     const QString database = knownName(refused.database, path);
     const os::FileAction action = (extendedCode & 0xff) == SQLITE_CANTOPEN ? os::FileAction::Open : os::FileAction::Write;
-    const os::FileFault fault = databaseFault(extendedCode, error, database, action);
+    const os::FileFault fault = databaseFault(failed, error, database, action);
     if (fault == os::FileFault::Other && (extendedCode & 0xff) != SQLITE_CANTOPEN)
         return Error(sqliteMessage, code, extendedCode, sql, error, fault);
     return Error(os::databaseErrorText(database, fault), code, extendedCode, sql, error, fault);
@@ -150,11 +152,14 @@ os::FileFault databaseFault(int extendedCode, int systemErrno, const QString& pa
 Error failure(const QString& sqliteMessage, int code, int extendedCode, const QString& sql, const QString& path,
               int systemErrno)
 {
-    // A write the file layer refused names its file, whichever database of the connection (or
-    // temporary file) that was.
+    // A write or read the file layer refused names its file, whichever database of the connection
+    // (or temporary file) that was. SQLite tells a read that the disk refused (EIO) as a damaged
+    // file: with the refused read noted, it is the disk's, not the file's.
     const std::optional<RefusedWrite> refused = takeRefusedWrite();
     const int primary = extendedCode & 0xff;
-    if (refused && (primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN))
+    const bool fromRefusal = primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN
+                             || (refused && refused->read && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB));
+    if (refused && fromRefusal)
         return refusedFileFailure(sqliteMessage, code, extendedCode, sql, *refused, path, systemErrno);
     const os::FileFault fault = databaseFault(extendedCode, systemErrno, path, os::FileAction::Open);
     const auto made = [&](const QString& message) { return Error(message, code, extendedCode, sql, systemErrno, fault); };

@@ -45,10 +45,12 @@ os::FileFault databaseFault(int extendedCode, int systemErrno, const QString& pa
 // (failedCallErrno(), read right where the call returned, before anything else runs). A fault
 // of the file itself (locked, disk full, read-only disk, too many open files, disk error, not a
 // database, no permission, missing) is told in the program's Slovak words naming the file; any
-// other failure keeps SQLite's message. A write that the file layer refused (see watchWrites())
-// names the file it was refused on: a temporary file by its folder (temporaryFolder()), a database
-// of the connection, or the journal, log or index beside it, by that database, whichever the
-// connection's own is. Without one, a full disk is told by the room left: the database's disk or
+// other failure keeps SQLite's message. A write or read that the file layer refused (see
+// watchWrites()) names the file it was refused on: a temporary file by its folder
+// (temporaryFolder()), a database of the connection, or the journal, log or index beside it, by
+// that database, whichever the connection's own is. A refused read is told by its errno (EIO: a
+// disk error), though SQLite tells it as a damaged file; a file that is only damaged (a read cut
+// short by its end) stays not a database. Without one, a full disk is told by the room left: the database's disk or
 // the temporary files' folder, the one of them that is full now, or both (when both or neither
 // are, or a file grew beyond the file-size limit). A database in memory (":memory:" or no path)
 // has no file: a full disk is then its temporary files' folder, another fault one of the

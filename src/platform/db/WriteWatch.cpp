@@ -11,11 +11,12 @@ namespace db {
 
 namespace {
 
-// The refused write noted on this thread. Plain data, so that noting it from inside SQLite's
-// calls needs no more than a copy of the name.
+// The refused write or read noted on this thread. Plain data, so that noting it from inside
+// SQLite's calls needs no more than a copy of the name.
 struct Noted
 {
     bool any = false;
+    bool read = false;
     bool temporary = false;
     std::string database;
     int systemErrno = 0;
@@ -40,7 +41,7 @@ WatchedFile* watched(sqlite3_file* f)
     return reinterpret_cast<WatchedFile*>(f);
 }
 
-void note(bool temporary, const char* database, int systemErrno)
+void note(bool temporary, const char* database, int systemErrno, bool read = false)
 {
     if (noted.any)
         return; // the first refusal is the cause; what fails after it (a rollback) follows from it
@@ -50,6 +51,7 @@ void note(bool temporary, const char* database, int systemErrno)
         noted.database.clear();
     }
     noted.any = true;
+    noted.read = read;
     noted.temporary = temporary;
     noted.systemErrno = systemErrno;
 }
@@ -74,7 +76,20 @@ int xClose(sqlite3_file* f)
 int xRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
 {
     sqlite3_file* file = watched(f)->file;
-    return file->pMethods->xRead(file, buffer, amount, offset);
+    const int rc = file->pMethods->xRead(file, buffer, amount, offset);
+    // A read past the end of a file cut short is no refusal: SQLite takes the missing bytes as
+    // zeros (and finds the file damaged, if it is). A refused read is noted with the errno the
+    // system's file kept for it: SQLite tells a read's EIO as a damaged file (SQLITE_CORRUPT), so
+    // only the errno tells a failing disk apart.
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) {
+        int systemErrno = errno;
+        int kept = 0;
+        if (file->pMethods->xFileControl(file, SQLITE_FCNTL_LAST_ERRNO, &kept) == SQLITE_OK && kept != 0)
+            systemErrno = kept;
+        const WatchedFile* w = watched(f);
+        note(w->temporary, w->database, systemErrno, true);
+    }
+    return rc;
 }
 
 int xWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
@@ -339,7 +354,7 @@ std::optional<RefusedWrite> takeRefusedWrite()
 {
     if (!noted.any)
         return std::nullopt;
-    RefusedWrite refused{noted.temporary, QString::fromStdString(noted.database), noted.systemErrno};
+    RefusedWrite refused{noted.temporary, QString::fromStdString(noted.database), noted.systemErrno, noted.read};
     noted = Noted{};
     return refused;
 }
