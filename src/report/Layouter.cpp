@@ -10,9 +10,11 @@
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace report {
@@ -22,7 +24,18 @@ namespace {
 constexpr double kCellPadMm = 1.0;
 constexpr double kRowPadMm = 0.35;
 
+MeasureWatch& measureWatch()
+{
+    static MeasureWatch watch;
+    return watch;
+}
+
 } // namespace
+
+void setMeasureWatch(MeasureWatch watch)
+{
+    measureWatch() = std::move(watch);
+}
 
 class Layouter::Impl
 {
@@ -168,9 +181,10 @@ private:
     }
 
     // Breaks a text into lines that fit the width: at "\n", at blanks, and a word wider than the
-    // width at the last character that fits. Each word is measured once, a word too wide for a
-    // line character by character, so the time grows with the text's length alone. The words are
-    // taken one by one from the text, and a stop is taken before each word and character that is
+    // width at the last character that fits. A word is measured whole only when it may fit a line
+    // (see fittingAdvance), a word too wide for a line character by character, so the time grows
+    // with the text's length alone and no measure is much longer than a line. The words are taken
+    // one by one from the text, and a stop is taken before each word and character that is
     // measured: a text of millions of characters takes seconds.
     // A text that fits on one line keeps the glyphs it was measured with (see placeGlyphs).
     QStringList wrap(const QString& text, const QFontMetricsF& fm, const QRawFont& raw, double width,
@@ -182,11 +196,12 @@ private:
             out.append(line);
             widths->append(w);
         };
-        if (!text.contains(u'\n') && mayFitOneLine(text, fm, width)) {
+        if (!text.contains(u'\n') && mayFit(text, fm, width)) {
             // The common case: one line that fits.
             double w = 0;
+            noteMeasure(text.size());
             if (!placeGlyphs(raw, text, glyphs, positions, &w))
-                w = fm.horizontalAdvance(text);
+                w = measure(text, fm);
             if (w <= width) {
                 addLine(text, w);
                 return out;
@@ -209,8 +224,8 @@ private:
                 stopIfAsked();
                 const qsizetype blank = all.sliced(wordStart, paraEnd - wordStart).indexOf(u' ');
                 const qsizetype wordEnd = blank < 0 ? paraEnd : wordStart + blank;
-                const QString word = text.mid(wordStart, wordEnd - wordStart);
-                const double w = fm.horizontalAdvance(word);
+                const QStringView word = all.sliced(wordStart, wordEnd - wordStart);
+                const double w = fittingAdvance(word, fm, width);
                 if (started && lineWidth + space + w <= width) {
                     line += u' ';
                     line += word;
@@ -220,7 +235,7 @@ private:
                         addLine(line, lineWidth);
                     started = true;
                     if (w <= width) {
-                        line = word;
+                        line = word.toString();
                         lineWidth = w;
                     } else {
                         breakWord(word, fm, width,
@@ -240,41 +255,92 @@ private:
         return out;
     }
 
-    // Whether a text may fit on one line: a long text whose beginning alone is wider than the
-    // line by more than any glyph is not measured whole (that would take long, with no stop).
-    static bool mayFitOneLine(const QString& text, const QFontMetricsF& fm, double width)
+    // Whether a text may fit the width, told without measuring it whole. A line holds no more
+    // characters than its width over the narrowest glyph, so a long text is not measured whole
+    // (that would take long, with no stop): beginnings of it twice as long each time are measured
+    // first, with a stop before each, and one wider than the width by more than any glyph (a
+    // glyph's kerning with the rest) tells that the whole is wider too.
+    bool mayFit(QStringView text, const QFontMetricsF& fm, double width) const
     {
-        constexpr qsizetype kProbe = 1024;
-        if (text.size() <= kProbe)
-            return true;
-        return fm.horizontalAdvance(text.left(kProbe)) <= width + fm.maxWidth();
+        constexpr qsizetype kFirstProbe = 256;
+        for (qsizetype n = kFirstProbe; n < text.size(); n *= 2) {
+            stopIfAsked();
+            if (measure(text.first(n), fm) > width + fm.maxWidth())
+                return false;
+        }
+        return true;
+    }
+
+    // The width of a text that may fit the width; kNoLimit for one that does not (see mayFit).
+    double fittingAdvance(QStringView text, const QFontMetricsF& fm, double width) const
+    {
+        return mayFit(text, fm, width) ? measure(text, fm) : kNoLimit;
+    }
+
+    double measure(QStringView text, const QFontMetricsF& fm) const
+    {
+        noteMeasure(text.size());
+        return fm.horizontalAdvance(text.toString());
+    }
+
+    static void noteMeasure(qsizetype length)
+    {
+        if (const MeasureWatch& watch = measureWatch())
+            watch(length);
     }
 
     // Cuts a word wider than the width into pieces of whole characters (a character with its
     // marks stays whole), each as wide as fits and at least one character; every piece but the
-    // last goes to addLine, the last is left in rest to be continued.
+    // last goes to addLine, the last is left in rest to be continued. The characters are told
+    // apart in parts of the word, so that a word of millions of characters is not gone through
+    // whole before its first piece: the last character of a part may go on beyond it and is taken
+    // with the next part.
     template<typename Emit>
-    void breakWord(const QString& word, const QFontMetricsF& fm, double width, Emit addLine, QString* rest,
+    void breakWord(QStringView word, const QFontMetricsF& fm, double width, Emit addLine, QString* rest,
                    double* restWidth) const
     {
-        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
+        constexpr qsizetype kPart = 4096;
         qsizetype pieceStart = 0;
         double pieceWidth = 0;
-        qsizetype pos = 0;
-        for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary()) {
+        qsizetype pos = 0;  // where the next character begins
+        qsizetype partLength = kPart;
+        while (pos < word.size()) {
             stopIfAsked();
-            const double w = next - pos == 1 ? fm.horizontalAdvance(word[pos])
-                                             : fm.horizontalAdvance(word.mid(pos, next - pos));
-            if (pos > pieceStart && pieceWidth + w > width) {
-                addLine(word.mid(pieceStart, pos - pieceStart), pieceWidth);
-                pieceStart = pos;
-                pieceWidth = 0;
+            const QStringView part = word.sliced(pos, std::min(partLength, word.size() - pos));
+            const bool lastPart = pos + part.size() == word.size();
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, part);
+            qsizetype taken = 0;
+            for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary()) {
+                if (next == part.size() && !lastPart)
+                    break;
+                stopIfAsked();
+                const double w = next - taken == 1 ? measureChar(part[taken], fm)
+                                                   : measure(part.sliced(taken, next - taken), fm);
+                const qsizetype at = pos + taken;
+                if (at > pieceStart && pieceWidth + w > width) {
+                    addLine(word.sliced(pieceStart, at - pieceStart).toString(), pieceWidth);
+                    pieceStart = at;
+                    pieceWidth = 0;
+                }
+                pieceWidth += w;
+                taken = next;
             }
-            pieceWidth += w;
-            pos = next;
+            if (taken == 0 && !lastPart) {
+                // one character with more marks than the part holds
+                partLength *= 2;
+                continue;
+            }
+            pos += lastPart ? part.size() : taken;
+            partLength = kPart;
         }
-        *rest = word.mid(pieceStart);
+        *rest = word.sliced(pieceStart).toString();
         *restWidth = pieceWidth;
+    }
+
+    static double measureChar(QChar ch, const QFontMetricsF& fm)
+    {
+        noteMeasure(1);
+        return fm.horizontalAdvance(ch);
     }
 
     struct PlacedCell

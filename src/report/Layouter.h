@@ -2,6 +2,9 @@
 
 #include "report/Document.h"
 
+#include <QtGlobal>
+
+#include <functional>
 #include <memory>
 
 namespace core {
@@ -34,5 +37,11 @@ private:
     class Impl;
     std::unique_ptr<Impl> d;
 };
+
+// Hears the length of every text the layout measures, before it is measured, on the thread that
+// lays out (tests: how long a text the layout measures at once). Set it while no layout runs; an
+// empty function ends it.
+using MeasureWatch = std::function<void(qsizetype length)>;
+void setMeasureWatch(MeasureWatch watch);
 
 } // namespace report

@@ -1,6 +1,8 @@
 #include "core/Error.h"
+#include "core/Feedback.h"
 #include "report/CCSV.h"
 #include "report/Composite.h"
+#include "report/Layouter.h"
 #include "report/Output.h"
 #include "report/PageSetup.h"
 #include "report/RtfWriter.h"
@@ -21,6 +23,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QAction>
@@ -431,6 +434,84 @@ TEST(ReportLayout, WrappedTextKeepsItsParagraphsAndBlanks)
         EXPECT_EQ(lines.last(), QStringLiteral("koniec"));
         EXPECT_EQ(lines.mid(1, lines.size() - 2).join(QString()), longWord);
     }
+}
+
+// A word wider than a line is broken where the line is full without being measured whole: no
+// text the layout measures at once is longer than a few lines of it. A line of the cell holds
+// under a hundred of these letters; the layout measures at most 1,024 characters at once.
+// Words of 9,000 characters, alone, after a short word and after a line break, with a letter's
+// accent (a combining mark) where the layout takes the next part of the word and a letter with
+// more marks than a part holds: the lines give the text back whole, each full line is as wide as
+// the others within one glyph, and no line begins with a mark. A word of 2,000,000 characters
+// takes the stop while no more than that has been measured.
+TEST(ReportLayout, AWordWiderThanALineIsBrokenWithoutBeingMeasuredWhole)
+{
+    qsizetype longest = 0;
+    core::Feedback stop;
+    int measures = 0;
+    int stopAfter = -1;  // measures before the stop is asked for; -1 for none
+    setMeasureWatch([&](qsizetype length) {
+        longest = std::max(longest, length);
+        if (++measures == stopAfter)
+            stop.cancel();
+    });
+    const auto unwatch = qScopeGuard([] { setMeasureWatch({}); });
+    const auto layOut = [&](const QString& text) {
+        db::Rows rows;
+        rows.columns = QStringList{QStringLiteral("T")};
+        rows.rows = {{text}};
+        Composite composite;
+        composite.add(QStringLiteral("W.pts"), rows);
+        return composite.layout(
+            [](const QString& n) {
+                return Template::parse(QStringLiteral("font family=\"DejaVu Sans\" size=9\n[detail]\nrow\ncell width=* right \"{T}\"\n"), n);
+            },
+            &stop);
+    };
+    const QString mark(QChar(0x0301));
+    const QString markAtAPart = QString(4095, u'x') + u'e' + mark + QString(4903, u'y');
+    const QString manyMarks = QStringLiteral("PETER").repeated(200) + u'e' + mark.repeated(5000) + QStringLiteral("KOVÁČ").repeated(600);
+    struct Case { QString before, word, after; bool bounded = true; };
+    const Case cases[] = {
+        {{}, markAtAPart, {}},
+        {QStringLiteral("Ing. "), markAtAPart, QStringLiteral(" ml.")},
+        {QStringLiteral("list\n"), QStringLiteral("PETER").repeated(1800), {}},
+        {{}, manyMarks, {}, false},  // its letter of 5,001 characters is measured whole
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before.toStdString() + "..." + std::to_string(c.word.size()));
+        longest = 0;
+        const Document doc = layOut(c.before + c.word + c.after);
+        const QFontMetricsF fm(toQFont(doc.fonts.at(0)));
+        QStringList lines;
+        QList<double> widths;
+        for (const Page& page : doc.pages)
+            for (const TextRun& run : page.texts) {
+                lines.append(run.text);
+                widths.append(run.rect.width());
+            }
+        // the word's pieces between the line of the word before and the last line, which holds
+        // the word's rest and what follows it
+        const qsizetype first = c.before.trimmed().isEmpty() ? 0 : 1;
+        ASSERT_GE(lines.size() - first, 3);
+        if (first)
+            EXPECT_EQ(lines.first(), c.before.trimmed());
+        EXPECT_TRUE(lines.last().endsWith(c.after));
+        EXPECT_EQ(lines.mid(first).join(QString()), c.word + c.after);
+        const QList<double> full = widths.mid(first, lines.size() - first - 1);
+        EXPECT_LT(*std::max_element(full.begin(), full.end()) - *std::min_element(full.begin(), full.end()), fm.maxWidth());
+        for (const QString& line : lines)
+            EXPECT_FALSE(line.startsWith(mark));
+        if (c.bounded)
+            EXPECT_LE(longest, 1024);
+    }
+
+    longest = 0;
+    measures = 0;
+    stopAfter = 1000;
+    EXPECT_THROW(layOut(QStringLiteral("PETER").repeated(400000)), core::SilentAbort);
+    EXPECT_GE(measures, stopAfter);
+    EXPECT_LE(longest, 1024);
 }
 
 // Page decoration that would fill the page leaves room for the rows: page header and footer take
