@@ -42,6 +42,12 @@ PreviewHandler& previewHandler()
     return handler;
 }
 
+DrawWatch& drawWatch()
+{
+    static DrawWatch watch;
+    return watch;
+}
+
 // Passes writes on to a file and remembers whether any of them fell short (the PDF writer does
 // not look at what its writes return; a full disk may take part of a write without an error).
 class CountedWrites : public QIODevice
@@ -107,10 +113,18 @@ private:
 
 // The preview's window. Its print button closes it after every print, even one that failed; a
 // failed print keeps it open instead, so that the user may try again or choose another file.
+//
+// Its pages are drawn before it shows (drawPages), off this thread under the progress window
+// "Zostava sa pripravuje…" (QPrintPreviewDialog draws every page at once when its pages are
+// asked for): "Zrušiť" there stops the drawing, and the preview does not open.
 class PreviewDialog : public QPrintPreviewDialog
 {
 public:
-    using QPrintPreviewDialog::QPrintPreviewDialog;
+    PreviewDialog(const Document& doc, QPrinter* printer, QWidget* parent)
+        : QPrintPreviewDialog(printer, parent), mDoc(doc)
+    {
+        connect(this, &QPrintPreviewDialog::paintRequested, this, &PreviewDialog::paint);
+    }
     void stayOpenOnce() { mStayOpen = true; }
     void done(int result) override
     {
@@ -118,9 +132,30 @@ public:
             return;
         QPrintPreviewDialog::done(result);
     }
+    // Draws the pages; false when the drawing was stopped (the dialog is then not to be shown).
+    bool drawPages()
+    {
+        mDrawn = true;
+        mStopped = false;
+        if (auto* view = findChild<QPrintPreviewWidget*>())
+            view->updatePreview();
+        return !mStopped;
+    }
+    void setVisible(bool visible) override
+    {
+        if (visible && !mDrawn && !drawPages())
+            return;
+        // QPrintPreviewDialog's own would draw the pages again.
+        QDialog::setVisible(visible);
+    }
 
 private:
+    void paint(QPrinter* p);
+
+    Document mDoc;
     bool mStayOpen = false;
+    bool mDrawn = false;
+    bool mStopped = false;
 };
 
 // Whether the preview asks for its pages to be drawn (on a recording engine) rather than printed.
@@ -190,13 +225,17 @@ void renderPage(const Document& doc, int page, QPainter& painter, double deviceD
     painter.restore();
 }
 
-void render(const Document& doc, QPagedPaintDevice& device)
+void render(const Document& doc, QPagedPaintDevice& device, const core::Feedback* stop)
 {
     QPainter painter;
     if (!painter.begin(&device))
         throw core::Error(QStringLiteral("Zostavu sa nepodarilo vytlačiť: zariadenie sa nedá otvoriť."));
     const double dpi = device.logicalDpiX();
     for (int p = 0; p < doc.pageCount(); ++p) {
+        if (stop)
+            stop->throwIfCancelled();
+        if (drawWatch())
+            drawWatch()(p);
         if (p && !device.newPage())
             throw core::Error(QStringLiteral("Zostavu sa nepodarilo vytlačiť: chyba pri novej strane."));
         renderPage(doc, p, painter, dpi);
@@ -248,30 +287,39 @@ PreviewPlacement previewAt(int top)
     return PreviewPlacement{QRect(QPoint(0, top), QPoint(640, height - 20)), 0.64};
 }
 
+void PreviewDialog::paint(QPrinter* p)
+{
+    const bool printing = !drawsPreview(*p);
+    try {
+        if (printsToPdfFile(*p)) {
+            // Written as the exports are: the chosen file is replaced only once the whole
+            // document is on the disk.
+            writePdf(mDoc, p->outputFileName());
+            return;
+        }
+        preparePrinter(*p);
+        if (printing || isVisible()) {
+            // A print, or the pages drawn again for the open preview (which shows the pages drawn
+            // before until this returns, so no other event may come in between).
+            report::render(mDoc, *p);
+            return;
+        }
+        mStopped = !core::runWithProgress(parentWidget(), QStringLiteral("Tlač"), QStringLiteral("Zostava sa pripravuje…"),
+                                          [&](core::Feedback& feedback) { report::render(mDoc, *p, &feedback); });
+    } catch (const std::exception& e) {
+        if (printing)
+            stayOpenOnce();
+        dialogs::ui().exceptionBox(core::errorMessage(e));
+    }
+}
+
 QPrintPreviewDialog* createPreviewDialog(const Document& doc, const PreviewPlacement& where, QWidget* parent)
 {
     auto* printer = new QPrinter(QPrinter::HighResolution);
     preparePrinter(*printer);
-    auto* dialog = new PreviewDialog(printer, parent);
+    auto* dialog = new PreviewDialog(doc, printer, parent);
     dialog->setWindowTitle(QStringLiteral("Náhľad tlače"));
     QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
-    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [doc, dialog](QPrinter* p) {
-        const bool printing = !drawsPreview(*p);
-        try {
-            if (printsToPdfFile(*p)) {
-                // Written as the exports are: the chosen file is replaced only once the whole
-                // document is on the disk.
-                writePdf(doc, p->outputFileName());
-                return;
-            }
-            preparePrinter(*p);
-            render(doc, *p);
-        } catch (const std::exception& e) {
-            if (printing)
-                dialog->stayOpenOnce();
-            dialogs::ui().exceptionBox(core::errorMessage(e));
-        }
-    });
     placeFrame(dialog, where.geometry);
     if (auto* view = dialog->findChild<QPrintPreviewWidget*>()) {
         const double zoom = where.zoom;
@@ -291,12 +339,12 @@ QPrintPreviewDialog* createPreviewDialog(const Document& doc, const PreviewPlace
             box->lineEdit()->setText(QString::number(zoom * 100, 'g', 4) + u'%');
             emit box->lineEdit()->editingFinished();
         };
+        // (Not before: the pages are drawn off this thread, and the zoom reads the printer.)
         auto connection = std::make_shared<QMetaObject::Connection>();
         *connection = QObject::connect(view, &QPrintPreviewWidget::previewChanged, view, [view, apply, connection] {
             QObject::disconnect(*connection);
             QTimer::singleShot(0, view, apply);
         });
-        QTimer::singleShot(0, view, apply);
     }
     return dialog;
 }
@@ -307,14 +355,19 @@ void preview(const Document& doc, const PreviewPlacement& where, QWidget* parent
         previewHandler()(doc, where);
         return;
     }
-    QPrintPreviewDialog* dialog = createPreviewDialog(doc, where, parent);
-    dialog->exec();
-    delete dialog;
+    std::unique_ptr<QPrintPreviewDialog> dialog(createPreviewDialog(doc, where, parent));
+    if (static_cast<PreviewDialog*>(dialog.get())->drawPages())
+        dialog->exec();
 }
 
 void setPreviewHandler(PreviewHandler handler)
 {
     previewHandler() = std::move(handler);
+}
+
+void setDrawWatch(DrawWatch watch)
+{
+    drawWatch() = std::move(watch);
 }
 
 } // namespace report

@@ -14,11 +14,16 @@ class QPrinter;
 class QPrintPreviewDialog;
 class QWidget;
 
+namespace core {
+class Feedback;
+}
+
 namespace report {
 
 // Draws the pages of a laid-out document on a page device whose page is A4 without margins
-// (a QPdfWriter or a QPrinter in full-page mode); page breaks between pages.
-void render(const Document& doc, QPagedPaintDevice& device);
+// (a QPdfWriter or a QPrinter in full-page mode); page breaks between pages. When stop is given
+// and is cancelled, throws core::SilentAbort before the next page.
+void render(const Document& doc, QPagedPaintDevice& device, const core::Feedback* stop = nullptr);
 // Draws one page with the painter's origin at the page's top left corner, scaled for a device of
 // deviceDpi dots per inch.
 void renderPage(const Document& doc, int page, QPainter& painter, double deviceDpi);
@@ -49,13 +54,22 @@ struct PreviewPlacement
 PreviewPlacement previewAt(int top);
 
 // Shows the document in the print preview (modal); its print button opens the system's print
-// dialog. Tests replace the showing with setPreviewHandler.
+// dialog. The preview's pages are drawn before it opens, off this (GUI) thread: a drawing that
+// takes longer than a moment shows the progress window "Zostava sa pripravuje…", whose "Zrušiť"
+// stops it before its next page, and then no preview opens. Tests replace the showing with
+// setPreviewHandler.
 void preview(const Document& doc, const PreviewPlacement& where, QWidget* parent = nullptr);
-// A preview dialog for the document, not shown yet (the caller shows or execs it and owns it).
+// A preview dialog for the document, not shown yet (the caller shows or execs it and owns it); its
+// pages are drawn when it first shows, and a drawing that is stopped leaves it hidden.
 QPrintPreviewDialog* createPreviewDialog(const Document& doc, const PreviewPlacement& where, QWidget* parent);
 
 // Replaces what preview() does (tests, benchmarks); an empty function restores the dialog.
 using PreviewHandler = std::function<void(const Document&, const PreviewPlacement&)>;
 void setPreviewHandler(PreviewHandler handler);
+
+// Hears each page render() is about to draw (its index), on the drawing thread (tests: a drawing
+// held until the test lets it go). Set it while nothing draws; an empty function ends it.
+using DrawWatch = std::function<void(int page)>;
+void setDrawWatch(DrawWatch watch);
 
 } // namespace report

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 
 using namespace report;
 
@@ -573,6 +575,56 @@ TEST(ReportOutput, LayoutRunsBesideTheWindowAndStopsOnCancel)
     // An error of the layout reaches the caller.
     EXPECT_THROW(layoutResponsive(c, nullptr, [](const QString& n) { return Template::parse(QStringLiteral("[detail]\ntext \"{NOPE}\""), n); }),
                  core::Error);
+}
+
+// "Zrušiť" while the preview draws its pages (the drawing of its second page is held until the
+// stop has been sent, so no machine is fast enough to finish first): the drawing stops before its
+// last page, the preview does not open, no progress window is left and the cursor is the normal
+// one. The same preview, no longer held, opens with every page.
+TEST(ReportOutput, ZrusitWhileThePreviewDrawsItsPagesStopsTheDrawingAndNothingOpens)
+{
+    Composite c;
+    c.add(QStringLiteral("Sheet.pts"), parcels(1000));
+    const Document doc = c.layout(loadSheet);
+    ASSERT_GE(doc.pageCount(), 5);
+    std::atomic<int> seen{0};  // pages the drawing has come to
+    Hold drawing;
+    setDrawWatch([gate = drawing.gate(), &seen](int page) {
+        seen = page + 1;
+        if (page == 1)
+            gate.wait();
+    });
+    const auto unwatch = qScopeGuard([] { setDrawWatch({}); });
+    // A preview that opens is counted with its pages and closed, so that the test goes on.
+    int opened = 0;
+    int pagesShown = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(w); dialog && dialog->isVisible()) {
+                ++opened;
+                pagesShown = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
+                dialog->close();
+            }
+    });
+    closer.start(20);
+    {
+        CancelOnProgress cancel([&] { drawing.release(); });
+        preview(doc, previewAt(30));  // returns once the drawing has stopped
+        EXPECT_TRUE(cancel.pressed());
+    }
+    EXPECT_EQ(opened, 0);
+    EXPECT_LT(seen, doc.pageCount());
+    EXPECT_TRUE(CancelOnProgress::noProgressWindow());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<QPrintPreviewDialog*>(w), nullptr);
+
+    setDrawWatch({});
+    preview(doc, previewAt(30));  // returns once the closer has closed it
+    closer.stop();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(pagesShown, doc.pageCount());
 }
 
 // A disk that fills while an export is written, half-way, in its last block or at its last byte,
