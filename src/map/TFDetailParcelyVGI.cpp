@@ -2,6 +2,7 @@
 
 #include "map/CSelectCommand.h"
 #include "map/TDM_VectorGraf.h"
+#include "core/BoundedTextDelegate.h"
 #include "core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RowsModel.h"
@@ -29,6 +30,9 @@ QTableView* grid(QWidget* parent, db::RowsModel* model, const QString& name)
     auto* v = new QTableView(parent);
     v->setObjectName(name);
     v->setModel(model);
+    // A cell shows a bounded text: an owner's name of millions of characters would freeze the
+    // window while it is laid out whole (the sheet prints it whole).
+    v->setItemDelegate(new core::BoundedTextDelegate(v));
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->verticalHeader()->hide();

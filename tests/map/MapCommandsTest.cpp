@@ -40,6 +40,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLocale>
+#include <QStyledItemDelegate>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QLineEdit>
@@ -437,6 +439,32 @@ TEST_F(MapCommandsTest, ZrusitOnASheetOfHugeTextsEndsItsWorkBeforeTheNextPrint)
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
     report::setPreviewHandler({});
+}
+
+// The parcel's detail of an owner whose name has 2,000,000 characters: its cell shows (and sizes
+// its column by) the name's first 1,000 characters and "…", the other cells their texts; the
+// model keeps the whole name, which the sheet prints.
+TEST_F(MapCommandsTest, TheDetailShowsAnOwnersNameOfMillionsOfCharactersBounded)
+{
+    db::runScript(fx.area(), QStringLiteral(
+        "UPDATE KN_VL SET VLA = 'KOVÁČ ' || substr(replace(hex(zeroblob(333334)), '00', 'PETER '), 1, 1999994)"
+        " WHERE CLV = 11;"));
+    ASSERT_TRUE(dm.CreateConnectionWithPath(AreaFixture::kDbName));
+    TFDetailParcelyVGI d(dm);
+    d.setUdaje("200", "7", "2", "C", "Lehota", "Žilina");
+    d.show();
+    QAbstractItemModel* owners = d.DBCtrlGrid_Vlast->model();
+    ASSERT_GE(owners->rowCount(), 1);
+    const auto shown = [&](const QModelIndex& index) {
+        auto* delegate = qobject_cast<QStyledItemDelegate*>(d.DBCtrlGrid_Vlast->itemDelegateForIndex(index));
+        return delegate ? delegate->displayText(index.data(), QLocale()) : QStringLiteral("(no delegate)");
+    };
+    const QModelIndex name = owners->index(0, 1);
+    const QString whole = name.data().toString();
+    ASSERT_EQ(whole.size(), 2000000);
+    EXPECT_TRUE(whole.startsWith(QStringLiteral("KOVÁČ PETER")));
+    EXPECT_EQ(shown(name), whole.left(1000) + u'…');
+    EXPECT_EQ(shown(owners->index(0, 0)), owners->index(0, 0).data().toString());
 }
 
 TEST(DetailBuildingText, SubdivisionPaddedToThreeDigits)
