@@ -13,23 +13,18 @@
 
 namespace importing {
 
-QString findFileNoCase(const QString& folder, const QString& name)
+QList<FolderEntry> listFolder(const QString& folder)
 {
     const QDir dir(folder);
-    if (name.isEmpty() || name.contains('/') || !dir.exists())
-        return {};
-    if (QFileInfo(dir.filePath(name)).isFile())
-        return dir.filePath(name);
-    // Listed by the system itself: a folder that cannot be listed is not an empty one.
     const std::unique_ptr<DIR, int (*)(DIR*)> list(::opendir(QFile::encodeName(dir.absolutePath()).constData()),
                                                     ::closedir);
     if (!list) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
-            return {}; // gone meanwhile: as a missing folder
+            return {}; // missing or gone meanwhile
         throw os::FileError::forFolder(os::FileAction::Read, folder, os::classifyErrno(error));
     }
-    QString found;
+    QList<FolderEntry> entries;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(list.get());
@@ -38,13 +33,31 @@ QString findFileNoCase(const QString& folder, const QString& name)
                 throw os::FileError::forFolder(os::FileAction::Read, folder, os::classifyErrno(errno));
             break;
         }
-        const QString entryName = QFile::decodeName(entry->d_name);
-        if (entryName.compare(name, Qt::CaseInsensitive) != 0 || entry->d_type == DT_DIR
-            || ((entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) && QFileInfo(dir.filePath(entryName)).isDir()))
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        const bool isFolder = entry->d_type == DT_DIR
+            || ((entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) && QFileInfo(dir.filePath(name)).isDir());
+        entries.append({name, isFolder});
+    }
+    return entries;
+}
+
+QString findFileNoCase(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    if (name.isEmpty() || name.contains('/') || !dir.exists())
+        return {};
+    if (QFileInfo(dir.filePath(name)).isFile())
+        return dir.filePath(name);
+    // Listed by the system itself: a folder that cannot be listed is not an empty one.
+    QString found;
+    for (const FolderEntry& entry : listFolder(folder)) {
+        if (entry.isFolder || entry.name.compare(name, Qt::CaseInsensitive) != 0)
             continue;
         // Of names that differ in case alone, the same one every time.
-        if (found.isEmpty() || entryName < found)
-            found = entryName;
+        if (found.isEmpty() || entry.name < found)
+            found = entry.name;
     }
     return found.isEmpty() ? QString() : dir.filePath(found);
 }

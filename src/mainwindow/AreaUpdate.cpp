@@ -123,8 +123,13 @@ QString missingTableMessage(const QString& name)
 QString newestFileDate(const QString& folder)
 {
     QDateTime newest(QDate(1990, 1, 1), QTime(0, 0));
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) {
+    // Listed as the DBF import lists the folder: one that cannot be listed is told, never dated as
+    // a folder without files.
+    const QDir dir(folder);
+    for (const importing::FolderEntry& listed : importing::listFolder(folder)) {
+        if (listed.isFolder)
+            continue;
+        const QFileInfo entry(dir.filePath(listed.name));
         // Linux keeps a creation (birth) time only on some file systems.
         QDateTime t = entry.birthTime();
         if (!t.isValid())

@@ -60,7 +60,8 @@ QString missingTableMessage(const QString& name);
 
 // The data date of a DBF folder, "dd.MM.yyyy": the newest time among its files (folders are
 // skipped) in local time, each file's creation time where the file system keeps one, else its
-// modification time; "01.01.1990" for a folder without files or any time before that.
+// modification time; "01.01.1990" for a folder without files or any time before that. A folder
+// that cannot be listed throws os::FileError naming it and why (importing::listFolder).
 QString newestFileDate(const QString& folder);
 
 // INI/DialogInitialDir.ini [lastOpenedDbfPath] value: the folder chosen at the last DBF update,

@@ -137,10 +137,12 @@ void TFZavo::updateFromDbf()
         job.dbName = mState.currentDbName;
         job.path = folder;
         job.code = code;
+        // Dated before the window changes: a folder that cannot be listed is told with the area
+        // shown as it was.
+        job.dataDate = newestFileDate(folder);
         ViewsSnapshot snapshot = hideViewsForUpdate();
         if (!prepareUpdateOrRestore(snapshot, job))
             return;
-        job.dataDate = newestFileDate(folder);
         runUpdate(job, snapshot);
     });
 }

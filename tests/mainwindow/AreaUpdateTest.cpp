@@ -17,9 +17,12 @@
 #include "platform/db/Script.h"
 #include "platform/dialogs/Ui.h"
 #include "platform/ini/IniFile.h"
+#include "platform/os/FileErrors.h"
 #include "import/ImportWindow.h"
 #include "support/HeldWork.h"
+#include "support/OpenFileLimit.h"
 #include "support/TempProgramFolder.h"
+#include "support/UnlistableFolder.h"
 #include "windows/CatalogueGrid.h"
 #include "windows/TFInformacie.h"
 #include "windows/TVyberKU.h"
@@ -191,6 +194,59 @@ TEST(AreaUpdateChecks, DbfTablesNewestDateAndLastFolder)
     EXPECT_EQ(lastDbfFolder(), QDir::currentPath());
     saveDbfFolder(dbf);
     EXPECT_EQ(lastDbfFolder(), dbf);
+}
+
+// A DBF folder whose files cannot be listed is told by why, naming the folder, never dated as a
+// folder without files.
+TEST(AreaUpdateChecks, TheDateOfAFolderThatCannotBeListedIsToldAsSuch)
+{
+    TempProgramFolder folder(false);
+    const QString dbf = folder.file("dbf");
+    folder.write("dbf/PA123456.DBF", "x");
+    ASSERT_NE(newestFileDate(dbf), "01.01.1990");
+    // The undefined-behaviour sanitizer checks a call on an object of a type it has not met yet
+    // through a descriptor of its own, which the open-file limit leaves none for: the refusal's
+    // type is met here first.
+    EXPECT_FALSE(os::FileError::forFolder(os::FileAction::Read, dbf, os::FileFault::Other).message().isEmpty());
+
+    const struct
+    {
+        const char* what;
+        os::FileFault fault;
+    } cases[] = {{"no permission", os::FileFault::NoPermission}, {"too many open files", os::FileFault::TooManyFiles}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString date = QStringLiteral("<none>");
+        std::exception_ptr refusal;
+        {
+            std::optional<UnlistableFolder> unlistable;
+            std::optional<OpenFileLimit> limit;
+            if (c.fault == os::FileFault::NoPermission) {
+                unlistable.emplace(dbf);
+                if (!unlistable->holds())
+                    GTEST_SKIP() << "the folder can be listed here whatever its mode";
+            } else {
+                limit.emplace();
+                ASSERT_TRUE(limit->held());
+            }
+            try {
+                date = newestFileDate(dbf);
+            } catch (...) {
+                refusal = std::current_exception();
+            }
+        }
+        // The refusal is read once files can be opened again.
+        QString message = QStringLiteral("<no error>");
+        if (refusal) {
+            try {
+                std::rethrow_exception(refusal);
+            } catch (const os::FileError& e) {
+                message = e.message();
+            }
+        }
+        EXPECT_EQ(message.toStdString(), os::folderErrorText(os::FileAction::Read, dbf, c.fault).toStdString())
+            << date.toStdString();
+    }
 }
 
 class AreaUpdate : public ::testing::Test
@@ -368,6 +424,31 @@ TEST_F(AreaUpdate, ADbfFolderWithoutATableIsRefusedAndTheChosenFolderKept)
     ui.shown.clear();
     w.updateFromDbf();
     EXPECT_EQ(lastDbfFolder(), folder.file("dbf"));
+}
+
+// A DBF folder whose tables are found by their names but whose files cannot be listed for its date
+// is refused before any change, naming the folder and why; the area and its views stay.
+TEST_F(AreaUpdate, ADbfFolderThatCannotBeListedIsToldAndChangesNothing)
+{
+    for (const QString& prefix : importing::dbfTablePrefixes())
+        folder.write("dbf/" + prefix + "123456.DBF", "x");
+    const QString dbf = folder.file("dbf");
+    ui.fileAnswers = {dbf};
+    {
+        const UnlistableFolder unlistable(dbf);
+        if (!unlistable.holds())
+            GTEST_SKIP() << "the folder can be listed here whatever its mode";
+        w.runCommand(Command::UpdateFromDbf);
+    }
+    ASSERT_EQ(ui.shown.size(), 2);
+    EXPECT_EQ(ui.shown[1].kind, "exception");
+    EXPECT_TRUE(ui.shown[1].message.startsWith(
+        os::folderErrorText(os::FileAction::Read, dbf, os::FileFault::NoPermission)))
+        << ui.shown[1].message.toStdString();
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_EQ(paClv(), QList<qint64>{4242});
+    expectOldViews();
+    EXPECT_FALSE(w.state().modalJobRunning);
 }
 
 // The area Hronec selected in a program folder of its own, with the program's data modules, for
