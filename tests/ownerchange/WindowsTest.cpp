@@ -18,6 +18,7 @@
 
 #include "report/Output.h"
 #include "support/EndlessTable.h"
+#include "support/FailingReads.h"
 #include "support/SmallDisk.h"
 #include "support/StopCheck.h"
 
@@ -410,9 +411,15 @@ TEST_F(OwnerChangeWindow, APeriodOnAReadOnlyDiskIsNamedWithTheReason)
 
 // A period whose date table is whole but a page of its owners damaged is offered in the year
 // choice; the comparison then names that period, by its catalogue row's month and year as the
-// year choice does, and its file, whichever of the two it is.
+// year choice does, and its file, whichever of the two it is. A period whose file the disk fails
+// to read (EIO) once it was chosen is named so too, by the disk's error, not as a damaged file.
 TEST(OwnerChangeDamagedPeriod, IsNamedInTheComparisonsMessage)
 {
+    // Everything of the database in the file itself, none in its write-ahead log.
+    const auto checkpoint = [](const QString& dbName) {
+        db::Connection conn(area::databaseFile(dbName));
+        conn.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    };
     // The page of KN_VL overwritten in the file, once the database is whole on the disk.
     const auto damageOwners = [](const QString& dbName) {
         const QString path = area::databaseFile(dbName);
@@ -431,19 +438,27 @@ TEST(OwnerChangeDamagedPeriod, IsNamedInTheComparisonsMessage)
         ASSERT_TRUE(file.seek(offset));
         file.write(QByteArray(64, '\xff'));
     };
-    struct Case { const char* name; bool newer; const char* date; };
-    for (const Case c : {Case{"older", false, "01.2015"}, Case{"newer", true, "06.2017"}}) {
+    struct Case { const char* name; bool newer; const char* date; bool readRefused; };
+    for (const Case c : {Case{"older", false, "01.2015", false}, Case{"newer", true, "06.2017", false},
+                         Case{"older, its reads refused", false, "01.2015", true},
+                         Case{"newer, its reads refused", true, "06.2017", true}}) {
         SCOPED_TRACE(c.name);
         ZmenaFixture periods;
         dialogs::RecordingUi ui;
         dialogs::RecordingUi::Scope scope{ui};
         const QString damaged = c.newer ? periods.newer : periods.older;
-        ASSERT_NO_FATAL_FAILURE(damageOwners(damaged));
+        if (c.readRefused)
+            ASSERT_NO_FATAL_FAILURE(checkpoint(damaged));
+        else
+            ASSERT_NO_FATAL_FAILURE(damageOwners(damaged));
+        // Made once the year choice has read the periods, before the comparison's worker starts;
+        // it ends after the window, which waits for its worker.
+        std::unique_ptr<FailingReads> refused;
         db::Connection cat(area::cataloguePath());
         TFZmenaVlasnikov w(cat);
         w.show();
         // "Výbrať rok": both periods are offered, the newer and the older chosen.
-        QTimer::singleShot(0, [] {
+        QTimer::singleShot(0, [&] {
             auto* d = qobject_cast<TFZmenaNastavenie*>(QApplication::activeModalWidget());
             ASSERT_NE(d, nullptr);
             ASSERT_EQ(items(d->ComboBox_Rok1), (QStringList{"20.06.2017", "15.01.2015"}));
@@ -451,14 +466,22 @@ TEST(OwnerChangeDamagedPeriod, IsNamedInTheComparisonsMessage)
             d->ComboBox_Rok1Change();
             d->ComboBox_Rok2->setCurrentIndex(0);
             d->ComboBox_Rok2Change();
+            if (c.readRefused)
+                refused = std::make_unique<FailingReads>(area::databaseFile(damaged));
             d->BitBtn_Zobrazit->click();
         });
         w.Zobrazi1->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 60000));
+        if (c.readRefused) {
+            ASSERT_TRUE(refused && refused->holds());
+            EXPECT_GT(refused->refused(), 0);
+        }
         ASSERT_EQ(ui.shown.size(), 1);
         EXPECT_EQ(ui.shown.at(0).code, "008");
-        EXPECT_EQ(ui.shown.at(0).message, getErrorText(8) + "Obdobie " + c.date + " (súbor " + area::databaseFile(damaged)
-                                              + "): súbor nie je databáza alebo je poškodený ");
+        const QString reason = c.readRefused ? QStringLiteral("disk hlási chybu pri čítaní alebo zápise")
+                                             : QStringLiteral("súbor nie je databáza alebo je poškodený");
+        EXPECT_EQ(ui.shown.at(0).message,
+                  getErrorText(8) + "Obdobie " + c.date + " (súbor " + area::databaseFile(damaged) + "): " + reason + " ");
     }
 }
 

@@ -86,15 +86,19 @@ QString knownName(const QString& database, const QString& path)
 
 // The text of a failure whose file the file layer refused: a temporary file is told by its folder,
 // a file of a database (its log, journal or index too) by the database, as the connection at path
-// knows it. A refused read is an I/O error by its errno, whatever SQLite made of it (a read's EIO
-// comes as a damaged file).
+// knows it. A refused read is an I/O error by its errno, whatever SQLite made of it: the error
+// carries the code the file layer gave (SQLITE_IOERR_CORRUPTFS), not the damaged file
+// (SQLITE_CORRUPT) SQLite turned a read's EIO into, so whoever judges it by its codes judges it so.
 Error refusedFileFailure(const QString& sqliteMessage, int code, int extendedCode, const QString& sql,
                          const RefusedWrite& refused, const QString& path, int systemErrno)
 {
     const int error = refused.systemErrno != 0 ? refused.systemErrno : systemErrno;
-    const int failed = refused.read ? SQLITE_IOERR_READ : extendedCode;
+    if (refused.read && ((extendedCode & 0xff) == SQLITE_CORRUPT || (extendedCode & 0xff) == SQLITE_NOTADB)) {
+        code = SQLITE_IOERR;
+        extendedCode = SQLITE_IOERR_CORRUPTFS;
+    }
     if (refused.temporary || refused.database.isEmpty()) {
-        os::FileFault fault = os::classifySqlite(failed, error);
+        os::FileFault fault = os::classifySqlite(extendedCode, error);
         if (fault == os::FileFault::Other && (extendedCode & 0xff) != SQLITE_CANTOPEN)
             return Error(sqliteMessage, code, extendedCode, sql, error, fault);
         const QString folder = temporaryFolder();
@@ -104,7 +108,7 @@ Error refusedFileFailure(const QString& sqliteMessage, int code, int extendedCod
     }
     const QString database = knownName(refused.database, path);
     const os::FileAction action = (extendedCode & 0xff) == SQLITE_CANTOPEN ? os::FileAction::Open : os::FileAction::Write;
-    const os::FileFault fault = databaseFault(failed, error, database, action);
+    const os::FileFault fault = databaseFault(extendedCode, error, database, action);
     if (fault == os::FileFault::Other && (extendedCode & 0xff) != SQLITE_CANTOPEN)
         return Error(sqliteMessage, code, extendedCode, sql, error, fault);
     return Error(os::databaseErrorText(database, fault), code, extendedCode, sql, error, fault);
