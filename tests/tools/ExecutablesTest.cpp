@@ -285,8 +285,9 @@ TEST(ToolExecutables, VelmorMigratesALinkedDatabaseFolderAndSkipsAnAreaWithoutDa
 }
 
 // Under a file-size limit that the files they write outgrow (the staged program, the migrated
-// catalogue), both tools fail as on a full disk, with exit code 1, the reason in the log, no
-// "True" and the installation as it was: never ended by the signal (SIGXFSZ) of such a write.
+// catalogue), both tools fail as on a full disk, with exit code 1, the reason in the log (velmor's
+// saying the installation did not change), no "True" and the installation as it was: never ended
+// by the signal (SIGXFSZ) of such a write.
 TEST(ToolExecutables, AFileThatOutgrowsTheFileSizeLimitFailsTheRunWithoutEndingIt)
 {
     constexpr rlim_t kLimit = 64 * 1024;
@@ -311,7 +312,8 @@ TEST(ToolExecutables, AFileThatOutgrowsTheFileSizeLimitFailsTheRunWithoutEndingI
                  rows.append({QStringLiteral("KU%1").arg(100000 + i), QStringLiteral("A%1").arg(i)});
              makeOldCatalogue(t.file(QStringLiteral("Database/Default/Default.add")), rows);
          },
-         "na disku nie je dosť miesta"},
+         // The catalogue's own migration fails: nothing committed.
+         "na disku nie je dosť miesta. Inštalácia sa nezmenila."},
     };
     const QStringList changeable = {QStringLiteral("inst/tempDir/UpdateDB"), QStringLiteral("inst/tempDir/UpdateDB/InstallPath.ini"),
                                     QStringLiteral("tool/Error.txt"), QStringLiteral("tool/ErrorLogFile.log")};

@@ -1,6 +1,7 @@
 #include "ToolFixtures.h"
 #include "support/FileSizeLimit.h"
 #include "support/ImmutableFile.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/SmallDisk.h"
 
 #include "core/DbName.h"
@@ -18,7 +19,9 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sys/resource.h>
 
@@ -88,6 +91,18 @@ void makeAreaWithHotJournal(const QString& path, const QString& scratch)
     ASSERT_TRUE(QFile::copy(original, path));
     ASSERT_TRUE(QFile::copy(original + QStringLiteral("-journal"), path + QStringLiteral("-journal")));
     ASSERT_GT(QFileInfo(path + QStringLiteral("-journal")).size(), 0);
+}
+
+// Ends a test whose table holds cases that this system may not be able to set up (no tmpfs can be
+// mounted, no immutable flag kept): skipped, with the reasons, when none of its cases ran; the cases
+// left out noted when some did.
+void reportSkippedCases(const QStringList& skipped, std::size_t cases)
+{
+    if (skipped.isEmpty())
+        return;
+    if (std::size_t(skipped.size()) == cases)
+        GTEST_SKIP() << skipped.join(QStringLiteral("; ")).toStdString();
+    std::printf("[ NOTE     ] cases left out: %s\n", qPrintable(skipped.join(QStringLiteral("; "))));
 }
 
 // Runs f with the process allowed no more than `more` open files beyond those open now.
@@ -454,6 +469,7 @@ TEST(Velmor, AnAreaThatCannotBeWrittenIsRefusedWithItsReason)
         {"immutable file", false, "sa nedá zapísať: chýba oprávnenie na prístup. Inštalácia sa nezmenila."},
         {"read-only disk", true, "sa nedá zapísať: disk je prístupný len na čítanie. Inštalácia sa nezmenila."},
     };
+    QStringList skipped;  // the cases this system cannot set up
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ToolInstall t;
@@ -464,7 +480,7 @@ TEST(Velmor, AnAreaThatCannotBeWrittenIsRefusedWithItsReason)
         if (c.onReadOnlyDisk) {
             disk = std::make_unique<SmallDisk>();
             if (!disk->mounted()) {
-                GTEST_LOG_(INFO) << "skipped: no tmpfs can be mounted here";
+                skipped << QStringLiteral("%1: no tmpfs can be mounted here").arg(QLatin1String(c.name));
                 continue;
             }
             QFile::remove(b);
@@ -475,7 +491,7 @@ TEST(Velmor, AnAreaThatCannotBeWrittenIsRefusedWithItsReason)
         } else {
             immutable = std::make_unique<ImmutableFile>(b);
             if (!immutable->holds()) {
-                GTEST_LOG_(INFO) << "skipped: the file system keeps no immutable flag";
+                skipped << QStringLiteral("%1: the file system keeps no immutable flag").arg(QLatin1String(c.name));
                 continue;
             }
         }
@@ -484,14 +500,18 @@ TEST(Velmor, AnAreaThatCannotBeWrittenIsRefusedWithItsReason)
             t, [&] { velmor::updateInstallation(t.folder(), sink); }, b, QString());
         EXPECT_TRUE(reason.contains(b + u' ' + QString::fromUtf8(c.says))) << reason.toStdString();
     }
+    reportSkippedCases(skipped, std::size(cases));
 }
 
 // A writer that ended inside a transaction of a rollback-journal area left a hot journal: the run
 // rolls it back, as any writer opening the database does, and migrates everything. Where the
-// journal cannot be rolled back, the run is refused saying so, every file as it was.
+// journal cannot be rolled back (SQLite opens a database it may not write read-only and leaves it
+// as it is), the run is refused saying so, every file as it was. Where it was rolled back into the
+// database but cannot be removed from its folder, the run is refused saying that, the database at
+// its last commit and the journal left.
 TEST(Velmor, AHotJournalIsRolledBackOrTheRunSaysWhyItCannotBe)
 {
-    enum class Spoil { None, Immutable, ReadOnlyDisk };
+    enum class Spoil { None, Immutable, ReadOnlyDisk, ImmutableFolder, ReadOnlyFolder };
     struct Case {
         const char* name;
         Spoil spoil;
@@ -501,7 +521,10 @@ TEST(Velmor, AHotJournalIsRolledBackOrTheRunSaysWhyItCannotBe)
         {"writable", Spoil::None, ""},
         {"immutable database", Spoil::Immutable, "sa nedá vrátiť späť: chýba oprávnenie na prístup."},
         {"read-only disk", Spoil::ReadOnlyDisk, "sa nedá vrátiť späť: disk je prístupný len na čítanie."},
+        {"immutable folder", Spoil::ImmutableFolder, "sa nedá odstrániť: chýba oprávnenie na prístup."},
+        {"folder without write permission", Spoil::ReadOnlyFolder, "sa nedá odstrániť: chýba oprávnenie na prístup."},
     };
+    QStringList skipped;  // the cases this system cannot set up
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ToolInstall t;
@@ -509,11 +532,12 @@ TEST(Velmor, AHotJournalIsRolledBackOrTheRunSaysWhyItCannotBe)
         QString b = t.file(area("B"));
         std::unique_ptr<SmallDisk> disk;
         std::unique_ptr<ImmutableFile> immutable;
+        std::unique_ptr<ReadOnlyFolder> readOnlyFolder;
         QFile::remove(b);
         if (c.spoil == Spoil::ReadOnlyDisk) {
             disk = std::make_unique<SmallDisk>();
             if (!disk->mounted()) {
-                GTEST_LOG_(INFO) << "skipped: no tmpfs can be mounted here";
+                skipped << QStringLiteral("%1: no tmpfs can be mounted here").arg(QLatin1String(c.name));
                 continue;
             }
             makeAreaWithHotJournal(disk->path() + QStringLiteral("/B.add"), t.root());
@@ -523,14 +547,40 @@ TEST(Velmor, AHotJournalIsRolledBackOrTheRunSaysWhyItCannotBe)
         } else {
             makeAreaWithHotJournal(b, t.root());
         }
-        if (c.spoil == Spoil::Immutable) {
-            immutable = std::make_unique<ImmutableFile>(b);
+        const QString journal = b + QStringLiteral("-journal");
+        // What the database holds once its journal is rolled back: a copy rolled back apart.
+        const QString rolledBack = t.root() + QStringLiteral("/rolled-back.add");
+        ASSERT_TRUE(QFile::copy(b, rolledBack));
+        ASSERT_TRUE(QFile::copy(journal, rolledBack + QStringLiteral("-journal")));
+        db::Connection(rolledBack, db::Connection::OpenMode::ExistingKeepJournal)
+            .exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        ASSERT_FALSE(QFileInfo::exists(rolledBack + QStringLiteral("-journal")));
+        ASSERT_NE(fileBytes(b), fileBytes(rolledBack));
+        const QByteArray journalBytes = fileBytes(journal);
+        if (c.spoil == Spoil::Immutable || c.spoil == Spoil::ImmutableFolder) {
+            immutable = std::make_unique<ImmutableFile>(c.spoil == Spoil::Immutable ? b : QFileInfo(b).path());
             if (!immutable->holds()) {
-                GTEST_LOG_(INFO) << "skipped: the file system keeps no immutable flag";
+                skipped << QStringLiteral("%1: the file system keeps no immutable flag").arg(QLatin1String(c.name));
                 continue;
             }
         }
+        if (c.spoil == Spoil::ReadOnlyFolder) {
+            readOnlyFolder = std::make_unique<ReadOnlyFolder>(QFileInfo(b).path());
+            ASSERT_TRUE(readOnlyFolder->holds());
+        }
         RecordingSink sink;
+        if (c.spoil == Spoil::ImmutableFolder || c.spoil == Spoil::ReadOnlyFolder) {
+            // The database is rolled back in place, the journal stays as it was.
+            const QString reason = expectRefusedBeforeAnyChange(
+                t, [&] { velmor::updateInstallation(t.folder(), sink); }, b, QString(),
+                {QStringLiteral("inst/Database/B/B.add")});
+            EXPECT_TRUE(reason.contains(QStringLiteral("%1: nedokončený zápis bol vrátený späť, no súbor %1-journal ").arg(b)
+                                        + QString::fromUtf8(c.says) + QStringLiteral(" Inštalácia sa nezmenila.")))
+                << reason.toStdString();
+            EXPECT_TRUE(fileBytes(b) == fileBytes(rolledBack));
+            EXPECT_TRUE(fileBytes(journal) == journalBytes);
+            continue;
+        }
         if (*c.says) {
             const QString reason = expectRefusedBeforeAnyChange(
                 t, [&] { velmor::updateInstallation(t.folder(), sink); }, b, QString());
@@ -541,7 +591,7 @@ TEST(Velmor, AHotJournalIsRolledBackOrTheRunSaysWhyItCannotBe)
         }
         velmor::updateInstallation(t.folder(), sink);
         EXPECT_EQ(t.result(), QStringLiteral("True"));
-        EXPECT_FALSE(QFileInfo::exists(b + QStringLiteral("-journal")));
+        EXPECT_FALSE(QFileInfo::exists(journal));
         // The unfinished rows are gone, the area migrated.
         EXPECT_EQ(queryText(b, QStringLiteral("SELECT count(*) FROM KN_VL")), QStringLiteral("1"));
         EXPECT_EQ(queryText(b, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
@@ -551,6 +601,7 @@ TEST(Velmor, AHotJournalIsRolledBackOrTheRunSaysWhyItCannotBe)
                             QStringLiteral("SELECT group_concat(CKU) FROM databases")),
                   QStringLiteral("KU111111-012015,KU222222-012015"));
     }
+    reportSkippedCases(skipped, std::size(cases));
 }
 
 // A run that fails after migrations committed (no room for area B's) names the databases
@@ -615,9 +666,10 @@ TEST(Velmor, ARefusedRunLeavesTheFilesBesideTheDatabasesAsTheyWere)
                     failure = core::errorMessage(e);
                 }
             });
-            if (!done)
+            if (!done) {
                 ASSERT_EQ(t.snapshot().join(u'\n').toStdString(), before.join(u'\n').toStdString())
                     << more << ": " << failure.toStdString();
+            }
         }
         ASSERT_TRUE(done);
         EXPECT_EQ(queryText(t.file(area("B")), QStringLiteral("SELECT CKU FROM KN_KatUdaje")), QStringLiteral("KU222222"));
@@ -648,17 +700,16 @@ TEST(Velmor, ARefusedRunLeavesTheFilesBesideTheDatabasesAsTheyWere)
 }
 
 // On a disk that fills at any point of the run, a rollback-journal catalogue included: the run
-// succeeds, or fails with nothing of it left beside the databases, or, when the catalogue's
-// migration committed, fails naming it as migrated, never as a catalogue that could not be
-// migrated; a new run with room completes the installation.
+// succeeds, or fails with nothing of it left beside the databases, saying the installation did not
+// change (also when the catalogue's own migration failed), or, when the catalogue's migration
+// committed, fails naming it as migrated, never as a catalogue that could not be migrated; a new
+// run with room completes the installation.
 TEST(Velmor, OnADiskThatFillsTheRunTellsWhatItMigrated)
 {
     ToolInstall t;
     SmallDisk disk;
-    if (!disk.mounted()) {
-        GTEST_LOG_(INFO) << "skipped: no tmpfs can be mounted here";
-        return;
-    }
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
     t.write(QStringLiteral("ordvin"), "program");
     const QString data = disk.path() + QStringLiteral("/Database");
     QFile::link(data, t.file(QStringLiteral("Database")));
@@ -672,6 +723,7 @@ TEST(Velmor, OnADiskThatFillsTheRunTellsWhatItMigrated)
         return found;
     };
     int migratedFailures = 0;
+    int catalogueFailures = 0;  // the catalogue's own migration failed, nothing committed
     for (qint64 leave = 0; leave <= 160 * 1024; leave += 4096) {
         SCOPED_TRACE(leave);
         disk.release();
@@ -703,8 +755,12 @@ TEST(Velmor, OnADiskThatFillsTheRunTellsWhatItMigrated)
             EXPECT_FALSE(failure.startsWith(QStringLiteral("Katalóg databáz sa nepodarilo obnoviť"))) << failure.toStdString();
             EXPECT_TRUE(failure.contains(QStringLiteral(" Obnovené sú: ") + catalogue)) << failure.toStdString();
             EXPECT_TRUE(failure.endsWith(QStringLiteral(". Nový beh dokončí ostatné."))) << failure.toStdString();
+            EXPECT_FALSE(failure.contains(QStringLiteral("Inštalácia sa nezmenila"))) << failure.toStdString();
         } else {
+            if (failure.startsWith(QStringLiteral("Katalóg databáz sa nepodarilo obnoviť")))
+                ++catalogueFailures;
             EXPECT_FALSE(failure.contains(QStringLiteral("Obnovené sú"))) << failure.toStdString();
+            EXPECT_TRUE(failure.endsWith(QStringLiteral(" Inštalácia sa nezmenila."))) << failure.toStdString();
             EXPECT_EQ(besideFiles().join(u' ').toStdString(), std::string()) << failure.toStdString();
         }
         EXPECT_TRUE(failure.contains(QStringLiteral("na disku nie je dosť miesta"))) << failure.toStdString();
@@ -714,4 +770,5 @@ TEST(Velmor, OnADiskThatFillsTheRunTellsWhatItMigrated)
                   QStringLiteral("KU222222"));
     }
     EXPECT_GT(migratedFailures, 0);
+    EXPECT_GT(catalogueFailures, 0);
 }

@@ -122,9 +122,11 @@ void onDatabase(const QString& what, const QString& path, F&& f)
 const QString kFailedCatalogue = QStringLiteral("Katalóg databáz sa nepodarilo obnoviť: ");
 const QString kFailedArea = QStringLiteral("Databázu územia sa nepodarilo obnoviť: ");
 
+const QString kUnchanged = QStringLiteral(" Inštalácia sa nezmenila.");
+
 [[noreturn]] void refuse(const QString& reason)
 {
-    throw core::Error(reason + QStringLiteral(" Inštalácia sa nezmenila."));
+    throw core::Error(reason + kUnchanged);
 }
 
 // As onDatabase, for a look before any change: the failure refuses the run.
@@ -274,6 +276,16 @@ void rollBackHotJournal(const QString& what, const QString& failed, const QStrin
         const os::FileFault byCode = os::classifySqlite(e.extendedCode(), e.systemErrno());
         if (byCode == os::FileFault::Locked)
             refuse(QStringLiteral("%1 %2: %3.").arg(what, path, os::faultText(os::FileFault::Locked, path)));
+        const QString journal = path + QStringLiteral("-journal");
+        if (e.extendedCode() == SQLITE_IOERR_DELETE) {
+            // SQLite played the journal back into the database, which holds its last commit again,
+            // and then could not remove the journal (a folder in which no file may be removed).
+            os::FileFault fault = writeFault(QFileInfo(path).absolutePath());
+            if (fault == os::FileFault::Other)
+                fault = byCode;
+            refuse(QStringLiteral("%1 %2: nedokončený zápis bol vrátený späť, no súbor %3 sa nedá odstrániť: %4.")
+                       .arg(what, path, journal, os::faultText(fault, journal)));
+        }
         // SQLite opens a file it may not write read-only and fails as before: the reason is the
         // file's or its folder's (the journal is removed from it).
         os::FileFault fault = writeFault(path);
@@ -282,7 +294,7 @@ void rollBackHotJournal(const QString& what, const QString& failed, const QStrin
         if (fault == os::FileFault::Other)
             fault = byCode;
         refuse(QStringLiteral("%1 %2: nedokončený zápis zo súboru %3 sa nedá vrátiť späť: %4.")
-                   .arg(what, path, path + QStringLiteral("-journal"), os::faultText(fault, path)));
+                   .arg(what, path, journal, os::faultText(fault, path)));
     }
 }
 
@@ -511,9 +523,16 @@ void updateInstallation(const tools::InstallFolder& folder, UpdateSink& sink)
     Plan plan;
     try {
         checkInstallation(folder, plan);
-        if (plan.catalogue)
-            updateExisting(plan, sink);
-        else
+        if (plan.catalogue) {
+            try {
+                updateExisting(plan, sink);
+            } catch (const std::exception& e) {
+                if (!plan.migrated.isEmpty())
+                    throw;
+                // Failed before its first commit (the catalogue's): every database rolled back.
+                throw core::Error(core::errorMessage(e) + kUnchanged);
+            }
+        } else
             placeDefaultCatalogue(folder);
         folder.writeResult(QStringLiteral("True"));
     } catch (const std::exception& e) {

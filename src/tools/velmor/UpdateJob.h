@@ -45,7 +45,8 @@ public:
 // 3. the result "True" is written.
 // A second run changes nothing. Failures raise (core::Error, db::Error) and write no result; a
 // refused run leaves every file as it was (no -wal or -shm of its own left beside a database),
-// and one that fails after a migration committed names the databases migrated.
+// a migration that fails before its first commit says so too ("Inštalácia sa nezmenila."), and
+// one that fails after a migration committed names the databases migrated.
 void updateInstallation(const tools::InstallFolder& folder, UpdateSink& sink);
 
 } // namespace velmor
