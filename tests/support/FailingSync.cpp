@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +19,8 @@ std::atomic<bool> armed{false};
 std::atomic<int> refusedSyncs{0};
 std::mutex folderLock;
 std::string refusedFolder; // with a trailing "/"; guarded by folderLock
+int refusedWith = EIO;     // guarded by folderLock
+bool foldersOnly = false;  // guarded by folderLock
 
 using SyncCall = int (*)(int);
 
@@ -32,8 +35,17 @@ bool refuses(int fd)
     const ssize_t size = ::readlink(link, target, sizeof target);
     if (size <= 0)
         return false;
+    struct stat st {};
+    const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
     const std::lock_guard lock(folderLock);
-    return !refusedFolder.empty() && std::string_view(target, size_t(size)).starts_with(refusedFolder);
+    return !refusedFolder.empty() && std::string_view(target, size_t(size)).starts_with(refusedFolder)
+           && (folder || !foldersOnly);
+}
+
+int refusal()
+{
+    const std::lock_guard lock(folderLock);
+    return refusedWith;
 }
 
 int sync(SyncCall real, int fd)
@@ -41,7 +53,7 @@ int sync(SyncCall real, int fd)
     const int before = errno;
     if (refuses(fd)) {
         refusedSyncs.fetch_add(1);
-        errno = EIO;
+        errno = refusal();
         return -1;
     }
     errno = before;
@@ -71,11 +83,13 @@ extern "C" int fdatasync(int fd)
     return sync(real, fd);
 }
 
-FailingSync::FailingSync(const QString& folder)
+FailingSync::FailingSync(const QString& folder, int error, bool onlyFolders)
 {
     {
         const std::lock_guard lock(folderLock);
         refusedFolder = QFile::encodeName(QFileInfo(folder).canonicalFilePath()).toStdString() + "/";
+        refusedWith = error;
+        foldersOnly = onlyFolders;
     }
     refusedSyncs.store(0);
     armed.store(true, std::memory_order_release);

@@ -25,6 +25,8 @@ public:
     ImmutableFile& operator=(const ImmutableFile&) = delete;
 
     bool holds() const { return mHolds; }
+    // The file (or folder) was moved to path, its flag with it: the flag is cleared there.
+    void movedTo(const QString& path) { mPath = path; }
 
 private:
     bool setFlag(bool on)

@@ -4,6 +4,8 @@
 #include "platform/dialogs/Ui.h"
 #include "platform/os/FileErrors.h"
 #include "support/FileSizeLimit.h"
+#include "support/SmallDisk.h"
+#include "support/TempProgramFolder.h"
 #include "tools/dravek/CopyJob.h"
 #include "tools/dravek/TProgress.h"
 
@@ -182,6 +184,59 @@ TEST(Dravek, ARunThatCannotCompleteIsRefusedBeforeAnyChange)
             t, [&] { dravek::copyProgramFiles(t.folder(), sink); }, t.root() + u'/' + QLatin1String(c.named),
             t.file("Database/Default"));
         EXPECT_TRUE(sink.labelPairs.isEmpty());
+    }
+}
+
+// A refusal before any change tells why a folder cannot be written, in the shared words: the
+// target folder of a copy and the result's folder, each without write bits or immutable, and an
+// installation on a read-only disk.
+TEST(Dravek, ARefusalTellsWhyAFolderCannotBeWritten)
+{
+    struct Place {
+        const char* folder;  // below the install folder
+        const char* says;    // %1 the folder, %2 the kind
+    };
+    const Place places[] = {
+        {"Database/Default", "Do priečinka %1 sa nedá zapísať: %2. Inštalácia sa nezmenila."},
+        {"tempDir/UpdateDB", "Výsledok inštalácie %1/InstallPath.ini sa nedá zapísať: %2. Inštalácia sa nezmenila."},
+    };
+    for (const UnwritableKind& kind : kUnwritableKinds) {
+        for (const Place& place : places) {
+            SCOPED_TRACE(std::string(kind.name) + " " + place.folder);
+            ToolInstall t;
+            makeInstallation(t);
+            QDir().mkpath(t.file(QStringLiteral("tempDir/UpdateDB")));
+            const QString folder = t.file(QLatin1String(place.folder));
+            UnwritableFolder unwritable(folder, kind.how);
+            if (!unwritable.holds()) {
+                GTEST_LOG_(INFO) << "skipped: the file system keeps no immutable flag";
+                continue;
+            }
+            RecordingSink sink;
+            const QString reason = expectRefusedBeforeAnyChange(
+                t, [&] { dravek::copyProgramFiles(t.folder(), sink); }, folder, QString());
+            EXPECT_EQ(reason, QString::fromUtf8(place.says).arg(folder, QString::fromUtf8(kind.says)));
+        }
+    }
+    SCOPED_TRACE("read-only disk");
+    SmallDisk disk;
+    if (!disk.mounted()) {
+        GTEST_LOG_(INFO) << "skipped: no tmpfs can be mounted here";
+        return;
+    }
+    const QString inst = disk.path() + QStringLiteral("/inst");
+    writeFileWithFolders(inst + QStringLiteral("/ordvin"), "old");
+    writeFileWithFolders(inst + QStringLiteral("/tempDir/ordvin"), "new");
+    writeFileWithFolders(inst + QStringLiteral("/tempDir/Database/Default/CreateTables.sql"), "new tables");
+    ASSERT_TRUE(disk.setReadOnly(true));
+    RecordingSink sink;
+    try {
+        dravek::copyProgramFiles(tools::InstallFolder::validate(inst), sink);
+        ADD_FAILURE() << "not refused";
+    } catch (const core::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Do priečinka %1 sa nedá zapísať: disk je prístupný len na čítanie. "
+                                              "Inštalácia sa nezmenila.")
+                                   .arg(inst));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "support/FileSizeLimit.h"
+#include "support/ImmutableFile.h"
 #include "support/SmallDisk.h"
 #include "support/TempProgramFolder.h"
 
@@ -14,6 +15,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -556,4 +559,168 @@ TEST(ToolExecutables, VelmorKeepsTheFilesBesideAnAreaThatAnotherProgramOpenedBef
     EXPECT_EQ(queryText(a, QStringLiteral("SELECT VLA FROM KN_VL WHERE CLV = 99")), QStringLiteral("Iny program"));
     otherProgram.closeWriteChannel();
     otherProgram.waitForFinished();
+}
+
+namespace {
+
+// An installation of every item of dravek's copy list, with the new version of each staged.
+void installEveryItem(const ToolInstall& t)
+{
+    for (const char* item : {"ordvin", "velmor", "dravek", "Reporty/Rep1.pts", "Help/Ordvin.html",
+                             "Database/Default/CreateTables.sql", "Images/openbook.bmp", "DefReporty/FastReport.ini"}) {
+        t.write(QLatin1String(item), "old " + QByteArray(item));
+        t.write(QStringLiteral("tempDir/") + QLatin1String(item), "new " + QByteArray(item));
+    }
+}
+
+bool allNew(const ToolInstall& t)
+{
+    for (const char* item : {"ordvin", "velmor", "dravek", "Reporty/Rep1.pts", "Help/Ordvin.html",
+                             "Database/Default/CreateTables.sql", "Images/openbook.bmp", "DefReporty/FastReport.ini"})
+        if (t.read(QLatin1String(item)) != "new " + QByteArray(item))
+            return false;
+    return true;
+}
+
+const QStringList kResultAndLogs = {QStringLiteral("inst/tempDir/UpdateDB"), QStringLiteral("inst/tempDir/UpdateDB/InstallPath.ini"),
+                                    QStringLiteral("tool/Error.txt"), QStringLiteral("tool/ErrorLogFile.log")};
+
+} // namespace
+
+// An installed file that no one may replace (immutable) is found by dravek's check: the run is
+// refused before any change, naming the file and the kind, and not a byte of the installation
+// changes (the programs and the folders before it in the copy list included).
+TEST(ToolExecutables, DravekRefusesAnImmutableInstalledFileBeforeAnyChange)
+{
+    ToolInstall t;
+    installEveryItem(t);
+    const QString tables = t.file(QStringLiteral("Database/Default/CreateTables.sql"));
+    ImmutableFile immutable(tables);
+    if (!immutable.holds())
+        GTEST_SKIP() << "the file system keeps no immutable flag, or the tests do not run as root";
+    placeTool(t, QStringLiteral("dravek"));
+    const QStringList before = t.snapshot(kResultAndLogs);
+
+    const ToolRun run = runTool(t, QStringLiteral("dravek"));
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_EQ(t.snapshot(kResultAndLogs).join(u'\n').toStdString(), before.join(u'\n').toStdString());
+    EXPECT_EQ(t.result(), QStringLiteral("false"));
+    const QStringList log = t.toolLog(QStringLiteral("ErrorLogFile.log"));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].endsWith(QStringLiteral(" - Súbor %1 sa nedá zapísať: chýba oprávnenie na prístup. "
+                                               "Inštalácia sa nezmenila.")
+                                    .arg(tables)))
+        << log[0].toStdString();
+}
+
+// A file inside the installed Help that no one may remove does not stop dravek: Help is swapped
+// for the new one, the old copy (Help.old) that cannot be removed is named in the log as left
+// behind, every later step is done and the result is True. A new run that still cannot remove it
+// names it again and completes; once the file may be removed, the next run removes it.
+TEST(ToolExecutables, DravekLeavesAnOldFolderItCannotRemoveBehindAndCompletes)
+{
+    ToolInstall t;
+    installEveryItem(t);
+    const QString old = t.file(QStringLiteral("Help.old"));
+    const auto namingOld = [&] { return t.toolLog(QStringLiteral("ErrorLogFile.log")).filter(old).size(); };
+    {
+        ImmutableFile immutable(t.file(QStringLiteral("Help/Ordvin.html")));
+        if (!immutable.holds())
+            GTEST_SKIP() << "the file system keeps no immutable flag, or the tests do not run as root";
+        immutable.movedTo(old + QStringLiteral("/Ordvin.html"));  // where the run puts it
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            const ToolRun done = runTool(t, QStringLiteral("dravek"));
+            EXPECT_EQ(done.exitCode, 0) << done.errors.toStdString();
+            EXPECT_EQ(t.result(), QStringLiteral("True"));
+            EXPECT_TRUE(allNew(t));
+            EXPECT_EQ(t.read(QStringLiteral("Help.old/Ordvin.html")), QByteArray("old Help/Ordvin.html"));
+            EXPECT_EQ(namingOld(), run) << t.toolLog(QStringLiteral("ErrorLogFile.log")).join(u'\n').toStdString();
+            QStringList left = QDir(t.inst()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+            left.sort();
+            EXPECT_EQ(left.join(u' '), QStringLiteral("Database DefReporty Help Help.old Images Reporty tempDir"));
+        }
+    }
+    const ToolRun run = runTool(t, QStringLiteral("dravek"));
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(t.result(), QStringLiteral("True"));
+    EXPECT_TRUE(allNew(t));
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_EQ(namingOld(), 2);
+}
+
+namespace {
+
+// The names of a folder in the order readdir lists them, which is the order a copy meets them in.
+QStringList listingOrder(const QString& folder)
+{
+    QStringList names;
+    if (DIR* dir = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, ".."))
+                names << QFile::decodeName(entry->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
+} // namespace
+
+// A first installation that a filling disk cuts short must not read as an installation: a copy
+// file by file in the order the staged folder lists its files would place the catalogue, then stop
+// at a file that does not fit. The next run, with room, is a first installation again and places
+// the whole folder (whatever it holds, the table scripts included) in place of the
+// Database/Default that the copy tool left with the table script alone.
+TEST(ToolExecutables, AFirstVelmorInstallationCutShortIsPlacedWholeByTheNextRun)
+{
+    constexpr rlim_t kLimit = 64 * 1024;
+    ToolInstall t;
+    t.write(QStringLiteral("tempDir/ordvin"), "program");
+    t.write(QStringLiteral("Database/Default/CreateTables.sql"), "placed by dravek");
+    const QString staged = t.file(QStringLiteral("tempDir/Database/Default"));
+    const QStringList scripts = {QStringLiteral("CreateTables.sql"), QStringLiteral("Default.sql"), QStringLiteral("Zostavy.sql"),
+                                 QStringLiteral("Ciselniky.sql"), QStringLiteral("Obce.sql"), QStringLiteral("Okresy.sql")};
+    // The file system lists the files in the order they were made, in reverse, or by a hash of
+    // their names: one of the two orders of making them lists a script after the catalogue.
+    QStringList order;
+    for (bool catalogueMadeLast : {true, false}) {
+        QDir(staged).removeRecursively();
+        QDir().mkpath(staged);
+        if (!catalogueMadeLast)
+            makeOldCatalogue(staged + QStringLiteral("/Default.add"), {});
+        for (const QString& name : scripts)
+            writeFileWithFolders(staged + u'/' + name, "small");
+        if (catalogueMadeLast)
+            makeOldCatalogue(staged + QStringLiteral("/Default.add"), {});
+        order = listingOrder(staged);
+        ASSERT_EQ(order.size(), scripts.size() + 1) << order.join(u' ').toStdString();
+        if (order.indexOf(QStringLiteral("Default.add")) < order.size() - 1)
+            break;
+    }
+    const qsizetype catalogue = order.indexOf(QStringLiteral("Default.add"));
+    if (catalogue == order.size() - 1)
+        GTEST_SKIP() << "the file system lists the catalogue after every other staged file";
+    // The scripts listed after the catalogue outgrow the limit; rewriting them keeps the listing.
+    for (const QString& name : order.mid(catalogue + 1))
+        writeFileWithFolders(staged + u'/' + name, QByteArray(2 * kLimit, 's'));
+    ASSERT_EQ(listingOrder(staged), order);
+    ASSERT_LT(QFileInfo(staged + QStringLiteral("/Default.add")).size(), qint64(kLimit));
+
+    const ToolRun cut = runTool(t, QStringLiteral("velmor"), kLimit);
+    EXPECT_EQ(cut.exitCode, 1) << cut.errors.toStdString();
+    EXPECT_NE(t.result(), QStringLiteral("True"));
+    EXPECT_FALSE(QFileInfo::exists(t.file(QStringLiteral("Database/Default/Default.add"))));
+
+    const ToolRun run = runTool(t, QStringLiteral("velmor"));
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(t.result(), QStringLiteral("True"));
+    QStringList placed = QDir(t.file(QStringLiteral("Database/Default"))).entryList(QDir::Files | QDir::Hidden);
+    placed.sort();
+    order.sort();
+    EXPECT_EQ(placed, order);
+    for (const QString& name : order)
+        EXPECT_EQ(fileBytes(t.file(QStringLiteral("Database/Default/") + name)), fileBytes(staged + u'/' + name))
+            << name.toStdString();
+    EXPECT_EQ(QDir(t.file(QStringLiteral("Database"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("Default")});
 }

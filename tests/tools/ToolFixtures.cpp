@@ -1,6 +1,7 @@
 #include "ToolFixtures.h"
 
 #include "core/Error.h"
+#include "support/ImmutableFile.h"
 #include "support/TempProgramFolder.h"
 
 #include "platform/db/Connection.h"
@@ -160,4 +161,20 @@ QString expectRefusedBeforeAnyChange(const ToolInstall& t, const std::function<v
     QFile(makeWritable).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(t.snapshot(except).join(u'\n').toStdString(), before.join(u'\n').toStdString());
     return reason;
+}
+
+UnwritableFolder::UnwritableFolder(const QString& folder, How how) : mFolder(folder)
+{
+    if (how == How::Immutable) {
+        mImmutable = std::make_unique<ImmutableFile>(folder);
+        mHolds = mImmutable->holds();
+    } else {
+        mHolds = QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
+}
+
+UnwritableFolder::~UnwritableFolder()
+{
+    if (!mImmutable)
+        QFile::setPermissions(mFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

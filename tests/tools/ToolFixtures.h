@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
+
+class ImmutableFile;
 
 // A temporary root holding a tool folder ("tool", made the program folder, with InstallPath.ini
 // naming the install folder) and an install folder ("inst", with tempDir). Nothing outside the
@@ -66,3 +69,34 @@ void useRollbackJournal(const QString& path);
 // compared and removed. Returns the reason.
 QString expectRefusedBeforeAnyChange(const ToolInstall& t, const std::function<void()>& run, const QString& named,
                                      const QString& makeWritable, const QStringList& except = {});
+
+// A folder that cannot be written while the object lives, made so in one of the ways the tools'
+// refusals tell apart by their kind: its mode without write bits (refused to root as well, see
+// tools::isWritable) or the immutable flag (needs root and a file system that keeps it: holds()
+// is false where it was refused).
+class UnwritableFolder
+{
+public:
+    enum class How { NoWriteBits, Immutable };
+    UnwritableFolder(const QString& folder, How how);
+    ~UnwritableFolder();
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+    bool holds() const { return mHolds; }
+
+private:
+    QString mFolder;
+    std::unique_ptr<ImmutableFile> mImmutable;
+    bool mHolds = false;
+};
+
+// The ways of UnwritableFolder with the words the refusal tells them by.
+struct UnwritableKind {
+    const char* name;
+    UnwritableFolder::How how;
+    const char* says;
+};
+inline constexpr UnwritableKind kUnwritableKinds[] = {
+    {"folder without write bits", UnwritableFolder::How::NoWriteBits, "chýba oprávnenie na prístup"},
+    {"immutable folder", UnwritableFolder::How::Immutable, "chýba oprávnenie na prístup"},
+};

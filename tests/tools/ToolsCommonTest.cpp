@@ -1,6 +1,9 @@
 #include "ToolFixtures.h"
 
 #include "core/Error.h"
+#include "platform/os/FileErrors.h"
+#include "support/FailingSync.h"
+#include "support/FileSizeLimit.h"
 #include "tools/common/CGlobalVar.h"
 #include "tools/common/TFErrorMsg.h"
 #include "tools/common/ToolFiles.h"
@@ -15,6 +18,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -153,7 +157,9 @@ TEST(ToolsCommon, AFolderIsSwappedInWholeWithoutFollowingLinksAndKeptWithoutItsS
     t.write(QStringLiteral("tempDir/Help/img/a.png"), "png");
     const QString root = t.folder().path();
 
-    EXPECT_TRUE(tools::replaceFolder(t.file(QStringLiteral("tempDir/Help")), t.file(QStringLiteral("Help")), root));
+    QStringList leftBehind;
+    EXPECT_TRUE(tools::replaceFolder(t.file(QStringLiteral("tempDir/Help")), t.file(QStringLiteral("Help")), root, leftBehind));
+    EXPECT_TRUE(leftBehind.isEmpty());
     QStringList help;
     for (const QString& e : t.snapshot())
         if (e.startsWith(QStringLiteral("inst/Help")) || e.startsWith(QStringLiteral("outside")))
@@ -165,8 +171,60 @@ TEST(ToolsCommon, AFolderIsSwappedInWholeWithoutFollowingLinksAndKeptWithoutItsS
 
     // No staged copy: the installed folder stays as it is.
     const QStringList before = t.snapshot();
-    EXPECT_FALSE(tools::replaceFolder(t.file(QStringLiteral("tempDir/Images")), t.file(QStringLiteral("Help")), root));
+    EXPECT_FALSE(tools::replaceFolder(t.file(QStringLiteral("tempDir/Images")), t.file(QStringLiteral("Help")), root, leftBehind));
     EXPECT_EQ(t.snapshot(), before);
+}
+
+// A copy reaches the disk before it takes the installed file's name: a sync the disk refuses (EIO)
+// cancels the copy of a file and of a folder, told by its kind naming the installed file, which
+// keeps its bytes, and nothing of the copy stays. A file system that keeps no sync of folders
+// (EINVAL) fails no copy.
+TEST(ToolsCommon, ACopyWhoseSyncTheDiskRefusesIsCancelledNamingTheInstalledFile)
+{
+    struct Case {
+        const char* name;
+        QStringList items;  // copied from tempDir: a file, or the folder Help
+        bool foldersOnly;   // else every sync below the root fails
+        int error;
+        const char* named;  // below the install folder; "" when the copies succeed
+    };
+    const Case cases[] = {
+        {"file", {QStringLiteral("ordvin")}, false, EIO, "ordvin"},
+        {"file in a folder", {QStringLiteral("Help")}, false, EIO, "Help/Ordvin.html"},
+        {"folders without sync", {QStringLiteral("ordvin"), QStringLiteral("Help")}, true, EINVAL, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolInstall t;
+        t.write(QStringLiteral("ordvin"), "old program");
+        t.write(QStringLiteral("Help/Ordvin.html"), "old help");
+        t.write(QStringLiteral("tempDir/ordvin"), "new program");
+        t.write(QStringLiteral("tempDir/Help/Ordvin.html"), "new help");
+        const QString root = t.folder().path();
+        const QStringList before = t.snapshot();
+        for (const QString& item : c.items) {
+            try {
+                FailingSync failing(t.root(), c.error, c.foldersOnly);
+                QStringList leftBehind;
+                if (item == QLatin1String("Help"))
+                    tools::replaceFolder(t.file(QStringLiteral("tempDir/Help")), t.file(item), root, leftBehind);
+                else
+                    tools::replaceFile(t.file(QStringLiteral("tempDir/") + item), t.file(item), root);
+                EXPECT_FALSE(*c.named) << item.toStdString() << " copied although its sync failed";
+            } catch (const os::FileError& e) {
+                EXPECT_EQ(e.message(), os::fileErrorText(os::FileAction::Write, t.file(QLatin1String(c.named)),
+                                                         os::FileFault::DiskError));
+            }
+        }
+        if (*c.named) {
+            // The installed file keeps its bytes; no temporary file, no Help.new.
+            EXPECT_EQ(t.snapshot().join(u'\n').toStdString(), before.join(u'\n').toStdString());
+        } else {
+            EXPECT_EQ(t.read(QStringLiteral("ordvin")), QByteArray("new program"));
+            EXPECT_EQ(t.read(QStringLiteral("Help/Ordvin.html")), QByteArray("new help"));
+            EXPECT_EQ(folderEntries(t.inst()), QStringList{QStringLiteral("ordvin")});
+        }
+    }
 }
 
 // A link anywhere inside a staged folder, relative or absolute, leading inside or outside or
@@ -202,7 +260,9 @@ TEST(ToolsCommon, ALinkAtAnyDepthOfAStagedFolderIsFoundAndNeverCopied)
             EXPECT_TRUE(e.message().contains(link)) << e.message().toStdString();
         }
         const QStringList before = t.snapshot();
-        EXPECT_THROW(tools::replaceFolder(t.file(QStringLiteral("tempDir/Help")), t.file(QStringLiteral("Help")), root),
+        QStringList leftBehind;
+        EXPECT_THROW(tools::replaceFolder(t.file(QStringLiteral("tempDir/Help")), t.file(QStringLiteral("Help")), root,
+                                          leftBehind),
                      core::Error);
         EXPECT_EQ(t.snapshot(), before);  // no Help.new left either
         EXPECT_THROW(tools::CopyDir(t.file(QStringLiteral("tempDir/Help")), t.file(QStringLiteral("Help")), root),

@@ -3,6 +3,7 @@
 #include "support/ImmutableFile.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/SmallDisk.h"
+#include "support/TempProgramFolder.h"
 
 #include "core/DbName.h"
 #include "core/Error.h"
@@ -453,6 +454,63 @@ TEST(Velmor, ALinkInsideTheStagedCatalogueFolderRefusesAFirstInstallation)
         RecordingSink sink;
         expectRefusedBeforeAnyChange(t, [&] { velmor::updateInstallation(t.folder(), sink); }, link, QString());
         EXPECT_FALSE(QFileInfo::exists(t.file(QStringLiteral("Database"))));
+    }
+}
+
+// A first installation refused before any change tells why a folder cannot be written, in the
+// shared words: the Database folder the catalogue goes into and the result's folder, each without
+// write bits or immutable, and an installation on a read-only disk.
+TEST(Velmor, AFirstInstallationRefusalTellsWhyAFolderCannotBeWritten)
+{
+    const auto stage = [](const QString& inst) {
+        writeFileWithFolders(inst + QStringLiteral("/tempDir/ordvin"), "program");
+        writeFileWithFolders(inst + QStringLiteral("/tempDir/Database/Default/CreateTables.sql"), "CREATE TABLE x(a);");
+        makeOldCatalogue(inst + QStringLiteral("/tempDir/Database/Default/Default.add"), {});
+        QDir().mkpath(inst + QStringLiteral("/Database"));
+        QDir().mkpath(inst + QStringLiteral("/tempDir/UpdateDB"));
+    };
+    struct Place {
+        const char* folder;  // below the install folder
+        const char* says;    // %1 the folder, %2 the kind
+    };
+    const Place places[] = {
+        {"Database", "Do priečinka %1 sa nedá zapísať: %2. Inštalácia sa nezmenila."},
+        {"tempDir/UpdateDB", "Výsledok inštalácie %1/InstallPath.ini sa nedá zapísať: %2. Inštalácia sa nezmenila."},
+    };
+    for (const UnwritableKind& kind : kUnwritableKinds) {
+        for (const Place& place : places) {
+            SCOPED_TRACE(std::string(kind.name) + " " + place.folder);
+            ToolInstall t;
+            stage(t.inst());
+            const QString folder = t.file(QLatin1String(place.folder));
+            UnwritableFolder unwritable(folder, kind.how);
+            if (!unwritable.holds()) {
+                GTEST_LOG_(INFO) << "skipped: the file system keeps no immutable flag";
+                continue;
+            }
+            RecordingSink sink;
+            const QString reason = expectRefusedBeforeAnyChange(
+                t, [&] { velmor::updateInstallation(t.folder(), sink); }, folder, QString());
+            EXPECT_EQ(reason, QString::fromUtf8(place.says).arg(folder, QString::fromUtf8(kind.says)));
+        }
+    }
+    SCOPED_TRACE("read-only disk");
+    SmallDisk disk;
+    if (!disk.mounted()) {
+        GTEST_LOG_(INFO) << "skipped: no tmpfs can be mounted here";
+        return;
+    }
+    const QString inst = disk.path() + QStringLiteral("/inst");
+    stage(inst);
+    ASSERT_TRUE(disk.setReadOnly(true));
+    RecordingSink sink;
+    try {
+        velmor::updateInstallation(tools::InstallFolder::validate(inst), sink);
+        ADD_FAILURE() << "not refused";
+    } catch (const core::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Do priečinka %1/Database sa nedá zapísať: disk je prístupný len na čítanie. "
+                                              "Inštalácia sa nezmenila.")
+                                   .arg(inst));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/FileNames.h"
 #include "platform/ini/IniFile.h"
+#include "platform/os/FileErrors.h"
 #include "tools/common/ToolFiles.h"
 
 #include <QDir>
@@ -100,10 +101,18 @@ QString InstallFolder::resultFile() const
 
 void InstallFolder::checkResult() const
 {
-    const QString path = resultFile();
-    const QString existing = nearestExisting(path);
-    if (existing.isEmpty() || !isWritable(existing))
-        throw core::Error(QStringLiteral("Výsledok inštalácie sa nedá zapísať: ") + path);
+    const QString unchanged = QStringLiteral(" Inštalácia sa nezmenila.");
+    QString path;
+    try {
+        path = resultFile();
+    } catch (const core::Error& e) {
+        throw core::Error(e.message() + unchanged);
+    }
+    // The result is written beside the file and renamed over it.
+    if (const Obstacle obstacle = replaceFileObstacle(path); !obstacle.isEmpty())
+        throw core::Error(QStringLiteral("Výsledok inštalácie %1 sa nedá zapísať: %2.")
+                              .arg(path, os::faultText(obstacle.fault, obstacle.path))
+                          + unchanged);
 }
 
 void InstallFolder::writeResult(const QString& value) const

@@ -46,7 +46,8 @@ public:
     // The result file tempDir/UpdateDB/InstallPath.ini; raises core::Error when it or its folder
     // is a symbolic link (links inside tempDir are never followed).
     QString resultFile() const;
-    // Raises core::Error unless the result can be written (no link, a writable folder).
+    // Raises core::Error unless the result can be written (no link, a writable folder, a file that
+    // may be replaced), telling the kind and ending " Inštalácia sa nezmenila.".
     void checkResult() const;
     // Writes [InstallResult] Value of the result file (folders created when missing).
     void writeResult(const QString& value) const;

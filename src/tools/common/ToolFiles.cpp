@@ -13,6 +13,9 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,7 +76,27 @@ void renameFolder(const QString& from, const QString& to, const QString& shown)
         failFolder(os::FileAction::Write, shown, ec);
 }
 
-void copyFile(const QString& source, const QString& dest, const QString& shown);
+// Makes what was renamed in the folder reach the disk. A refused sync is told as a failed write of
+// the entry shown (a file, or a folder when shownIsFolder); a file system that keeps no sync of
+// folders (EINVAL) needs none, and a folder this process may not open is synced by the system in
+// its time.
+void syncFolder(const QString& folder, const QString& shown, bool shownIsFolder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (result == 0 || error == EINVAL)
+        return;
+    const os::FileFault fault = os::classifyErrno(error);
+    if (shownIsFolder)
+        throw os::FileError::forFolder(os::FileAction::Write, shown, fault);
+    throw os::FileError(os::FileAction::Write, shown, fault);
+}
+
+void copyFile(const QString& source, const QString& dest, const QString& shown, bool syncItsFolder);
 
 // Copies the folder from into to (checked to lie inside root). shown is the folder the copy becomes
 // for the user (to itself, or the installed folder that a copy beside it replaces): failures name
@@ -107,12 +130,13 @@ void copyTree(const QString& from, const QString& to, const QString& root, const
         } else if (fs::is_directory(sst)) {
             copyTree(source, target + u'/' + name, root, shown + u'/' + name);
         } else if (fs::is_regular_file(sst)) {
-            copyFile(source, checkedInside(root, target + u'/' + name), shown + u'/' + name);
+            copyFile(source, checkedInside(root, target + u'/' + name), shown + u'/' + name, false);
         }
         // Sockets, pipes and devices are not program files: left out.
     }
     if (ec)
         failFolder(os::FileAction::Read, from, ec);
+    syncFolder(target, shown, true);  // once for all the files renamed into it
 }
 
 // The write of the copy that is to become the file shown failed: told as a failed write of that
@@ -123,8 +147,9 @@ void copyTree(const QString& from, const QString& to, const QString& root, const
     throw os::FileError(os::FileAction::Write, shown, os::classifyFile(copy, os::FileAction::Write, error));
 }
 
-// replaceFile on a checked dest.
-void copyFile(const QString& source, const QString& dest, const QString& shown)
+// replaceFile on a checked dest; syncItsFolder: sync dest's folder after the rename (a folder copy
+// syncs each folder once, when all its files are in).
+void copyFile(const QString& source, const QString& dest, const QString& shown, bool syncItsFolder)
 {
     if (!isRegularFile(source))
         fail(QStringLiteral("Súbor sa nenašiel"), source);
@@ -151,11 +176,114 @@ void copyFile(const QString& source, const QString& dest, const QString& shown)
     fs::permissions(toFs(tmp.fileName()), fs::status(toFs(source)).permissions(), ec);
     if (ec)
         failFile(os::FileAction::Write, shown, ec);
+    // The copy's bytes reach the disk before it takes the installed file's name: after a crash
+    // the name holds the old file or the whole new one. A refused sync cancels the copy (the
+    // temporary file removes itself).
+    if (::fsync(tmp.handle()) != 0) {
+        const int error = errno;
+        throw os::FileError(os::FileAction::Write, shown, os::classifyErrno(error));
+    }
     tmp.close();
     fs::rename(toFs(tmp.fileName()), toFs(dest), ec);  // on failure the temporary file removes itself
     if (ec)
         failFile(os::FileAction::Write, shown, ec);
     tmp.setAutoRemove(false);
+    if (syncItsFolder)
+        syncFolder(destInfo.path(), shown, false);
+}
+
+// The file flags (chattr) of a regular file or a folder; 0 for other entries and where the file
+// system keeps none.
+int entryFlags(const QString& path)
+{
+    const fs::file_status st = entryStatus(path);
+    if (!fs::is_regular_file(st) && !fs::is_directory(st))
+        return 0;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+        flags = 0;
+    ::close(fd);
+    return flags;
+}
+
+// An entry that no one may rename, replace or remove, root included: immutable or append-only.
+bool isLocked(const QString& path)
+{
+    return (entryFlags(path) & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+}
+
+// Why no entry may be made and renamed or removed in the folder: writeFault, or an append-only
+// folder (entries may be added there, never renamed or removed).
+os::FileFault folderFault(const QString& folder)
+{
+    const os::FileFault fault = writeFault(folder);
+    if (fault == os::FileFault::Other && (entryFlags(folder) & FS_APPEND_FL) != 0)
+        return os::FileFault::NoPermission;
+    return fault;
+}
+
+// The folder in which target is to be made: its own folder, or where folders are still to be made,
+// the nearest one that exists.
+Obstacle parentObstacle(const QString& target)
+{
+    const QString parent = QFileInfo(target).path();
+    const QString existing = nearestExisting(parent);
+    if (existing.isEmpty())
+        return {parent, true, os::FileAction::Create, os::FileFault::MissingFolder};
+    return {existing, true, os::FileAction::Write, folderFault(existing)};
+}
+
+// What keeps the entry at path, with everything in it, from being removed (its own folder aside).
+Obstacle removalObstacle(const QString& path)
+{
+    const fs::file_status st = entryStatus(path);
+    if (!fs::exists(st))
+        return {};
+    const bool folder = fs::is_directory(st);
+    if (isLocked(path))
+        return {path, folder, os::FileAction::Remove, os::FileFault::NoPermission};
+    if (!folder)
+        return {};
+    if (const os::FileFault fault = folderFault(path); fault != os::FileFault::Other)
+        return {path, true, os::FileAction::Remove, fault};
+    std::error_code ec;
+    fs::directory_iterator it(toFs(path), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (Obstacle inside = removalObstacle(fromFs(it->path())); !inside.isEmpty())
+            return inside;
+    if (ec)
+        return {path, true, os::FileAction::Read, os::classifyErrno(ec.value())};
+    return {};
+}
+
+// The old copies of the folder dest that earlier swaps left beside it: dest.old, dest.old.<n>.
+QStringList oldCopies(const QString& dest)
+{
+    const QFileInfo info(dest);
+    const QString base = info.fileName() + QStringLiteral(".old");
+    QStringList found;
+    for (const QString& name :
+         QDir(info.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        bool numbered = false;
+        if (name.startsWith(base + u'.'))
+            name.mid(base.size() + 1).toUInt(&numbered);
+        if (name == base || numbered)
+            found << info.path() + u'/' + name;
+    }
+    return found;
+}
+
+// Removes an old copy; one that cannot be removed is named in leftBehind and stays.
+void removeOldCopy(const QString& old, QStringList& leftBehind)
+{
+    try {
+        removeEntry(old);
+    } catch (const os::FileError& e) {
+        leftBehind << e.message() + QStringLiteral(" Ostáva na disku, ďalší beh inštalácie ho odstráni.");
+    }
 }
 
 } // namespace
@@ -314,6 +442,50 @@ bool isWritable(const QString& path)
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(name.constData(), W_OK) == 0;
 }
 
+os::FileFault writeFault(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::access(name.constData(), W_OK) != 0) {
+        const os::FileFault fault = os::classifyErrno(errno);
+        return fault == os::FileFault::Other ? os::FileFault::NoPermission : fault;
+    }
+    return isWritable(path) ? os::FileFault::Other : os::FileFault::NoPermission;
+}
+
+QString Obstacle::text() const
+{
+    return folder ? os::folderErrorText(action, path, fault) : os::fileErrorText(action, path, fault);
+}
+
+Obstacle replaceFileObstacle(const QString& target)
+{
+    if (Obstacle parent = parentObstacle(target); !parent.isEmpty())
+        return parent;
+    const fs::file_status st = entryStatus(target);
+    if (fs::is_directory(st))
+        return {target, false, os::FileAction::Write, os::FileFault::IsDirectory};
+    if (isLocked(target))
+        return {target, false, os::FileAction::Write, os::FileFault::NoPermission};
+    return {};
+}
+
+Obstacle replaceFolderObstacle(const QString& target)
+{
+    if (Obstacle parent = parentObstacle(target); !parent.isEmpty())
+        return parent;
+    const fs::file_status st = entryStatus(target);
+    if (fs::is_directory(st)) {
+        os::FileFault fault = writeFault(target);
+        if (fault == os::FileFault::Other && isLocked(target))
+            fault = os::FileFault::NoPermission;
+        if (fault != os::FileFault::Other)
+            return {target, true, os::FileAction::Write, fault};
+    } else if (isLocked(target)) {
+        return {target, false, os::FileAction::Write, os::FileFault::NoPermission};
+    }
+    return removalObstacle(target + QStringLiteral(".new"));
+}
+
 QString nearestExisting(const QString& path)
 {
     QString p = QDir::cleanPath(path);
@@ -333,7 +505,7 @@ QString nearestExisting(const QString& path)
 void replaceFile(const QString& source, const QString& target, const QString& root)
 {
     const QString dest = checkedInside(root, target);
-    copyFile(source, dest, dest);
+    copyFile(source, dest, dest, true);
 }
 
 void CopyDir(const QString& fromDir, const QString& toDir, const QString& root)
@@ -343,13 +515,13 @@ void CopyDir(const QString& fromDir, const QString& toDir, const QString& root)
     copyTree(fromDir, toDir, root, checkedInside(root, toDir));
 }
 
-bool replaceFolder(const QString& source, const QString& target, const QString& root)
+bool replaceFolder(const QString& source, const QString& target, const QString& root, QStringList& leftBehind)
 {
     if (!isRealFolder(source))
         return false;
     const QString dest = checkedInside(root, target);
     const QString fresh = checkedInside(root, dest + QStringLiteral(".new"));
-    const QString old = checkedInside(root, dest + QStringLiteral(".old"));
+    const QString parent = QFileInfo(dest).path();
 
     removeEntry(fresh);  // left over from an interrupted run
     try {
@@ -361,9 +533,14 @@ bool replaceFolder(const QString& source, const QString& target, const QString& 
     }
     if (!fs::exists(entryStatus(dest))) {
         renameFolder(fresh, dest, dest);
+        syncFolder(parent, dest, true);
         return true;
     }
-    removeEntry(old);
+    for (const QString& earlier : oldCopies(dest))
+        removeOldCopy(earlier, leftBehind);
+    QString old = dest + QStringLiteral(".old");
+    for (int n = 1; fs::exists(entryStatus(old)); ++n)
+        old = dest + QStringLiteral(".old.") + QString::number(n);
     renameFolder(dest, old, dest);
     try {
         renameFolder(fresh, dest, dest);
@@ -372,7 +549,9 @@ bool replaceFolder(const QString& source, const QString& target, const QString& 
         fs::rename(toFs(old), toFs(dest), ec);  // put the installed folder back
         throw;
     }
-    removeEntry(old);
+    syncFolder(parent, dest, true);
+    // The new folder is in place: removing the old one is clean-up and never fails the swap.
+    removeOldCopy(old, leftBehind);
     return true;
 }
 

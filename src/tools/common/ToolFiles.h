@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/os/FileErrors.h"
+
 #include <QString>
+#include <QStringList>
 
 // The installation tools' file operations. Every path they create, replace or delete is first
 // checked to lie inside the tools' root folder (the install folder) after resolving symbolic
@@ -54,11 +57,41 @@ QString linkLoop(const QString& path);
 bool isWritable(const QString& path);
 // The nearest entry of path and its parent folders that exists (links followed); "" when none.
 QString nearestExisting(const QString& path);
+// Why this process may not write the file or folder at path (Other when it may): a read-only disk,
+// an immutable entry or missing rights, as the system tells it; an entry without any write
+// permission bit is refused too, although root could write it (see isWritable).
+os::FileFault writeFault(const QString& path);
+
+// An entry that keeps a run from a change it is to make, and why; found by the checks before any
+// change, so that they meet every entry as the run will meet it. Empty (fault Other) when nothing
+// stands in the way.
+struct Obstacle {
+    QString path;
+    bool folder = false;
+    os::FileAction action = os::FileAction::Write;
+    os::FileFault fault = os::FileFault::Other;
+
+    bool isEmpty() const { return fault == os::FileFault::Other; }
+    // "Súbor … sa nedá zapísať: chýba oprávnenie na prístup.", "Do priečinka … sa nedá zapísať: …"
+    QString text() const;
+};
+// What keeps replaceFile from replacing target by a rename over it: its folder (or, where folders
+// are still to be made, the nearest one that exists) that may not be written or is append-only
+// (no entry can be renamed over there), or target itself that is a folder, immutable or
+// append-only. Links are not followed to the target: a link is replaced as a link.
+Obstacle replaceFileObstacle(const QString& target);
+// What keeps replaceFolder from swapping the folder target: its folder as for a file, target
+// itself when it may not be written or renamed away (immutable, append-only), and anything of a
+// target.new left by an earlier run that cannot be removed, since the copy is made there. The
+// entries inside target and its old copies are only removed after the swap, so they are not
+// looked at: what of them cannot be removed is left behind (see replaceFolder).
+Obstacle replaceFolderObstacle(const QString& target);
 
 // Replaces target with a copy of the regular file source: the copy is written to a temporary
-// file beside target and renamed over it, so a program that runs from target keeps its old file
-// and a failed copy leaves target as it was and no temporary file beside it. The copy gets the
-// source's permission bits.
+// file beside target, synced to the disk and renamed over it, then the folder is synced, so a
+// program that runs from target keeps its old file and a failed copy (a refused sync included)
+// leaves target as it was and no temporary file beside it. The copy gets the source's permission
+// bits.
 void replaceFile(const QString& source, const QString& target, const QString& root);
 
 // The tools' folder copy: copies the folder fromDir with its subfolders into toDir (created when
@@ -68,9 +101,14 @@ void replaceFile(const QString& source, const QString& target, const QString& ro
 void CopyDir(const QString& fromDir, const QString& toDir, const QString& root);
 
 // Replaces the folder target with a copy of the folder source: the copy is made beside target
-// ("<target>.new"), then swapped in; the old folder is removed without following links. A copy
-// that fails is removed and target stays as it was. When source is not a real folder nothing
-// changes and the result is false. A failure names the files of target, not of its copy.
-bool replaceFolder(const QString& source, const QString& target, const QString& root);
+// ("<target>.new", on target's own disk), synced, then swapped in by renames; the old folder is
+// removed without following links. A copy that fails is removed and target stays as it was. When
+// source is not a real folder nothing changes and the result is false. A failure names the files
+// of target, not of its copy.
+// A swap that is done is never undone by its clean-up: an old copy that cannot be removed (a file
+// in it that no one may change) stays, named in leftBehind with the reason, and the next call
+// removes it first or, when it still cannot, names it again and puts its own old copy beside it
+// ("<target>.old.1", ...).
+bool replaceFolder(const QString& source, const QString& target, const QString& root, QStringList& leftBehind);
 
 } // namespace tools

@@ -6,16 +6,19 @@
 #include "tools/common/ToolFiles.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 namespace dravek {
 
 namespace {
 
-// Runs one step; false when an optional item is missing from the staging folder.
-bool copyStep(const tools::InstallFolder& folder, const CopyStep& step, const QString& source, const QString& target)
+// Runs one step; false when an optional item is missing from the staging folder. The old copies of
+// a folder that could not be removed are named in leftBehind.
+bool copyStep(const tools::InstallFolder& folder, const CopyStep& step, const QString& source, const QString& target,
+              QStringList& leftBehind)
 {
     if (step.kind == CopyStep::Kind::Folder)
-        return tools::replaceFolder(source, target, folder.path());
+        return tools::replaceFolder(source, target, folder.path(), leftBehind);
     if (!tools::isRegularFile(source))
         return false;
     // target is checked to lie inside, so its missing folders are made inside too.
@@ -47,12 +50,11 @@ void checkCopyList(const tools::InstallFolder& folder)
         const QString target = folder.file(relative);
         if (const QString outside = tools::outsideReason(folder.path(), target); !outside.isEmpty())
             refuse(outside);
-        // The item is replaced by rename in its folder; a folder is renamed itself as well.
-        const QString parent = tools::nearestExisting(QFileInfo(target).path());
-        if (parent.isEmpty() || !tools::isWritable(parent))
-            refuse(QStringLiteral("Do priečinka %1 sa nedá zapisovať.").arg(parent.isEmpty() ? target : parent));
-        if (step.kind == CopyStep::Kind::Folder && tools::isRealFolder(target) && !tools::isWritable(target))
-            refuse(QStringLiteral("Do priečinka %1 sa nedá zapisovať.").arg(target));
+        // The item is replaced by a rename in its folder; a folder is renamed away itself as well.
+        const tools::Obstacle obstacle = step.kind == CopyStep::Kind::Folder ? tools::replaceFolderObstacle(target)
+                                                                             : tools::replaceFileObstacle(target);
+        if (!obstacle.isEmpty())
+            refuse(obstacle.text());
     }
     folder.checkResult();
 }
@@ -65,7 +67,11 @@ void copyProgramFiles(const tools::InstallFolder& folder, CopySink& sink)
         const QString relative = QLatin1String(step.relative);
         const QString source = folder.file(QStringLiteral("tempDir/") + relative);
         const QString target = folder.target(relative);
-        if (!copyStep(folder, step, source, target)) {
+        QStringList leftBehind;
+        const bool copied = copyStep(folder, step, source, target, leftBehind);
+        for (const QString& text : leftBehind)
+            sink.note(text);
+        if (!copied) {
             if (step.required)
                 throw core::Error(QStringLiteral("V inštalácii chýba povinný súbor: ") + source);
             sink.note(QStringLiteral("V inštalácii chýba ") + source + QStringLiteral(", nainštalovaný ostáva: ")

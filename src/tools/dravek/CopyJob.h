@@ -17,7 +17,8 @@ public:
     virtual void labels(const QString& od, const QString& to) = 0;
     // The step bar (0 to 1) and the whole-run bar (0 to kWholeRunRange, one unit per step).
     virtual void bars(int reszletes, int teljes) = 0;
-    // An optional item the staging folder lacks, worth a line in the tool's log.
+    // An optional item the staging folder lacks, or an old copy of a folder left behind, worth a
+    // line in the tool's log.
     virtual void note(const QString& text) = 0;
 };
 
@@ -47,13 +48,17 @@ inline constexpr int kWholeRunRange = 10;
 
 // Checks everything the copy list needs before anything changes, raising core::Error with the
 // reason: every required item staged, no link among the staged items nor at any depth inside a
-// staged folder (a link inside tempDir is never followed nor installed), every target of a staged item inside the install folder (not through a link
-// that leads outside) in a folder that may be written, and the result file writable.
+// staged folder (a link inside tempDir is never followed nor installed), every target of a staged
+// item inside the install folder (not through a link that leads outside) and met as the run will
+// meet it (tools::replaceFileObstacle, tools::replaceFolderObstacle: a folder that may not be
+// written, an immutable file, a stale <folder>.new that cannot be removed), and the result file
+// writable. A refusal names the entry and its kind and ends " Inštalácia sa nezmenila.".
 void checkCopyList(const tools::InstallFolder& folder);
 
 // Runs the copy list on a checked install folder after checkCopyList, then writes the result
-// "True". A refused check or any failed copy raises core::Error at once (the caller writes
-// "false").
+// "True". A refused check or any failed copy raises at once (the caller writes "false"). A step
+// that is done stands: an old folder copy that cannot be removed afterwards is noted as left
+// behind and the run goes on.
 void copyProgramFiles(const tools::InstallFolder& folder, CopySink& sink);
 
 } // namespace dravek

@@ -146,18 +146,7 @@ QString brokenLinkText(const tools::LinkedPath& path)
                      : QStringLiteral("Odkaz %1 nevedie k existujúcemu súboru ani priečinku.").arg(path.brokenLink);
 }
 
-// Why this process may not write the file or folder at path (Other when it may): a read-only
-// disk, an immutable file or missing rights, as the system tells it; a file without any write
-// permission bit is refused too, although root could write it.
-os::FileFault writeFault(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    if (::access(name.constData(), W_OK) != 0) {
-        const os::FileFault fault = os::classifyErrno(errno);
-        return fault == os::FileFault::Other ? os::FileFault::NoPermission : fault;
-    }
-    return tools::isWritable(path) ? os::FileFault::Other : os::FileFault::NoPermission;
-}
+using tools::writeFault;
 
 // The files SQLite keeps beside a database, and whether each was there before the run looked.
 struct BesideFiles {
@@ -430,8 +419,8 @@ void checkInstallation(const tools::InstallFolder& folder, Plan& plan)
             plan.areas.push_back(std::move(area));
         }
     } else {
-        // A first installation: the staged catalogue is copied into Database/Default, which must
-        // lie inside the install folder.
+        // A first installation: the staged catalogue folder takes the place of Database/Default
+        // (see placeDefaultCatalogue), which must lie inside the install folder.
         const QString defaultFolder = tools::CGlobalVar::getLocalFileToDatabase();
         folder.checkStaged(defaultFolder);
         if (!tools::isRegularFile(folder.file(QStringLiteral("tempDir/") + files::DefaultCatalogue)))
@@ -441,9 +430,8 @@ void checkInstallation(const tools::InstallFolder& folder, Plan& plan)
         if (const QString outside = tools::outsideReason(folder.path(), target + u'/' + tools::CGlobalVar::getDefaultDbName());
             !outside.isEmpty())
             refuse(outside + QStringLiteral(" Katalóg sa tam nezapíše."));
-        const QString existing = tools::nearestExisting(target);
-        if (existing.isEmpty() || !tools::isWritable(existing))
-            refuse(QStringLiteral("Do priečinka %1 sa nedá zapisovať.").arg(existing.isEmpty() ? target : existing));
+        if (const tools::Obstacle obstacle = tools::replaceFolderObstacle(target); !obstacle.isEmpty())
+            refuse(obstacle.text());
     }
     folder.checkResult();
 }
@@ -506,14 +494,22 @@ void updateExisting(Plan& plan, UpdateSink& sink)
     sink.connected(false);
 }
 
-void placeDefaultCatalogue(const tools::InstallFolder& folder)
+// A first installation places the staged catalogue folder whole or not at all: it is copied beside
+// Database/Default (on that folder's disk, also when Database is a link) and renamed into its
+// place, since the catalogue's presence is what marks an installation. A run cut short (a full
+// disk) leaves no catalogue, so the next run is a first installation again and completes it; a
+// Database/Default without a catalogue that an earlier run or the copy tool left is replaced.
+void placeDefaultCatalogue(const tools::InstallFolder& folder, UpdateSink& sink)
 {
+    const QString root = tools::CGlobalVar::getRootDBFolderName();
+    if (os::FileFault fault; !os::makeFolders(folder.target(root), fault))
+        throw os::FileError::forFolder(os::FileAction::Create, folder.file(root), fault);
     const QString defaultFolder = tools::CGlobalVar::getLocalFileToDatabase();
-    for (const QString& made : {tools::CGlobalVar::getRootDBFolderName(), defaultFolder})
-        if (os::FileFault fault; !os::makeFolders(folder.target(made), fault))
-            throw os::FileError::forFolder(os::FileAction::Create, folder.file(made), fault);
-    tools::CopyDir(folder.file(QStringLiteral("tempDir/") + defaultFolder), folder.target(defaultFolder),
-                   folder.path());
+    QStringList leftBehind;
+    tools::replaceFolder(folder.file(QStringLiteral("tempDir/") + defaultFolder), folder.target(defaultFolder),
+                         folder.path(), leftBehind);
+    for (const QString& text : leftBehind)
+        sink.note(text);
 }
 
 } // namespace
@@ -533,7 +529,7 @@ void updateInstallation(const tools::InstallFolder& folder, UpdateSink& sink)
                 throw core::Error(core::errorMessage(e) + kUnchanged);
             }
         } else
-            placeDefaultCatalogue(folder);
+            placeDefaultCatalogue(folder, sink);
         folder.writeResult(QStringLiteral("True"));
     } catch (const std::exception& e) {
         plan.release();

@@ -32,7 +32,9 @@ public:
 //    an area folder, an area database) are followed, also outside the install folder, and a link
 //    that leads nowhere or into a loop refuses the run. A first installation needs the staged
 //    catalogue folder without any link in it and a Database/Default inside the install folder.
-//    The result file must be writable.
+//    The result file must be writable. Every entry the run renames, replaces or removes is met as
+//    the run will meet it (a folder that may not be written, an immutable entry), and a refusal
+//    tells its kind.
 // 1. an existing installation (Database/Default/Default.add present): the catalogue gets the
 //    columns Rok, Mesiac and CkuMenoSuboru when missing and its old 8-character area codes the
 //    period "-012015" (one transaction); then every catalogue row's area database gets the CKU
@@ -40,8 +42,9 @@ public:
 //    each), where it stands. Rows with an unusable dbName or without a database (an area never
 //    imported) are skipped and noted; a dbName is usable when the program would open it
 //    (files::isValidDbName).
-// 2. a first installation: Database/Default is made and the staged tempDir/Database/Default is
-//    copied into it.
+// 2. a first installation: the staged tempDir/Database/Default is copied beside Database/Default
+//    and renamed into its place, whole or not at all (a Database/Default without a catalogue is
+//    replaced), so that a run cut short is a first installation again the next time.
 // 3. the result "True" is written.
 // A second run changes nothing. Failures raise (core::Error, db::Error) and write no result; a
 // refused run leaves every file as it was (no -wal or -shm of its own left beside a database),
