@@ -4,6 +4,7 @@
 #include "platform/dialogs/Ui.h"
 #include "platform/os/FileErrors.h"
 #include "support/FileSizeLimit.h"
+#include "support/ImmutableFile.h"
 #include "support/SmallDisk.h"
 #include "support/TempProgramFolder.h"
 #include "tools/dravek/CopyJob.h"
@@ -237,6 +238,39 @@ TEST(Dravek, ARefusalTellsWhyAFolderCannotBeWritten)
         EXPECT_EQ(e.message(), QStringLiteral("Do priečinka %1 sa nedá zapísať: disk je prístupný len na čítanie. "
                                               "Inštalácia sa nezmenila.")
                                    .arg(inst));
+    }
+}
+
+// An entry in the way of a step that no one may change (immutable) is met by the check as the run
+// would meet it and refused before any change, naming it: an installed file replaced by a rename
+// over it, a folder renamed away, a file in a Reporty.new left by an interrupted run, which the
+// run removes first.
+TEST(Dravek, AnImmutableEntryInTheWayOfAStepIsRefusedBeforeAnyChange)
+{
+    struct Case {
+        const char* immutable;  // below the install folder
+        const char* says;       // %1 the entry
+    };
+    const Case cases[] = {
+        {"ordvin", "Súbor %1 sa nedá zapísať: chýba oprávnenie na prístup. Inštalácia sa nezmenila."},
+        {"Reporty", "Do priečinka %1 sa nedá zapísať: chýba oprávnenie na prístup. Inštalácia sa nezmenila."},
+        {"Reporty.new/sub/Rep2.pts", "Súbor %1 sa nedá odstrániť: chýba oprávnenie na prístup. Inštalácia sa nezmenila."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.immutable);
+        ToolInstall t;
+        makeInstallation(t);
+        t.write(QStringLiteral("Reporty.new/sub/Rep2.pts"), "left by an interrupted run");
+        const QString entry = t.file(QLatin1String(c.immutable));
+        ImmutableFile immutable(entry);
+        if (!immutable.holds()) {
+            GTEST_LOG_(INFO) << "skipped: the file system keeps no immutable flag, or the tests do not run as root";
+            return;
+        }
+        RecordingSink sink;
+        const QString reason = expectRefusedBeforeAnyChange(
+            t, [&] { dravek::copyProgramFiles(t.folder(), sink); }, entry, QString());
+        EXPECT_EQ(reason, QString::fromUtf8(c.says).arg(entry));
     }
 }
 
