@@ -499,6 +499,30 @@ TEST_F(FpuImportTest, MissingFileAndCancelKeepThePreviousRows)
 }
 
 // The child half of the next test: imports and is killed by the signal after two rows.
+// An area that lacks a table gets the whole set from the table script inside the import's one
+// transaction: a statement of the script that would end or roll back that transaction fails the
+// import there, and the area keeps its tables and rows.
+TEST_F(FpuImportTest, ATableScriptThatWouldEndTheTransactionFailsTheImportAndKeepsTheArea)
+{
+    const QString shipped = TDM::readCreateTablesScript();
+    ASSERT_FALSE(shipped.isEmpty());
+    putPreviousRows();
+    conn->exec("DROP TABLE KN_PV");
+    for (const char* statement : {"COMMIT", "END", "ROLLBACK"}) {
+        SCOPED_TRACE(statement);
+        Recorder progress;
+        const ImportResult r =
+            importFpu(*conn, {fpu(kGoodFpu), true, shipped + QStringLiteral("\n%1;\n").arg(QLatin1String(statement))},
+                      progress);
+        EXPECT_EQ(r.status, ImportStatus::Failed);
+        EXPECT_TRUE(r.message.contains(QStringLiteral("nesmie ju ukončiť ani začať inú")))
+            << r.message.toStdString();
+        EXPECT_TRUE(r.message.endsWith(QStringLiteral("\n%1;").arg(QLatin1String(statement)))) << r.message.toStdString();
+        expectPreviousRows();
+        EXPECT_EQ(TDM::missingTables(*conn), QStringList{"KN_PV"});
+    }
+}
+
 TEST(FpuImportKilled, Child)
 {
     const QString dbPath = qEnvironmentVariable("ORDAVIN_KILL_DB");
