@@ -410,8 +410,9 @@ TEST_F(MapWindow, AddingAMapToAFullDiskTellsWhyItsCopyFailed)
 {
     SmallDisk disk;
     const QString opened = folder.file(files::OpenedFileFolder);
-    if (disk.mounted())
+    if (disk.mounted()) {
         ASSERT_TRUE(moveAndLink(opened, disk.path() + "/OpenedFile"));
+    }
     QByteArray big = squareVgi("KN111111", 0);
     big.append(QByteArray(256 * 1024, ' ')).append('\n');
     folder.write("in/KN111111.vgi", big);
