@@ -37,6 +37,13 @@ void expectUserText(const QString& text, const QString& path)
         EXPECT_FALSE(text.contains(QLatin1String(foreign), Qt::CaseInsensitive)) << text.toStdString();
 }
 
+// Writes a file that is no database: a line of text, `copies` times. False where it was not written.
+bool writeNotADatabase(const QString& path, int copies)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(QByteArray("toto nie je databaza ").repeated(copies)) >= 0;
+}
+
 // Undoes a condition a case set up when the case ends.
 struct Undo
 {
@@ -222,11 +229,7 @@ TEST(FileErrors, DatabaseFileFaultsAreToldNamingTheFile)
 {
     QTemporaryDir dir;
     const QString garbage = dir.filePath("Zly.add");
-    {
-        QFile f(garbage);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("toto nie je databaza ").repeated(200));
-    }
+    ASSERT_TRUE(writeNotADatabase(garbage, 200));
     const QString good = dir.filePath("A.add");
     db::Connection holder(good, db::Connection::OpenMode::Create);
     holder.exec("CREATE TABLE t(x)");
@@ -279,11 +282,7 @@ TEST(FileErrors, AConnectionInMemoryNamesTheTemporaryFolderOrTheAttachedDatabase
         qputenv("SQLITE_TMPDIR", previous);
 
     const QString garbage = dir.filePath("Zly.add");
-    {
-        QFile f(garbage);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("toto nie je databaza ").repeated(200));
-    }
+    ASSERT_TRUE(writeNotADatabase(garbage, 200));
     db::Connection memory(":memory:");
     try {
         db::Statement attach(memory, "ATTACH DATABASE ? AS zly");
@@ -724,11 +723,7 @@ TEST(FileErrors, ARefusedReadIsADiskErrorAndADamagedFileStaysDamaged)
     makeDatabase(failing);
     makeDatabase(cut);
     ASSERT_TRUE(QFile::resize(cut, QFileInfo(cut).size() / 2));
-    {
-        QFile f(garbage);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("toto nie je databaza ").repeated(2000));
-    }
+    ASSERT_TRUE(writeNotADatabase(garbage, 2000));
     // Rows that are still in the write-ahead log, which a connection keeps open.
     const QString logged = dir.filePath("Log.add");
     db::Connection logWriter(logged, db::Connection::OpenMode::Create);

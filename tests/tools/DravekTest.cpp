@@ -35,18 +35,23 @@ public:
 const char* const kItems[] = {"ordvin", "velmor", "dravek", "Reporty/Rep1.pts", "Help/Ordvin.html",
                               "Database/Default/CreateTables.sql", "Images/openbook.bmp", "DefReporty/FastReport.ini"};
 
-// An installation with the old version of every item and a staging folder with the new one,
-// less the items named in missing.
-void makeInstallation(const ToolInstall& t, const QStringList& missing = {})
+// An installation (its install folder inst) with the old version of every item and a staging
+// folder with the new one, less the items named in missing.
+void makeInstallation(const QString& inst, const QStringList& missing = {})
 {
     for (const char* item : kItems) {
         const QString rel = QLatin1String(item);
-        t.write(rel, "old " + QByteArray(item));
+        writeFileWithFolders(inst + u'/' + rel, "old " + QByteArray(item));
         if (!missing.contains(rel.section(u'/', 0, 0)) && !missing.contains(rel))
-            t.write(QStringLiteral("tempDir/") + rel, "new " + QByteArray(item));
+            writeFileWithFolders(inst + QStringLiteral("/tempDir/") + rel, "new " + QByteArray(item));
     }
-    t.write(QStringLiteral("Reporty/stale.pts"), "removed with the old folder");
-    t.write(QStringLiteral("tempDir/Reporty/sub/Rep2.pts"), "nested");
+    writeFileWithFolders(inst + QStringLiteral("/Reporty/stale.pts"), "removed with the old folder");
+    writeFileWithFolders(inst + QStringLiteral("/tempDir/Reporty/sub/Rep2.pts"), "nested");
+}
+
+void makeInstallation(const ToolInstall& t, const QStringList& missing = {})
+{
+    makeInstallation(t.inst(), missing);
 }
 
 } // namespace
@@ -193,52 +198,21 @@ TEST(Dravek, ARunThatCannotCompleteIsRefusedBeforeAnyChange)
 // installation on a read-only disk.
 TEST(Dravek, ARefusalTellsWhyAFolderCannotBeWritten)
 {
-    struct Place {
-        const char* folder;  // below the install folder
-        const char* says;    // %1 the folder, %2 the kind
-    };
-    const Place places[] = {
+    const UnwritablePlace places[] = {
         {"Database/Default", "Do priečinka %1 sa nedá zapísať: %2. Inštalácia sa nezmenila."},
         {"tempDir/UpdateDB", "Výsledok inštalácie %1/InstallPath.ini sa nedá zapísať: %2. Inštalácia sa nezmenila."},
     };
-    for (const UnwritableKind& kind : kUnwritableKinds) {
-        for (const Place& place : places) {
-            SCOPED_TRACE(std::string(kind.name) + " " + place.folder);
-            ToolInstall t;
-            makeInstallation(t);
-            QDir().mkpath(t.file(QStringLiteral("tempDir/UpdateDB")));
-            const QString folder = t.file(QLatin1String(place.folder));
-            UnwritableFolder unwritable(folder, kind.how);
-            if (!unwritable.holds()) {
-                GTEST_LOG_(INFO) << "skipped: the file system keeps no immutable flag";
-                continue;
-            }
+    expectRefusalsTellWhyAFolderCannotBeWritten(
+        [](const QString& inst) {
+            makeInstallation(inst);
+            QDir().mkpath(inst + QStringLiteral("/tempDir/UpdateDB"));
+        },
+        places,
+        [](const tools::InstallFolder& folder) {
             RecordingSink sink;
-            const QString reason = expectRefusedBeforeAnyChange(
-                t, [&] { dravek::copyProgramFiles(t.folder(), sink); }, folder, QString());
-            EXPECT_EQ(reason, QString::fromUtf8(place.says).arg(folder, QString::fromUtf8(kind.says)));
-        }
-    }
-    SCOPED_TRACE("read-only disk");
-    SmallDisk disk;
-    if (!disk.mounted()) {
-        GTEST_LOG_(INFO) << "skipped: no tmpfs can be mounted here";
-        return;
-    }
-    const QString inst = disk.path() + QStringLiteral("/inst");
-    writeFileWithFolders(inst + QStringLiteral("/ordvin"), "old");
-    writeFileWithFolders(inst + QStringLiteral("/tempDir/ordvin"), "new");
-    writeFileWithFolders(inst + QStringLiteral("/tempDir/Database/Default/CreateTables.sql"), "new tables");
-    ASSERT_TRUE(disk.setReadOnly(true));
-    RecordingSink sink;
-    try {
-        dravek::copyProgramFiles(tools::InstallFolder::validate(inst), sink);
-        ADD_FAILURE() << "not refused";
-    } catch (const core::Error& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Do priečinka %1 sa nedá zapísať: disk je prístupný len na čítanie. "
-                                              "Inštalácia sa nezmenila.")
-                                   .arg(inst));
-    }
+            dravek::copyProgramFiles(folder, sink);
+        },
+        QStringLiteral("Do priečinka %1 sa nedá zapísať: disk je prístupný len na čítanie. Inštalácia sa nezmenila."));
 }
 
 // An entry in the way of a step that no one may change (immutable) is met by the check as the run

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "support/ImmutableFile.h"
+#include "support/SmallDisk.h"
 #include "support/TempProgramFolder.h"
 
 #include "platform/db/Connection.h"
@@ -17,6 +18,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <iterator>
+#include <string>
 
 ToolInstall::ToolInstall()
 {
@@ -177,4 +182,55 @@ UnwritableFolder::~UnwritableFolder()
 {
     if (!mImmutable)
         QFile::setPermissions(mFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void expectRefusalsTellWhyAFolderCannotBeWritten(const std::function<void(const QString& inst)>& stage,
+                                                 std::span<const UnwritablePlace> places,
+                                                 const std::function<void(const tools::InstallFolder&)>& run,
+                                                 const QString& onReadOnlyDisk)
+{
+    QStringList skipped;  // the cases this system cannot set up
+    for (const UnwritableKind& kind : kUnwritableKinds) {
+        for (const UnwritablePlace& place : places) {
+            const std::string name = std::string(kind.name) + " " + place.folder;
+            SCOPED_TRACE(name);
+            ToolInstall t;
+            stage(t.inst());
+            const QString folder = t.file(QLatin1String(place.folder));
+            UnwritableFolder unwritable(folder, kind.how);
+            if (!unwritable.holds()) {
+                skipped << QStringLiteral("%1: the file system keeps no immutable flag").arg(QString::fromStdString(name));
+                continue;
+            }
+            const QString reason = expectRefusedBeforeAnyChange(t, [&] { run(t.folder()); }, folder, QString());
+            EXPECT_EQ(reason, QString::fromUtf8(place.says).arg(folder, QString::fromUtf8(kind.says)));
+        }
+    }
+    const std::size_t cases = std::size(kUnwritableKinds) * places.size() + 1;
+    SCOPED_TRACE("read-only disk");
+    SmallDisk disk;
+    if (!disk.mounted()) {
+        skipped << QStringLiteral("read-only disk: no tmpfs can be mounted here");
+        reportSkippedCases(skipped, cases);
+        return;
+    }
+    const QString inst = disk.path() + QStringLiteral("/inst");
+    stage(inst);
+    ASSERT_TRUE(disk.setReadOnly(true));
+    try {
+        run(tools::InstallFolder::validate(inst));
+        ADD_FAILURE() << "not refused";
+    } catch (const core::Error& e) {
+        EXPECT_EQ(e.message(), onReadOnlyDisk.arg(inst));
+    }
+    reportSkippedCases(skipped, cases);
+}
+
+void reportSkippedCases(const QStringList& skipped, std::size_t cases)
+{
+    if (skipped.isEmpty())
+        return;
+    if (std::size_t(skipped.size()) == cases)
+        GTEST_SKIP() << skipped.join(QStringLiteral("; ")).toStdString();
+    std::printf("[ NOTE     ] cases left out: %s\n", qPrintable(skipped.join(QStringLiteral("; "))));
 }

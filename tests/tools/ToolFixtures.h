@@ -6,8 +6,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 
 class ImmutableFile;
 
@@ -100,3 +102,25 @@ inline constexpr UnwritableKind kUnwritableKinds[] = {
     {"folder without write bits", UnwritableFolder::How::NoWriteBits, "chýba oprávnenie na prístup"},
     {"immutable folder", UnwritableFolder::How::Immutable, "chýba oprávnenie na prístup"},
 };
+
+// A folder below the install folder that a refusal names, with its words: %1 the folder, %2 the
+// words of the kind (UnwritableKind::says).
+struct UnwritablePlace {
+    const char* folder;
+    const char* says;
+};
+
+// Checks that `run` (a job on the install folder given) tells why a folder cannot be written when
+// it is refused before any change: for every kind of kUnwritableKinds and every place, an
+// installation staged by `stage` (given the install folder) with the place made so; then one staged
+// on a disk that becomes read-only, refused with `onReadOnlyDisk` (%1 the install folder). Cases
+// this system cannot set up are reported as reportSkippedCases does.
+void expectRefusalsTellWhyAFolderCannotBeWritten(const std::function<void(const QString& inst)>& stage,
+                                                 std::span<const UnwritablePlace> places,
+                                                 const std::function<void(const tools::InstallFolder&)>& run,
+                                                 const QString& onReadOnlyDisk);
+
+// Ends a test whose table holds cases that this system may not be able to set up (no tmpfs can be
+// mounted, no immutable flag kept): skipped, with the reasons, when none of its cases ran; the cases
+// left out noted when some did.
+void reportSkippedCases(const QStringList& skipped, std::size_t cases);

@@ -94,18 +94,6 @@ void makeAreaWithHotJournal(const QString& path, const QString& scratch)
     ASSERT_GT(QFileInfo(path + QStringLiteral("-journal")).size(), 0);
 }
 
-// Ends a test whose table holds cases that this system may not be able to set up (no tmpfs can be
-// mounted, no immutable flag kept): skipped, with the reasons, when none of its cases ran; the cases
-// left out noted when some did.
-void reportSkippedCases(const QStringList& skipped, std::size_t cases)
-{
-    if (skipped.isEmpty())
-        return;
-    if (std::size_t(skipped.size()) == cases)
-        GTEST_SKIP() << skipped.join(QStringLiteral("; ")).toStdString();
-    std::printf("[ NOTE     ] cases left out: %s\n", qPrintable(skipped.join(QStringLiteral("; "))));
-}
-
 // Runs f with the process allowed no more than `more` open files beyond those open now.
 template <class F>
 void withOpenFilesLimit(int more, F&& f)
@@ -469,49 +457,17 @@ TEST(Velmor, AFirstInstallationRefusalTellsWhyAFolderCannotBeWritten)
         QDir().mkpath(inst + QStringLiteral("/Database"));
         QDir().mkpath(inst + QStringLiteral("/tempDir/UpdateDB"));
     };
-    struct Place {
-        const char* folder;  // below the install folder
-        const char* says;    // %1 the folder, %2 the kind
-    };
-    const Place places[] = {
+    const UnwritablePlace places[] = {
         {"Database", "Do priečinka %1 sa nedá zapísať: %2. Inštalácia sa nezmenila."},
         {"tempDir/UpdateDB", "Výsledok inštalácie %1/InstallPath.ini sa nedá zapísať: %2. Inštalácia sa nezmenila."},
     };
-    for (const UnwritableKind& kind : kUnwritableKinds) {
-        for (const Place& place : places) {
-            SCOPED_TRACE(std::string(kind.name) + " " + place.folder);
-            ToolInstall t;
-            stage(t.inst());
-            const QString folder = t.file(QLatin1String(place.folder));
-            UnwritableFolder unwritable(folder, kind.how);
-            if (!unwritable.holds()) {
-                GTEST_LOG_(INFO) << "skipped: the file system keeps no immutable flag";
-                continue;
-            }
+    expectRefusalsTellWhyAFolderCannotBeWritten(
+        stage, places,
+        [](const tools::InstallFolder& folder) {
             RecordingSink sink;
-            const QString reason = expectRefusedBeforeAnyChange(
-                t, [&] { velmor::updateInstallation(t.folder(), sink); }, folder, QString());
-            EXPECT_EQ(reason, QString::fromUtf8(place.says).arg(folder, QString::fromUtf8(kind.says)));
-        }
-    }
-    SCOPED_TRACE("read-only disk");
-    SmallDisk disk;
-    if (!disk.mounted()) {
-        GTEST_LOG_(INFO) << "skipped: no tmpfs can be mounted here";
-        return;
-    }
-    const QString inst = disk.path() + QStringLiteral("/inst");
-    stage(inst);
-    ASSERT_TRUE(disk.setReadOnly(true));
-    RecordingSink sink;
-    try {
-        velmor::updateInstallation(tools::InstallFolder::validate(inst), sink);
-        ADD_FAILURE() << "not refused";
-    } catch (const core::Error& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Do priečinka %1/Database sa nedá zapísať: disk je prístupný len na čítanie. "
-                                              "Inštalácia sa nezmenila.")
-                                   .arg(inst));
-    }
+            velmor::updateInstallation(folder, sink);
+        },
+        QStringLiteral("Do priečinka %1/Database sa nedá zapísať: disk je prístupný len na čítanie. Inštalácia sa nezmenila."));
 }
 
 // An area database that the check may read but not write is refused with the reason: a file no
