@@ -632,7 +632,7 @@ void putInPlace(const QString& from, const QString& to)
     const QByteArray fromName = QFile::encodeName(from);
     const QByteArray toName = QFile::encodeName(to);
     const int fd = ::open(fromName.constData(), O_RDONLY | O_CLOEXEC);
-    const bool written = fd >= 0 && ::fsync(fd) == 0;
+    const bool written = fd >= 0 && os::syncToDisk(fd) == 0;
     if (fd >= 0)
         ::close(fd);
     // A journal left beside the name would be played back into the new file.

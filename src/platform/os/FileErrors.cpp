@@ -283,6 +283,15 @@ FileFault classifySqlite(int code, int systemErrno)
     }
 }
 
+int syncToDisk(int fd)
+{
+    int synced;
+    do
+        synced = ::fsync(fd);
+    while (synced != 0 && errno == EINTR);
+    return synced == 0 ? 0 : errno;
+}
+
 void commitSaveFile(QSaveFile& file)
 {
     // Cancelled, the commit removes the temporary file and leaves the target alone.
@@ -298,11 +307,7 @@ void commitSaveFile(QSaveFile& file)
     // too but renames the file whatever the sync answers, which would put a file the disk could
     // not write in place of the earlier one. A file that cannot be synced at all (EINVAL: no disk
     // file behind it) has nothing to wait for.
-    int synced;
-    do
-        synced = ::fsync(file.handle());
-    while (synced != 0 && errno == EINTR);
-    const int syncErrno = synced != 0 ? errno : 0;
+    const int syncErrno = syncToDisk(file.handle());
     if (syncErrno != 0 && syncErrno != EINVAL)
         cancel(FileError(FileAction::Write, file.fileName(), classifyErrno(syncErrno)));
     if (!file.commit())

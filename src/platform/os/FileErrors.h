@@ -109,6 +109,11 @@ private:
     FileFault mFault;
 };
 
+// Writes what the system still holds of the open file (or folder) fd to the disk (fsync, again
+// when a signal broke it off): 0 once done, else the errno of the refusal (EIO: the disk failed;
+// EINVAL: no disk file behind fd, nothing to wait for). The caller tells what a refusal means.
+int syncToDisk(int fd);
+
 // Replaces a QSaveFile's target with what was written to it. The bytes the device still buffers
 // are written out and checked first, then synced to the disk: Qt's commit() renames the file even
 // when that last write or the sync fails, which would put a cut file, or one the disk could not

@@ -85,10 +85,9 @@ void syncFolder(const QString& folder, const QString& shown, bool shownIsFolder)
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
-    const int result = ::fsync(fd);
-    const int error = errno;
+    const int error = os::syncToDisk(fd);
     ::close(fd);
-    if (result == 0 || error == EINVAL)
+    if (error == 0 || error == EINVAL)
         return;
     const os::FileFault fault = os::classifyErrno(error);
     if (shownIsFolder)
@@ -179,10 +178,8 @@ void copyFile(const QString& source, const QString& dest, const QString& shown, 
     // The copy's bytes reach the disk before it takes the installed file's name: after a crash
     // the name holds the old file or the whole new one. A refused sync cancels the copy (the
     // temporary file removes itself).
-    if (::fsync(tmp.handle()) != 0) {
-        const int error = errno;
+    if (const int error = os::syncToDisk(tmp.handle()); error != 0)
         throw os::FileError(os::FileAction::Write, shown, os::classifyErrno(error));
-    }
     tmp.close();
     fs::rename(toFs(tmp.fileName()), toFs(dest), ec);  // on failure the temporary file removes itself
     if (ec)
