@@ -331,8 +331,9 @@ TEST(CatalogueElsewhere, CreateDatabaseReplacesALeftoverThroughTheLink)
         EXPECT_TRUE(e.message().startsWith("Priečinok " + area::folder(other) + " sa nepodarilo presunúť do koša: "
                                            + (disk.mounted() ? QString("záznam v koši ") : QString("kôš "))))
             << e.message().toStdString();
-        if (disk.mounted())
+        if (disk.mounted()) {
             EXPECT_TRUE(e.message().contains("na disku nie je dosť miesta. - TDMDefault.CreateDatabase")) << e.message().toStdString();
+        }
     }
     EXPECT_EQ(readText(area::folder(other) + "/stray.txt"), "old");
     disk.release();

@@ -845,8 +845,9 @@ TEST(AreaOpening, AViewFileThatCannotBeBuiltAnewShowsItsErrorOnceAndLeavesTheVie
                           .arg(QLatin1String(viewtables::viewTables().at(viewtables::Vlastnici - 1).tableName)));
         }
         const QString blocked = c.readOnlyFolder ? views : viewtables::buildingFilePath(views);
-        if (!c.readOnlyFolder)
+        if (!c.readOnlyFolder) {
             ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
+        }
         // The area database keeps its journal files while a connection holds it, so the window can
         // open it in a folder where no file can be made.
         db::Connection holder(area);
@@ -1126,9 +1127,10 @@ TEST_F(DataViewPanelsTestovo, EachGridShowsTheLayoutsRecordsPerScreenWithNothing
                 const int lines = item.wrap ? 2 : 1;
                 EXPECT_LE(item.y + lines * dataviews::PanelLineHeight, panel)
                     << k << " " << item.name << " at " << size.height();
-                if (*item.caption && *item.fields)
+                if (*item.caption && *item.fields) {
                     EXPECT_LE(item.x + plain.horizontalAdvance(QString::fromUtf8(item.caption)), item.fx)
                         << k << " " << item.name;
+                }
             }
         }
     }

@@ -289,8 +289,9 @@ INSERT INTO KN_VL (CLV, PCS, CIT, MEN, VLA, ICO, RCI, PVZR, PRI, MNO)
         const qint64 readBefore = endlessRowsRead();
         ASSERT_TRUE(start(*w, c.newerDate, c.olderDate));
         const std::string settingsBefore = settings();
-        if (c.inside)
+        if (c.inside) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return endlessRowsRead() > readBefore + 500; }, 60000));
+        }
         ASSERT_TRUE(w->isComparing());
         {
             const StopWatchdog watchdog(c.name);

@@ -635,10 +635,12 @@ TEST(FileErrors, ADiskFullWithoutARefusedFileIsToldByTheRoomLeft)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "area full " << c.areaFull << ", temporary full " << c.temporaryFull);
-        if (c.areaFull)
+        if (c.areaFull) {
             ASSERT_TRUE(areaDisk.fill(0));
-        if (c.temporaryFull)
+        }
+        if (c.temporaryFull) {
             ASSERT_TRUE(temporary.fill(0));
+        }
         db::startCall();
         EXPECT_EQ(db::failure("database or disk is full", SQLITE_FULL, SQLITE_FULL, {}, area).message(), c.told);
         areaDisk.release();

@@ -496,16 +496,18 @@ TEST(ReportLayout, AWordWiderThanALineIsBrokenWithoutBeingMeasuredWhole)
         // the word's rest and what follows it
         const qsizetype first = c.before.trimmed().isEmpty() ? 0 : 1;
         ASSERT_GE(lines.size() - first, 3);
-        if (first)
+        if (first) {
             EXPECT_EQ(lines.first(), c.before.trimmed());
+        }
         EXPECT_TRUE(lines.last().endsWith(c.after));
         EXPECT_EQ(lines.mid(first).join(QString()), c.word + c.after);
         const QList<double> full = widths.mid(first, lines.size() - first - 1);
         EXPECT_LT(*std::max_element(full.begin(), full.end()) - *std::min_element(full.begin(), full.end()), fm.maxWidth());
         for (const QString& line : lines)
             EXPECT_FALSE(line.startsWith(mark));
-        if (c.bounded)
+        if (c.bounded) {
             EXPECT_LE(longest, 1024);
+        }
     }
 
     longest = 0;

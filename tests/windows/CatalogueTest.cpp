@@ -176,8 +176,9 @@ TEST(CatalogueEdit, FieldChecks)
         SCOPED_TRACE(c.input);
         const Check r = checkMesiac(c.input);
         EXPECT_EQ(r.ok, c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(r.text, c.text);
+        }
     }
     EXPECT_TRUE(checkRok("2024").ok);
     EXPECT_FALSE(checkRok("20a4").ok);
